@@ -1,0 +1,13 @@
+// The month grid, the mark of the selected day, the date headings and the slot labels.
+#pragma once
+
+namespace korvelda {
+struct App;
+
+void drawMonthGrid(App& app);
+void markDay(App& app, int attribute);
+void showSelectedDateHeading(App& app);
+void showTodayDate(App& app);
+void drawSlotLabels(App& app);
+
+}  // namespace korvelda

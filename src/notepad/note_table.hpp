@@ -1,0 +1,20 @@
+// Sixty one-line notes, four pages of fifteen.
+#pragma once
+#include <cstdint>
+
+namespace korvelda {
+
+constexpr std::uint8_t kNoteInUse = 5;
+constexpr std::uint8_t kNoteEmpty = 32;
+
+// bytes[0] state (5 in use, 32 empty), bytes[1..70] text, bytes[71] always 13.
+struct NoteLine {
+    std::uint8_t bytes[72];
+};
+
+struct NoteTable {
+    NoteLine lines[61]{};  // indices 1..60; all zero until the first clearNotes
+    char diskName[64]{};   // the name notepad.dat has on disk; empty when none was found
+};
+
+}  // namespace korvelda

@@ -1,0 +1,13 @@
+// The system's local time, and real pauses.
+#pragma once
+#include "shell/clock_source.hpp"
+
+namespace korvelda::platform {
+
+class SystemClock : public ClockSource {
+public:
+    LocalTime now() override;
+    void pause(int ms) override;
+};
+
+}  // namespace korvelda::platform

@@ -1,0 +1,52 @@
+// The one object that owns the whole run: every table and register of the system, the
+// console, the clock and where the data files and printouts go. Tests make a fresh one.
+#pragma once
+#include <string>
+
+#include "calculator/calculator_state.hpp"
+#include "calendar/appointment_table.hpp"
+#include "notepad/note_table.hpp"
+#include "shell/clock_source.hpp"
+#include "shell/console.hpp"
+#include "shell/program_state.hpp"
+#include "shell/terminal.hpp"
+
+namespace korvelda {
+
+struct AppConfig {
+    std::string dataDir = ".";  // where the month files and notepad.dat live
+    // KORVELDA_PRINTER: a path appended to, or "|command" piped to; empty gives
+    // LPT1.prn in the data directory.
+    std::string printerTarget;
+};
+
+struct App {
+    App(Terminal& terminal, ClockSource& clockSource, AppConfig config)
+        : terminal(terminal), clock(clockSource), con(cs, terminal, clock),
+          config(std::move(config)) {}
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    ProgramState ps;
+    ConsoleState cs;
+    AppointmentTable appointments;
+    NoteTable notes;
+    CalculatorState calc;
+
+    Terminal& terminal;
+    ProgramClock clock;
+    Console con;
+    AppConfig config;
+
+    // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
+    std::string saveError;
+    // Set when a save failed at quit: a second F10 right after ends without saving.
+    bool quitBlockedBySaveError = false;
+    // Set once the month and the notes are loaded: only then may an ending save them.
+    bool dataLoaded = false;
+};
+
+// Start-up, main loop and quit. Returns the exit status (0, or 1 after a failed save).
+int runProgram(App& app);
+
+}  // namespace korvelda

@@ -1,0 +1,178 @@
+#include "shell/console.hpp"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "shell/clock_source.hpp"
+#include "shell/terminal.hpp"
+
+namespace korvelda {
+
+namespace {
+struct KeyPair {
+    std::uint8_t scan;
+    KeyCode code;
+};
+
+// Searched in order; the pair with scan code 0 ends it and gives 255.
+constexpr KeyPair keyTranslationTable[] = {
+    {scan::Up, key::Up},           {scan::Down, key::Down},         {scan::Left, key::Left},
+    {scan::Right, key::Right},     {scan::Home, key::Home},         {scan::End, key::End},
+    {scan::PgUp, key::PgUp},       {scan::PgDn, key::PgDn},         {scan::CtrlHome, key::CtrlHome},
+    {scan::CtrlEnd, key::CtrlEnd}, {scan::Ins, key::Ins},           {scan::Del, key::Del},
+    {scan::CtrlLeft, key::CtrlLeft}, {scan::CtrlRight, key::CtrlRight},
+    {0x3B, key::F1}, {0x3C, key::F2}, {0x3D, key::F3}, {0x3E, key::F4}, {0x3F, key::F5},
+    {0x40, key::F6}, {0x41, key::F7}, {0x42, key::F8}, {0x43, key::F9}, {0x44, key::F10},
+    {0, key::Other},
+};
+}  // namespace
+
+KeyCode translateKey(RawKey raw) {
+    if (raw.ch != 0) return raw.ch;
+    for (const KeyPair& p : keyTranslationTable) {
+        if (p.scan == 0 || p.scan == raw.scan) return p.code;
+    }
+    return key::Other;
+}
+
+std::uint16_t Console::readVideoMode() {
+    s_.videoMode = 3;
+    s_.columns = 80;
+    s_.videoPage = 0;
+    s_.DisplayAttribute = attr::Normal;
+    return s_.videoMode;
+}
+
+void Console::setCursor(int row, int column) {
+    s_.cursorRow = std::clamp(row, 0, ConsoleState::kRows - 1);
+    s_.cursorColumn = std::clamp(column, 0, ConsoleState::kColumns - 1);
+}
+
+void Console::clearScreen() { scrollWindowUp(0, 0, 0, s_.rows - 1, s_.columns - 1); }
+
+void Console::clearToEndOfLine() {
+    for (int c = s_.cursorColumn; c < s_.columns; ++c) {
+        s_.cells[s_.cursorRow][c] = Cell{' ', s_.DisplayAttribute};
+    }
+}
+
+void Console::clearToEndOfScreen() {
+    clearToEndOfLine();
+    if (s_.cursorRow + 1 != s_.rows) {
+        scrollWindowUp(0, s_.cursorRow + 1, 0, s_.rows - 1, s_.columns - 1);
+    }
+}
+
+void Console::scrollWindowUp(int lines, int top, int left, int bottom, int right) {
+    top = std::clamp(top, 0, ConsoleState::kRows - 1);
+    bottom = std::clamp(bottom, 0, ConsoleState::kRows - 1);
+    left = std::clamp(left, 0, ConsoleState::kColumns - 1);
+    right = std::clamp(right, 0, ConsoleState::kColumns - 1);
+    if (top > bottom || left > right) return;
+    const int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) lines = height;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            s_.cells[r][c] = r + lines <= bottom ? s_.cells[r + lines][c]
+                                                  : Cell{' ', s_.DisplayAttribute};
+        }
+    }
+}
+
+void Console::scrollScreenUp() { scrollWindowUp(1, 0, 0, s_.rows - 1, s_.columns - 1); }
+
+void Console::teletypeChar(std::uint8_t ch) {
+    switch (ch) {
+        case 7:
+            present();
+            terminal_.bell();
+            return;
+        case 8:
+            if (s_.cursorColumn > 0) --s_.cursorColumn;
+            return;
+        case 10:
+            if (s_.cursorRow + 1 >= s_.rows) {
+                scrollScreenUp();
+            } else {
+                ++s_.cursorRow;
+            }
+            return;
+        case 13:
+            s_.cursorColumn = 0;
+            return;
+        default:
+            break;
+    }
+    s_.cells[s_.cursorRow][s_.cursorColumn].ch = ch;
+    if (++s_.cursorColumn >= s_.columns) {
+        s_.cursorColumn = 0;
+        teletypeChar(10);
+    }
+}
+
+void Console::putAttrChar(std::uint8_t ch) {
+    s_.cells[s_.cursorRow][s_.cursorColumn] = Cell{ch, s_.DisplayAttribute};
+}
+
+std::uint8_t Console::readCharAtCursor() const {
+    std::uint8_t ch = s_.cells[s_.cursorRow][s_.cursorColumn].ch;
+    return ch == 0 ? ' ' : ch;
+}
+
+void Console::hideCursor() {
+    if (s_.videoMode < 4 || s_.videoMode == 7) s_.cursorVisible = false;
+}
+
+void Console::showCursor() {
+    if (s_.videoMode < 4 || s_.videoMode == 7) s_.cursorVisible = true;
+}
+
+KeyCode Console::readKey() {
+    present();
+    RawKey raw;
+    while (!terminal_.waitKey(-1, raw)) {
+    }
+    return translateKey(raw);
+}
+
+KeyCode Console::pollKey() { return pollKeyWithin(0); }
+
+KeyCode Console::pollKeyWithin(int timeoutMs) {
+    present();
+    RawKey raw;
+    if (!terminal_.waitKey(timeoutMs, raw)) return key::None;
+    return translateKey(raw);
+}
+
+void Console::formatClockTime(char buffer[9]) {
+    const LocalTime t = clock_.now();
+    const int parts[3] = {t.hour, t.minute, t.second};
+    for (int i = 0; i < 3; ++i) {
+        buffer[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        buffer[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+        if (i < 2) buffer[i * 3 + 2] = ':';
+    }
+    buffer[8] = 0;
+    if (buffer[0] == '0') buffer[0] = ' ';
+}
+
+void Console::consolePrint(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    // The count, not strlen: "%c" of a 0 byte writes that byte.
+    const int length = std::min(n, static_cast<int>(sizeof text) - 1);
+    for (int i = 0; i < length; ++i) consolePutChar(static_cast<std::uint8_t>(text[i]));
+}
+
+void Console::consolePutChar(std::uint8_t ch) {
+    if (ch == 10) teletypeChar(13);
+    teletypeChar(ch);
+}
+
+void Console::present() { terminal_.present(s_); }
+
+}  // namespace korvelda

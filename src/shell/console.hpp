@@ -1,0 +1,98 @@
+// The console layer: an 80x25 text screen of cells (a code page 437 byte and an attribute
+// each), a cursor, and the keyboard. Every drawing of the system goes through it; the
+// terminal backend only shows what it holds.
+#pragma once
+#include <cstdint>
+
+#include "shell/keys.hpp"
+
+namespace korvelda {
+
+class Terminal;
+class ProgramClock;
+
+namespace attr {
+constexpr std::uint8_t Normal = 7;
+constexpr std::uint8_t Reverse = 112;
+constexpr std::uint8_t Blink = 135;
+}  // namespace attr
+
+struct Cell {
+    std::uint8_t ch = 0;
+    std::uint8_t attr = 0;
+};
+
+struct ConsoleState {
+    static constexpr int kRows = 25;
+    static constexpr int kColumns = 80;
+
+    std::uint16_t columns = 80;
+    std::uint16_t rows = 25;
+    std::uint8_t videoMode = 0;
+    std::uint8_t videoPage = 0;
+    std::uint8_t DisplayAttribute = attr::Normal;
+
+    Cell cells[kRows][kColumns]{};  // all zero until the first blanking
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool cursorVisible = true;
+};
+
+class Console {
+public:
+    Console(ConsoleState& state, Terminal& terminal, ProgramClock& clock)
+        : s_(state), terminal_(terminal), clock_(clock) {}
+
+    // Reads mode 3 (80x25 text): columns 80, page 0, DisplayAttribute 7.
+    std::uint16_t readVideoMode();
+    // Moves the cursor; positions outside the screen are clamped to it.
+    void setCursor(int row, int column);
+    // Every cell becomes a space with DisplayAttribute; the cursor stays.
+    void clearScreen();
+    // Spaces with DisplayAttribute from the cursor to the end of its row; the cursor stays.
+    void clearToEndOfLine();
+    // The rest of the cursor's row, then every row below it (none on row 24).
+    void clearToEndOfScreen();
+    // Scrolls the rectangle up by lines (0: blanks it all); new rows get DisplayAttribute.
+    void scrollWindowUp(int lines, int top, int left, int bottom, int right);
+    // Teletype output: writes at the cursor keeping the cell's attribute and advances,
+    // wrapping from column 79 to the next row and scrolling the screen past row 24;
+    // 7 rings the bell, 8 moves left (not past column 0), 10 moves down, 13 to column 0.
+    void teletypeChar(std::uint8_t ch);
+    // Writes the character with DisplayAttribute under the cursor; the cursor stays.
+    void putAttrChar(std::uint8_t ch);
+    // The character under the cursor; a stored 0 reads as 32.
+    std::uint8_t readCharAtCursor() const;
+    void hideCursor();
+    void showCursor();
+
+    // Waits for a key and returns its KeyCode.
+    KeyCode readKey();
+    // The KeyCode of a waiting key (consumed), or 0 when none waits.
+    KeyCode pollKey();
+    // As pollKey, but waits up to timeoutMs for a key to arrive.
+    KeyCode pollKeyWithin(int timeoutMs);
+
+    // HH:MM:SS of the clock with a space for a leading 0 of the hour, and a NUL.
+    void formatClockTime(char buffer[9]);
+
+    // Console output through the system: printf formatting, then each character as
+    // teletypeChar writes it, "\n" as 13 then 10.
+    void consolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // One character the same way; 10 is 13 then 10, 7 is the bell.
+    void consolePutChar(std::uint8_t ch);
+
+    // Hands the screen to the terminal (done before every key wait and every bell).
+    void present();
+    ConsoleState& state() { return s_; }
+    const ConsoleState& state() const { return s_; }
+
+private:
+    void scrollScreenUp();
+
+    ConsoleState& s_;
+    Terminal& terminal_;
+    ProgramClock& clock_;
+};
+
+}  // namespace korvelda

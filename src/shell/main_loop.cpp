@@ -1,0 +1,222 @@
+#include "shell/main_loop.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "calculator/calculator.hpp"
+#include "calendar/calendar_mode.hpp"
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/month_view.hpp"
+#include "calendar/print_calendar.hpp"
+#include "calendar/schedule_panel.hpp"
+#include "clock/alarm_watcher.hpp"
+#include "clock/time_mode.hpp"
+#include "clock/today_box.hpp"
+#include "notepad/note_file.hpp"
+#include "notepad/note_pad.hpp"
+#include "shell/app.hpp"
+#include "shell/title_screen.hpp"
+
+namespace korvelda {
+
+KeyCode waitForKey(App& app) {
+    for (;;) {
+        const int wait = std::min(250, app.clock.msToNextSecond());
+        if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
+        showClock(app);
+        watchAlarms(app);
+    }
+}
+
+void readSystemDate(App& app) {
+    const LocalTime t = app.clock.now();
+    app.ps.selDay = static_cast<std::int16_t>(t.day);
+    app.ps.selMonth = static_cast<std::int16_t>(t.month);
+    app.ps.selYear = static_cast<std::int16_t>(t.year);
+}
+
+void showMainMenuLegend(App& app) {
+    Console& con = app.con;
+    con.scrollWindowUp(0, 23, 0, 24, 79);
+    con.setCursor(23, 1);
+    con.consolePrint("<F1> Calendar     <F3> Time               <F5> Calculator");
+    con.setCursor(24, 1);
+    con.consolePrint("<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
+}
+
+void redrawMainScreen(App& app) {
+    app.con.clearScreen();
+    drawMonthGrid(app);
+    drawTodayBox(app);
+    markDay(app, attr::Reverse);
+    highlightCurrentSlot(app);
+    showMainMenuLegend(app);
+}
+
+void mainMenuKey(App& app, KeyCode key) {
+    ProgramState& ps = app.ps;
+    switch (key) {
+        case key::F1:
+            showCalendarLegend(app);
+            ps.programMode = mode::Calendar;
+            break;
+        case key::F2:
+            ps.programMode = mode::SubApplication;
+            runNotePad(app);
+            redrawMainScreen(app);
+            break;
+        case key::F3:
+            drawTimeLegend(app);
+            ps.programMode = mode::Time;
+            break;
+        case key::F4:
+            ps.printSelectionCount = 0;
+            choosePrintDays(app);
+            ps.scheduleStale = 1;
+            app.con.scrollWindowUp(0, 10, 0, 23, 79);
+            drawSlotLabels(app);
+            showSelectedDateHeading(app);
+            markDay(app, attr::Reverse);
+            showMainMenuLegend(app);
+            if (ps.printSelectionCount != 0) printChosenDays(app);
+            break;
+        case key::F5:
+            ps.programMode = mode::SubApplication;
+            runCalculator(app);
+            redrawMainScreen(app);
+            break;
+        case key::F10:
+            ps.programMode = mode::Quit;
+            break;
+        default:
+            app.con.consolePutChar(7);
+            break;
+    }
+}
+
+int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
+    Console& con = app.con;
+    if (key != key::Backspace && key != key::Left) return 0;
+    if (count > 0) {
+        con.setCursor(8, startColumn + count - 1);
+        con.consolePutChar(' ');
+        con.hideCursor();
+        con.setCursor(8, startColumn + count - 1);
+        con.showCursor();
+        return 1;
+    }
+    if (count == 0) {
+        con.setCursor(8, startColumn);
+        con.consolePutChar(' ');
+        con.hideCursor();
+        con.setCursor(8, startColumn);
+        con.showCursor();
+        return 2;
+    }
+    return 0;
+}
+
+void clearRowEight(App& app) {
+    app.con.setCursor(8, 25);
+    app.con.clearToEndOfLine();
+}
+
+void showRowEightMessage(App& app, const std::string& message) {
+    Console& con = app.con;
+    clearRowEight(app);
+    con.setCursor(8, 25);
+    const std::size_t room = ConsoleState::kColumns - 25 - 1;
+    for (std::size_t i = 0; i < message.size() && i < room; ++i) {
+        con.consolePutChar(static_cast<std::uint8_t>(message[i]));
+    }
+    con.consolePutChar(7);
+}
+
+namespace {
+
+void startUp(App& app) {
+    ProgramState& ps = app.ps;
+    app.con.hideCursor();
+    ps.selSlot = 1;
+    ps.alarmTable[0] = 0;
+    ps.programMode = mode::MainMenu;
+    ps.chimeSounded = 0;
+    ps.midnightHandled = 0;
+    ps.chimeInterval = kChimeOff;
+    ps.printSelectionCount = 0;
+    ps.appointmentsDirty = 0;
+    ps.scheduleStale = 1;
+    readSystemDate(app);
+    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    loadMonth(app);
+    loadNotes(app);
+    app.dataLoaded = true;
+    showTitleScreen(app);
+    drawMonthGrid(app);
+    ps.todayDay = ps.selDay;
+    ps.todayMonth = ps.selMonth;
+    ps.todayYear = ps.selYear;
+    drawTodayBox(app);
+    markDay(app, attr::Reverse);
+    showMainMenuLegend(app);
+}
+
+// Saves the month and the notes. Both are tried; the first failure's message stays in
+// app.saveError. A month that was saved is loaded again, so that a quit refused for the
+// notes' sake leaves the main screen as it was.
+bool saveEverything(App& app) {
+    app.saveError.clear();
+    const bool monthSaved = saveMonth(app);
+    std::string monthError = app.saveError;
+    const bool notesSaved = saveNotes(app);
+    if (!monthSaved) app.saveError = monthError;
+    if (monthSaved && !notesSaved) loadMonth(app);
+    return monthSaved && notesSaved;
+}
+
+}  // namespace
+
+int runProgram(App& app) {
+    ProgramState& ps = app.ps;
+    try {
+        startUp(app);
+        for (;;) {
+            const KeyCode k = waitForKey(app);
+            if (app.quitBlockedBySaveError) {
+                app.quitBlockedBySaveError = false;
+                clearRowEight(app);
+                if (k == key::F10 && ps.programMode == mode::MainMenu) return 1;
+            }
+            switch (ps.programMode) {
+                case mode::MainMenu:
+                    mainMenuKey(app, k);
+                    break;
+                case mode::Calendar:
+                    calendarKey(app, k);
+                    break;
+                case mode::Time:
+                    timeModeKey(app, k);
+                    break;
+                default:
+                    break;
+            }
+            showClock(app);
+            if (ps.programMode == mode::Quit) {
+                if (saveEverything(app)) break;
+                ps.programMode = mode::MainMenu;
+                showRowEightMessage(app, app.saveError);
+                app.quitBlockedBySaveError = true;
+            }
+        }
+    } catch (const TerminationRequest&) {
+        if (!app.dataLoaded) return 0;
+        return saveEverything(app) ? 0 : 1;
+    }
+    app.con.clearScreen();
+    app.con.showCursor();
+    app.con.present();
+    return 0;
+}
+
+}  // namespace korvelda

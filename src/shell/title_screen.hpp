@@ -1,0 +1,9 @@
+#pragma once
+
+namespace korvelda {
+struct App;
+
+// The title box, the notice and the address; waits for any key, then blanks the screen.
+void showTitleScreen(App& app);
+
+}  // namespace korvelda

@@ -1,0 +1,194 @@
+#include "support/harness.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace korvelda::testing {
+
+FakeClock::FakeClock(LocalTime start) { set(start); }
+
+void FakeClock::set(LocalTime t) {
+    millis_ = (daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
+               t.second) * 1000 + t.millisecond;
+}
+
+LocalTime FakeClock::now() {
+    LocalTime t;
+    std::int64_t s = millis_ / 1000;
+    t.millisecond = static_cast<int>(millis_ % 1000);
+    std::int64_t days = s / 86400, rest = s % 86400;
+    civilFromDays(days, t.year, t.month, t.day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+bool FakeTerminal::waitKey(int timeoutMs, RawKey& key) {
+    for (;;) {
+        if (script_.empty()) {
+            if (timeoutMs == 0) return false;
+            throw ScriptEnded{};
+        }
+        Step& s = script_.front();
+        if (s.kind == Step::Key) {
+            key = s.key;
+            script_.pop_front();
+            return true;
+        }
+        if (s.kind == Step::Signal) {
+            const int sig = s.signal;
+            script_.pop_front();
+            throw TerminationRequest{sig};
+        }
+        // Idle time passes: all of it for a wait without limit, else up to the timeout
+        // (a bare poll lets one millisecond go by, so that a polling loop moves on).
+        if (timeoutMs < 0) {
+            clock_.advance(s.ms);
+            script_.pop_front();
+            continue;
+        }
+        const std::int64_t step = std::min<std::int64_t>(timeoutMs == 0 ? 1 : timeoutMs, s.ms);
+        clock_.advance(step);
+        s.ms -= step;
+        if (s.ms <= 0) script_.pop_front();
+        return false;
+    }
+}
+
+RawKey rawKeyFor(KeyCode code) {
+    switch (code) {
+        case key::Up: return {0, scan::Up};
+        case key::Down: return {0, scan::Down};
+        case key::Left: return {0, scan::Left};
+        case key::Right: return {0, scan::Right};
+        case key::Home: return {0, scan::Home};
+        case key::End: return {0, scan::End};
+        case key::PgUp: return {0, scan::PgUp};
+        case key::PgDn: return {0, scan::PgDn};
+        case key::CtrlHome: return {0, scan::CtrlHome};
+        case key::CtrlEnd: return {0, scan::CtrlEnd};
+        case key::Ins: return {0, scan::Ins};
+        case key::Del: return {0, scan::Del};
+        case key::CtrlLeft: return {0, scan::CtrlLeft};
+        case key::CtrlRight: return {0, scan::CtrlRight};
+        case key::Other: return {0, scan::F11};
+        default: break;
+    }
+    if (code >= key::F1 && code <= key::F10) {
+        return {0, static_cast<std::uint8_t>(scan::F1 + (code - key::F1))};
+    }
+    return {code, 0};
+}
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/korvelda-test-XXXXXX";
+    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+namespace {
+void removeTree(const std::string& path) {
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            std::string child = path + "/" + name;
+            struct stat st;
+            if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                ::chmod(child.c_str(), 0700);
+                removeTree(child);
+            } else {
+                ::unlink(child.c_str());
+            }
+        }
+        ::closedir(d);
+    }
+    ::rmdir(path.c_str());
+}
+}  // namespace
+
+TempDir::~TempDir() {
+    ::chmod(path_.c_str(), 0700);
+    removeTree(path_);
+}
+
+void TempDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> TempDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TempDir::exists(const std::string& name) const {
+    struct stat st;
+    return ::stat(file(name).c_str(), &st) == 0;
+}
+
+Harness::Harness(LocalTime start) : clock(start), app(terminal, clock, AppConfig{dir.path(), ""}) {}
+
+Harness& Harness::keys(std::initializer_list<KeyCode> codes) {
+    for (KeyCode c : codes) terminal.pushKey(rawKeyFor(c));
+    return *this;
+}
+
+Harness& Harness::type(std::string_view text) {
+    for (char c : text) terminal.pushKey(RawKey{static_cast<std::uint8_t>(c), 0});
+    return *this;
+}
+
+Harness& Harness::idle(std::int64_t ms) {
+    terminal.pushIdle(ms);
+    return *this;
+}
+
+Harness& Harness::signal(int sig) {
+    terminal.pushSignal(sig);
+    return *this;
+}
+
+int Harness::run() {
+    try {
+        return runProgram(app);
+    } catch (const ScriptEnded&) {
+        return -1;
+    }
+}
+
+std::string Harness::row(int r) const { return text(r, 0, ConsoleState::kColumns); }
+
+std::string Harness::text(int r, int from, int count) const {
+    std::string s;
+    for (int c = from; c < from + count && c < ConsoleState::kColumns; ++c) {
+        const std::uint8_t ch = app.cs.cells[r][c].ch;
+        s.push_back(static_cast<char>(ch == 0 ? ' ' : ch));
+    }
+    return s;
+}
+
+std::string Harness::attrRow(int r) const {
+    std::string s;
+    for (int c = 0; c < ConsoleState::kColumns; ++c) {
+        switch (app.cs.cells[r][c].attr) {
+            case 7: s.push_back('.'); break;
+            case 112: s.push_back('R'); break;
+            case 135: s.push_back('B'); break;
+            case 0: s.push_back(' '); break;
+            default: s.push_back('?'); break;
+        }
+    }
+    return s;
+}
+
+}  // namespace korvelda::testing

@@ -1,0 +1,121 @@
+// The headless driver: the program's own flow on the cell screen, with scripted keys and a
+// fake clock. A test scripts keys and idle time, runs, then reads rows, attributes, cursor.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app.hpp"
+#include "shell/clock_source.hpp"
+#include "shell/keys.hpp"
+#include "shell/terminal.hpp"
+
+namespace korvelda::testing {
+
+// A clock that moves only when told to (or when the program pauses).
+class FakeClock : public ClockSource {
+public:
+    explicit FakeClock(LocalTime start = {});
+    LocalTime now() override;
+    void pause(int ms) override { advance(ms); }
+    void set(LocalTime t);
+    void advance(std::int64_t ms) { millis_ += ms; }
+    std::int64_t millis() const { return millis_; }  // since 1970-01-01 00:00 local
+
+private:
+    std::int64_t millis_ = 0;
+};
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptEnded {};
+
+class FakeTerminal : public Terminal {
+public:
+    explicit FakeTerminal(FakeClock& clock) : clock_(clock) {}
+    void present(const ConsoleState&) override { ++presents; }
+    void bell() override { bellTimes.push_back(clock_.millis()); }
+    bool waitKey(int timeoutMs, RawKey& key) override;
+
+    void pushKey(RawKey k) { script_.push_back({Step::Key, k, 0, 0}); }
+    void pushIdle(std::int64_t ms) { script_.push_back({Step::Idle, {}, ms, 0}); }
+    void pushSignal(int sig) { script_.push_back({Step::Signal, {}, 0, sig}); }
+    bool scriptEmpty() const { return script_.empty(); }
+
+    std::vector<std::int64_t> bellTimes;  // clock millis of every bell
+    int presents = 0;
+
+private:
+    struct Step {
+        enum Kind { Key, Idle, Signal } kind;
+        RawKey key;
+        std::int64_t ms;
+        int signal;
+    };
+    FakeClock& clock_;
+    std::deque<Step> script_;
+};
+
+// The raw key that a keyboard sends for a KeyCode (extended keys by their scan code).
+RawKey rawKeyFor(KeyCode code);
+
+// A fresh temporary directory, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    std::vector<std::uint8_t> read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+class Harness {
+public:
+    explicit Harness(LocalTime start = {1985, 1, 1, 9, 0, 0, 0});
+
+    // Scripts keys: KeyCodes (extended keys as the keyboard sends them), or typed text.
+    Harness& keys(std::initializer_list<KeyCode> codes);
+    Harness& type(std::string_view text);
+    Harness& idle(std::int64_t ms);
+    Harness& signal(int sig);
+
+    // Runs the whole program from start-up (the title screen takes the first key).
+    // Returns the exit status, or -1 when the script ended while the program waited.
+    int run();
+    // Runs fn(app) against the scripted keys; false when the script ended inside it.
+    template <typename Fn>
+    bool drive(Fn fn) {
+        try {
+            fn(app);
+            return true;
+        } catch (const ScriptEnded&) {
+            return false;
+        }
+    }
+
+    // Row r as its 80 code page 437 bytes (a 0 cell reads as a space).
+    std::string row(int r) const;
+    // Columns [from, from + count) of row r.
+    std::string text(int r, int from, int count) const;
+    // Row r's attributes: '.' normal (7), 'R' reverse (112), 'B' blinking (135), ' ' for 0,
+    // '?' for anything else.
+    std::string attrRow(int r) const;
+    std::uint8_t attrAt(int r, int c) const { return app.cs.cells[r][c].attr; }
+    int bells() const { return static_cast<int>(terminal.bellTimes.size()); }
+
+    FakeClock clock;
+    FakeTerminal terminal{clock};
+    TempDir dir;
+    App app;
+};
+
+}  // namespace korvelda::testing
