@@ -23,6 +23,9 @@ public:
     // Waits up to timeoutMs for a key (-1: as long as it takes, 0: only looks). Returns
     // false when no key came in that time. May throw TerminationRequest.
     virtual bool waitKey(int timeoutMs, RawKey& key) = 0;
+    // While on, the numeric keypad gives its digits, point, operators and Enter whatever
+    // keypad mode the terminal is in (the calculator turns it on while it is open).
+    virtual void setKeypadDigits(bool on) { (void)on; }
 };
 
 }  // namespace korvelda
