@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "shell/main_loop.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+
+std::string box(const std::string& inside) {
+    return std::string(24, ' ') + "\xBA" + inside + "\xBA";
+}
+
+std::string padded(std::string s) {
+    s.resize(80, ' ');
+    return s;
+}
+
+TEST(TitleScreen, RowsAndTheYearOfTheClock) {
+    Harness h({2031, 6, 15, 10, 0, 0, 0});
+    ASSERT_EQ(h.run(), -1);  // waits on the title screen for a key
+    const std::string border(32, '\xCD');
+    EXPECT_EQ(h.row(0), padded(std::string(24, ' ') + "\xC9" + border + "\xBB"));
+    EXPECT_EQ(h.row(1), padded(box("        K O R V E L D A         ")));
+    EXPECT_EQ(h.row(2), padded(box(std::string(32, ' '))));
+    EXPECT_EQ(h.row(3), padded(box("              2031              ")));
+    EXPECT_EQ(h.row(6), padded(box("                by              ")));
+    EXPECT_EQ(h.row(8), padded(box("                Thessamiran     ")));
+    EXPECT_EQ(h.row(10).substr(24, 1), "\xBA");
+    EXPECT_EQ(h.row(10).substr(57, 1), "\xBA");
+    EXPECT_EQ(h.row(12), padded(box("          Version  2.10         ")));
+    EXPECT_EQ(h.row(14), padded(std::string(24, ' ') + "\xC8" + border + "\xBC"));
+    EXPECT_EQ(h.row(15), padded(""));
+    EXPECT_EQ(h.row(16), padded("If you find this program useful, a contribution of $15 "
+                                "would be appreciated."));
+    EXPECT_EQ(h.row(17), padded(""));
+    EXPECT_EQ(h.row(18), padded(std::string(24, ' ') + "Thessamiran"));
+    EXPECT_EQ(h.row(21), padded(""));
+    EXPECT_EQ(h.row(22), padded(std::string(24, ' ') + "Press any KEY to continue."));
+    EXPECT_FALSE(h.app.cs.cursorVisible);
+}
+
+TEST(TitleScreen, AnyKeyEndsItAndHasNoFurtherEffect) {
+    for (KeyCode first : {KeyCode{'x'}, key::F1, key::Up, key::F10}) {
+        Harness h;
+        h.keys({first});
+        ASSERT_EQ(h.run(), -1);
+        EXPECT_EQ(h.app.ps.programMode, mode::MainMenu) << int(first);
+        EXPECT_EQ(h.bells(), 0) << int(first);
+        EXPECT_EQ(h.text(23, 0, 20), " <F1> Calendar     <") << int(first);
+    }
+}
+
+TEST(MainMenu, LegendOnRows23And24) {
+    Harness h;
+    h.keys({'x'});
+    ASSERT_EQ(h.run(), -1);
+    EXPECT_EQ(h.row(23), padded(" <F1> Calendar     <F3> Time               <F5> Calculator"));
+    EXPECT_EQ(h.row(24), padded(" <F2> Note Pad     <F4> Print Calendar     <F10> Quit"));
+    EXPECT_EQ(h.attrRow(23), std::string(80, '.'));
+}
+
+TEST(MainMenu, UnusedKeysOnlyBeep) {
+    for (KeyCode k : {key::F6, key::F7, key::F8, key::F9, key::Enter, KeyCode{'a'}, key::Up,
+                      key::Right, key::Home, key::Other}) {
+        Harness before;
+        before.keys({'x'});
+        before.run();
+        Harness h;
+        h.keys({'x', k});
+        ASSERT_EQ(h.run(), -1);
+        EXPECT_EQ(h.bells(), 1) << int(k);
+        EXPECT_EQ(h.app.ps.programMode, mode::MainMenu) << int(k);
+        for (int r = 0; r < 25; ++r) {
+            EXPECT_EQ(h.row(r), before.row(r)) << "key " << int(k) << " row " << r;
+            EXPECT_EQ(h.attrRow(r), before.attrRow(r)) << "key " << int(k) << " row " << r;
+        }
+    }
+}
+
+TEST(MainMenu, F10QuitsWithStatusZeroAClearedScreenAndTheCursorShown) {
+    Harness h;
+    h.keys({'x', key::F10});
+    EXPECT_EQ(h.run(), 0);
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(h.row(r), std::string(80, ' ')) << r;
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+}
+
+TEST(MainMenu, TerminationRequestEndsWithStatusZero) {
+    Harness h;
+    h.keys({'x'}).signal(15);
+    EXPECT_EQ(h.run(), 0);
+}
+
+TEST(MainLoop, IdleWaitWakesAtLeastFourTimesASecondAndNeverSpins) {
+    Harness h;
+    h.keys({'x'}).idle(3000);
+    const int presentsBefore = h.terminal.presents;
+    ASSERT_EQ(h.run(), -1);
+    const int wakeUps = h.terminal.presents - presentsBefore;
+    // Woken by the second or at 250 ms at the latest: about 12 waits in 3 s, not thousands.
+    EXPECT_GE(wakeUps, 12);
+    EXPECT_LE(wakeUps, 20);
+}
+
+TEST(PromptBackspace, ThreeResultsAtColumn37) {
+    Harness h;
+    Console& con = h.app.con;
+    con.clearScreen();
+    con.setCursor(8, 37);
+    con.consolePrint("abc");
+    EXPECT_EQ(promptBackspace(h.app, key::Backspace, 3, 37), 1);
+    EXPECT_EQ(h.text(8, 37, 3), "ab ");
+    EXPECT_EQ(h.app.cs.cursorColumn, 39);
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+
+    EXPECT_EQ(promptBackspace(h.app, key::Left, 0, 37), 2);
+    EXPECT_EQ(h.text(8, 37, 3), " b ");
+    EXPECT_EQ(h.app.cs.cursorColumn, 37);
+
+    EXPECT_EQ(promptBackspace(h.app, key::Enter, 2, 37), 0);
+    EXPECT_EQ(promptBackspace(h.app, key::Backspace, -1, 37), 0);
+    EXPECT_EQ(h.text(8, 37, 3), " b ");
+}
+
+}  // namespace
+}  // namespace korvelda
