@@ -1,6 +1,8 @@
 #include "platform/curses_terminal.hpp"
 
 #include <curses.h>
+#include <term.h>
+#undef bell
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -60,6 +62,23 @@ std::vector<KeyString> readTerminfoKeys() {
     }
     return keys;
 }
+
+}  // namespace
+
+std::vector<KeyString> terminfoKeys(const char* termName) {
+    if (termName == nullptr) return readTerminfoKeys();
+    TERMINAL* previous = cur_term;
+    int error = 0;
+    if (setupterm(termName, -1, &error) != OK) {
+        set_curterm(previous);
+        return {};
+    }
+    std::vector<KeyString> keys = readTerminfoKeys();
+    del_curterm(set_curterm(previous));
+    return keys;
+}
+
+namespace {
 
 // The line-drawing character (as acsc names it) standing in for a box-drawing glyph
 // 179..218 where the locale cannot show the glyph itself.

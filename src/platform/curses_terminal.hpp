@@ -11,6 +11,10 @@
 
 namespace korvelda::platform {
 
+// The key strings that the terminfo entry of a terminal type gives for the keys of the key
+// table (empty when the type is unknown). Without a type name: the current terminal's.
+std::vector<KeyString> terminfoKeys(const char* termName = nullptr);
+
 class CursesTerminal : public Terminal {
 public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when
