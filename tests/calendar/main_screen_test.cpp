@@ -28,18 +28,22 @@ TEST(MainScreen, StartUpShowsTodaysMonthAndItsAppointments) {
     h.keys({' '});  // leaves the title screen
     ASSERT_EQ(h.run(), -1);
 
-    const char* const grid[] = {
-        "╔══╤══╤══╤══╤══╤══╤══╗", "║ S│ M│ T│ W│ T│ F│ S║", "║  │  │ 1│ 2│ 3│ 4│ 5║",
-        "║ 6│ 7│ 8│ 9│10│11│12║", "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║",
-        "║27│28│29│30│31│  │  ║", "╚══╧══╧══╧══╧══╧══╧══╝"};
+    const char* const grid[] = {"╔══╤══╤══╤══╤══╤══╤══╗", "║ S│ M│ T│ W│ T│ F│ S║",
+                                "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
+                                "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║",
+                                "║27│28│29│30│31│  │  ║", "╚══╧══╧══╧══╧══╧══╧══╝"};
     for (int r = 0; r < 8; ++r) EXPECT_EQ(h.text(r, 0, 22), cp437(grid[r])) << r;
-    EXPECT_EQ(h.attrRow(2).substr(0, 22), "......." "RR" ".............");  // the 1st marked
+    EXPECT_EQ(h.attrRow(2).substr(0, 22),
+              "......."
+              "RR"
+              ".............");  // the 1st marked
     EXPECT_EQ(h.text(3, 41, 21), placed({{7, "Tuesday"}}, 21));
     EXPECT_EQ(h.text(4, 41, 21), placed({{3, "January 1,1985 "}}, 21));
     EXPECT_EQ(h.row(9), placed({{29, "Tuesday January 1,1985 "}}));
     EXPECT_EQ(h.text(10, 0, 2), cp437("╔═"));
-    EXPECT_EQ(h.row(11), placed({{1, " 8:00"}, {7, "New year's walk"}, {40, " 1:30"},
-                                 {46, "Call the Brandts"}}));
+    EXPECT_EQ(
+        h.row(11),
+        placed({{1, " 8:00"}, {7, "New year's walk"}, {40, " 1:30"}, {46, "Call the Brandts"}}));
     EXPECT_EQ(h.row(12), placed({{1, " 8:30"}, {40, " 2:00"}}));  // day 3's slot is not shown
     EXPECT_EQ(h.row(21), placed({{1, " 1:00"}, {7, "Lunch at Oriel's"}, {40, " 6:30"}}));
     std::string barred(80, '.');

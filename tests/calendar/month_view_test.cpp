@@ -38,20 +38,25 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
         std::vector<const char*> rows;  // from row 0; the rest of rows 0-9 is blank
     };
     const Case cases[] = {
-        {1, 1985,  // 1st on a Tuesday, the 31st in the Thursday cell of row 6
+        {1,
+         1985,  // 1st on a Tuesday, the 31st in the Thursday cell of row 6
          {kTop, kInitials, "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
           "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║", "║27│28│29│30│31│  │  ║", kBottom}},
-        {6, 1985,  // 1st on a Saturday: six week rows
+        {6,
+         1985,  // 1st on a Saturday: six week rows
          {kTop, kInitials, "║  │  │  │  │  │  │ 1║", "║ 2│ 3│ 4│ 5│ 6│ 7│ 8║",
           "║ 9│10│11│12│13│14│15║", "║16│17│18│19│20│21│22║", "║23│24│25│26│27│28│29║",
           "║30│  │  │  │  │  │  ║", kBottom}},
-        {2, 1987,  // 1st on a Sunday, 28 days: four full week rows
+        {2,
+         1987,  // 1st on a Sunday, 28 days: four full week rows
          {kTop, kInitials, "║ 1│ 2│ 3│ 4│ 5│ 6│ 7║", "║ 8│ 9│10│11│12│13│14║",
           "║15│16│17│18│19│20│21║", "║22│23│24│25│26│27│28║", kBottom}},
-        {2, 1900,  // not a leap year
+        {2,
+         1900,  // not a leap year
          {kTop, kInitials, "║  │  │  │  │ 1│ 2│ 3║", "║ 4│ 5│ 6│ 7│ 8│ 9│10║",
           "║11│12│13│14│15│16│17║", "║18│19│20│21│22│23│24║", "║25│26│27│28│  │  │  ║", kBottom}},
-        {2, 2000,  // a leap year, 1st on a Tuesday
+        {2,
+         2000,  // a leap year, 1st on a Tuesday
          {kTop, kInitials, "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
           "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║", "║27│28│29│  │  │  │  ║", kBottom}},
     };

@@ -68,12 +68,15 @@ const char* const kRight[] = {" 1:30", " 2:00", " 2:30", " 3:00", " 3:30", " 4:0
 
 TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
     refreshSchedulePanel(h.app);
-    const std::string texts[22] = {"Dentist Dr. Brand", "", "Call Mira", "", "", "", "", "", "",
-                                   "", "Team lunch", "Budget", "", "", "", "", "", "", "", "", "",
-                                   kThirtyTwo};
+    std::string texts[23];  // by slot
+    texts[1] = "Dentist Dr. Brand";
+    texts[3] = "Call Mira";
+    texts[11] = "Team lunch";
+    texts[12] = "Budget";
+    texts[22] = kThirtyTwo;
     for (int k = 0; k < 11; ++k) {
         EXPECT_EQ(h.row(11 + k),
-                  placed({{1, kLeft[k]}, {7, texts[k]}, {40, kRight[k]}, {46, texts[k + 11]}}))
+                  placed({{1, kLeft[k]}, {7, texts[k + 1]}, {40, kRight[k]}, {46, texts[k + 12]}}))
             << "row " << 11 + k;
         EXPECT_EQ(h.attrRow(11 + k), k == 0 ? bar(7, 32) : std::string(80, '.')) << 11 + k;
     }

@@ -42,7 +42,8 @@ inline std::string cp437(std::string_view utf8) {
 inline std::string placed(std::initializer_list<std::pair<int, std::string>> parts,
                           int width = 80) {
     std::string row(static_cast<std::size_t>(width), ' ');
-    for (const auto& [column, text] : parts) row.replace(static_cast<std::size_t>(column), text.size(), text);
+    for (const auto& [column, text] : parts)
+        row.replace(static_cast<std::size_t>(column), text.size(), text);
     return row;
 }
 
