@@ -257,11 +257,13 @@ TEST(NotePad, F10ReturnsToAFullyRedrawnMainScreen) {
 TEST(NotePad, NotesAreSavedAtQuit) {
     Harness h;
     h.dir.write("notepad.dat", record(1, "erase me") + record(5, "keep me"));
-    openPad(h, {key::Del, key::PgUp, key::Space, key::Ins})
+    openPad(h, {key::Del, key::Space, key::Space, key::Ins, key::Enter})  // note 3: spaces
+        .keys({key::PgUp, key::Space, key::Ins})
         .type("last page\r")
         .keys({key::F10, key::F10});
     EXPECT_EQ(h.run(), 0);
-    EXPECT_EQ(h.dir.read("notepad.dat"), record(5, "keep me") + record(47, "last page"));
+    EXPECT_EQ(h.dir.read("notepad.dat"),
+              record(3, "") + record(5, "keep me") + record(47, "last page"));
 }
 
 TEST(NotePad, ASignalSavesTheNotes) {

@@ -50,9 +50,11 @@ TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
     NoteLine& fifty = h.app.notes.lines[52];
     fifty.bytes[0] = kNoteInUse;
     std::memcpy(fifty.bytes + 1, "a\nb", 3);  // a bare line feed reaches the printer as is
+    h.dir.write("LPT1.prn", bytesOf("before"));
     h.drive([](App& app) { printNotes(app); });
     const std::vector<std::uint8_t> printed = h.dir.read("LPT1.prn");
-    const std::string text(printed.begin(), printed.end());
+    ASSERT_EQ(std::string(printed.begin(), printed.begin() + 6), "before");
+    const std::string text(printed.begin() + 6, printed.end());
     EXPECT_NE(text.find("    7. Buy stamps" + std::string(60, ' ') + "\r\n"), std::string::npos);
     EXPECT_NE(text.find("   52. a\nb" + std::string(67, ' ') + "\r\n"), std::string::npos);
     std::string expected = page(7, "Buy stamps" + std::string(60, ' '));
