@@ -6,6 +6,10 @@ namespace korvelda {
 
 constexpr std::uint8_t kNoteInUse = 5;
 constexpr std::uint8_t kNoteEmpty = 32;
+constexpr int kNoteCount = 60;
+constexpr int kNoteTextLength = 70;
+constexpr int kNotesPerPage = 15;
+constexpr int kNotePages = 4;
 
 // bytes[0] state (5 in use, 32 empty), bytes[1..70] text, bytes[71] always 13.
 struct NoteLine {

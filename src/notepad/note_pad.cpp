@@ -1,0 +1,209 @@
+#include "notepad/note_pad.hpp"
+
+#include "shell/app.hpp"
+
+namespace korvelda {
+
+namespace {
+
+constexpr int kTextColumn = 5;  // column of text byte 1
+
+NoteLine& currentNote(App& app) {
+    const ProgramState& ps = app.ps;
+    return app.notes.lines[(ps.notePage - 1) * kNotesPerPage + ps.noteLine];
+}
+
+int currentRow(const App& app) { return app.ps.noteLine + 2; }
+
+// Writes ch as its glyph at the cursor, keeping the cell's attribute as teletype output
+// does, and moves the cursor one column on. Unlike teletype output a control character is
+// shown, not obeyed.
+void putGlyph(App& app, std::uint8_t ch) {
+    ConsoleState& cs = app.cs;
+    const int row = cs.cursorRow, column = cs.cursorColumn;
+    const std::uint8_t saved = cs.DisplayAttribute;
+    cs.DisplayAttribute = cs.cells[row][column].attr;
+    app.con.putAttrChar(ch);
+    cs.DisplayAttribute = saved;
+    app.con.setCursor(row, column + 1);
+}
+
+void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill,
+                 std::uint8_t right) {
+    con.setCursor(row, 0);
+    con.consolePrint("%c", left);
+    for (int i = 0; i < 76; ++i) con.consolePrint("%c", fill);
+    con.consolePrint("%c\n", right);
+}
+
+void writeSides(Console& con, int row) {
+    con.setCursor(row, 0);
+    con.consolePrint("%c", 186);
+    con.setCursor(row, 77);
+    con.consolePrint("%c", 186);
+}
+
+// The 70 text cells of the current note with the given attribute.
+void writeBar(App& app, std::uint8_t attribute) {
+    Console& con = app.con;
+    const NoteLine& note = currentNote(app);
+    app.cs.DisplayAttribute = attribute;
+    for (int i = 1; i <= kNoteTextLength; ++i) {
+        con.setCursor(currentRow(app), i + kTextColumn - 1);
+        con.putAttrChar(note.bytes[i]);
+    }
+    app.cs.DisplayAttribute = attr::Normal;
+}
+
+}  // namespace
+
+void drawNoteFrame(App& app) {
+    Console& con = app.con;
+    writeBorder(con, 0, 201, 205, 187);
+    writeSides(con, 1);
+    writeBorder(con, 2, 199, 196, 182);
+    for (int row = 3; row <= 17; ++row) writeSides(con, row);
+    writeBorder(con, 18, 200, 205, 188);
+    con.setCursor(22, 0);
+    con.consolePrint("<PgUp> Last Page        <PgDn> Next Page       <Ins> Add Note\n");
+    con.consolePrint("<Del> Erase Note        <F10> Quit             <Return> End Note\n");
+    con.consolePrint("<SpaceBar> Move Bar     <F5> Print Notes       <BackSpace>");
+    con.consolePrint(" Delete a Character");
+}
+
+void drawNotePage(App& app) {
+    Console& con = app.con;
+    const ProgramState& ps = app.ps;
+    con.scrollWindowUp(0, 3, 1, 17, 76);
+    con.setCursor(1, 34);
+    con.consolePrint("NOTE PAD");
+    con.setCursor(1, 65);
+    con.consolePrint("Page %d of 4", ps.notePage);
+    for (int l = 1; l <= kNotesPerPage; ++l) {
+        con.setCursor(l + 2, 1);
+        con.consolePrint("%2d. ", l);
+        const NoteLine& note = app.notes.lines[(ps.notePage - 1) * kNotesPerPage + l];
+        if (note.bytes[0] != kNoteInUse) continue;
+        for (int i = 1; i <= kNoteTextLength; ++i) putGlyph(app, note.bytes[i]);
+    }
+}
+
+void showNoteBar(App& app) {
+    if (app.ps.noteLine == kNotesPerPage + 1) app.ps.noteLine = 1;
+    writeBar(app, attr::Reverse);
+}
+
+void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
+
+KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
+
+void typeNote(App& app) {
+    Console& con = app.con;
+    NoteLine& note = currentNote(app);
+    const int row = currentRow(app);
+    con.setCursor(row, kTextColumn);
+    con.showCursor();
+    note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
+    note.bytes[71] = 13;
+    int i = 1;
+    while (i <= kNoteTextLength) {
+        const KeyCode k = con.readKey();
+        if (k == key::Backspace || k == key::Left) {
+            // Only the cell is blanked: the stored byte stays until the next key at i, or
+            // the spaces that Enter puts behind the typed text.
+            if (i > 1) {
+                --i;
+                con.hideCursor();
+                con.setCursor(row, i + kTextColumn - 1);
+                con.consolePutChar(' ');
+                con.setCursor(row, i + kTextColumn - 1);
+                con.showCursor();
+            } else {
+                con.setCursor(row, kTextColumn);
+                con.consolePutChar(' ');
+                con.setCursor(row, kTextColumn);
+            }
+            continue;
+        }
+        if (k == key::Esc) {
+            con.hideCursor();
+            // Cells blanked by Backspace may hide bytes that are still stored: show the
+            // note as it now stands.
+            showNoteBar(app);
+            return;
+        }
+        note.bytes[i] = k;
+        if (k == key::Enter) break;
+        putGlyph(app, k);
+        ++i;
+    }
+    con.hideCursor();
+    for (; i <= kNoteTextLength; ++i) {
+        note.bytes[i] = ' ';
+        con.teletypeChar(' ');
+    }
+}
+
+void eraseNote(App& app) {
+    Console& con = app.con;
+    NoteLine& note = currentNote(app);
+    for (int i = 0; i <= kNoteTextLength; ++i) note.bytes[i] = kNoteEmpty;
+    note.bytes[71] = 13;
+    for (int i = 1; i <= kNoteTextLength; ++i) {
+        con.setCursor(currentRow(app), i + kTextColumn - 1);
+        con.consolePrint("%c", note.bytes[i]);
+    }
+}
+
+void noteKey(App& app, KeyCode key) {
+    ProgramState& ps = app.ps;
+    switch (key) {
+        case key::Space:
+            hideNoteBar(app);
+            ++ps.noteLine;
+            showNoteBar(app);
+            break;
+        case key::PgUp:
+            if (--ps.notePage == 0) ps.notePage = kNotePages;
+            ps.noteLine = 1;
+            drawNotePage(app);
+            showNoteBar(app);
+            break;
+        case key::PgDn:
+            if (++ps.notePage == kNotePages + 1) ps.notePage = 1;
+            ps.noteLine = 1;
+            drawNotePage(app);
+            showNoteBar(app);
+            break;
+        case key::Ins:
+            typeNote(app);
+            break;
+        case key::Del:
+            eraseNote(app);
+            break;
+        case key::F5:
+            printNotes(app);
+            break;
+        case key::F10:
+            ps.programMode = mode::MainMenu;
+            break;
+        default:
+            app.con.consolePutChar(7);
+            break;
+    }
+}
+
+void runNotePad(App& app) {
+    ProgramState& ps = app.ps;
+    app.con.clearScreen();
+    ps.notePage = 1;
+    ps.noteLine = 1;
+    drawNoteFrame(app);
+    drawNotePage(app);
+    showNoteBar(app);
+    do {
+        noteKey(app, waitNoteKey(app));
+    } while (ps.programMode != mode::MainMenu);
+}
+
+}  // namespace korvelda

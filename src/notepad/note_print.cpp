@@ -1,0 +1,23 @@
+#include "notepad/note_pad.hpp"
+#include "shell/app.hpp"
+#include "shell/printer.hpp"
+
+namespace korvelda {
+
+void printNotes(App& app) {
+    PrintJob job(app);
+    job.print("\n");
+    for (int i = 0; i < 36; ++i) job.putByte(' ');
+    job.print("Note Pad\n");
+    for (int i = 1; i <= kNoteCount; ++i) {
+        job.print("   %2d. ", i);
+        const NoteLine& note = app.notes.lines[i];
+        for (int t = 1; t <= kNoteTextLength; ++t) job.putByte(note.bytes[t]);
+        job.print("\n");
+    }
+    job.putByte(12);
+    // Rows 19 to 21 lie free between the frame and the legend.
+    if (!job.close()) reportPrinterFailure(app, 20, 1, job.error());
+}
+
+}  // namespace korvelda

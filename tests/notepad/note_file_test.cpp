@@ -1,0 +1,204 @@
+#include "notepad/note_file.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "notepad/note_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using namespace notefixtures;
+
+void setNote(NoteTable& notes, int index, const std::string& text) {
+    NoteLine& line = notes.lines[index];
+    line.bytes[0] = kNoteInUse;
+    std::memcpy(line.bytes + 1, padded(text).data(), 70);
+    line.bytes[71] = 13;
+}
+
+bool isEmpty(const NoteLine& line) {
+    for (int i = 0; i <= 70; ++i) {
+        if (line.bytes[i] != kNoteEmpty) return false;
+    }
+    return line.bytes[71] == 13;
+}
+
+TEST(NoteFile, ClearNotesEmptiesEveryNote) {
+    NoteTable notes;  // all zero bytes, as at start
+    setNote(notes, 9, "something");
+    clearNotes(notes);
+    for (int i = 1; i <= 60; ++i) EXPECT_TRUE(isEmpty(notes.lines[i])) << i;
+}
+
+TEST(NoteFile, LoadsRecordsByTheirIndex) {
+    const std::string text60(60, 'x');
+    struct Case {
+        const char* what;
+        Bytes file;
+        // Expected notes in use (index, 70 text bytes); all others empty.
+        std::vector<std::pair<int, std::string>> notes;
+    };
+    std::string shortText = "cut short" + std::string(61, '\xFF');
+    const Case cases[] = {
+        {"empty file", {}, {}},
+        {"two records", record(3, "three") + record(47, "forty-seven"),
+         {{3, padded("three")}, {47, padded("forty-seven")}}},
+        {"line ends and end-of-file byte kept", record(5, "a\nb\rc\x1a" "d"),
+         {{5, padded("a\nb\rc\x1a" "d")}}},
+        {"index 0, 61 and 257 skipped",
+         record(0, "zero") + record(61, "sixty-one") + record(257, "257") + record(2, "two"),
+         {{2, padded("two")}}},
+        {"later record wins", record(8, "first") + record(8, "second"), {{8, padded("second")}}},
+        {"short last record: missing bytes are 255",
+         record(1, "one") + Bytes{4, 0, 'c', 'u', 't', ' ', 's', 'h', 'o', 'r', 't'},
+         {{1, padded("one")}, {4, shortText}}},
+        {"index alone at the end", record(1, "one") + Bytes{60, 0},
+         {{1, padded("one")}, {60, std::string(70, '\xFF')}}},
+        {"odd byte at the end ignored", record(1, "one") + Bytes{9}, {{1, padded("one")}}},
+    };
+    for (const Case& c : cases) {
+        NoteTable notes;
+        setNote(notes, 20, "stale");  // a load replaces whatever was there
+        readNoteRecords(notes, c.file.data(), c.file.size());
+        std::vector<bool> inUse(61, false);
+        for (const auto& [index, text] : c.notes) {
+            inUse[index] = true;
+            EXPECT_EQ(notes.lines[index].bytes[0], kNoteInUse) << c.what;
+            EXPECT_EQ(textOf(notes.lines[index]), text) << c.what;
+            EXPECT_EQ(notes.lines[index].bytes[71], 13) << c.what;
+        }
+        for (int i = 1; i <= 60; ++i) {
+            if (!inUse[i]) {
+                EXPECT_TRUE(isEmpty(notes.lines[i])) << c.what << " note " << i;
+            }
+        }
+    }
+}
+
+TEST(NoteFile, WritesNotesInUseInIndexOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> notes;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty pad gives 0 bytes", {}, {}},
+        {"notes 3 and 47", {{47, "forty-seven"}, {3, "three"}},
+         record(3, "three") + record(47, "forty-seven")},
+        {"bytes 10, 13 and 26 unchanged", {{60, "x\ny\rz\x1a"}}, record(60, "x\ny\rz\x1a")},
+    };
+    for (const Case& c : cases) {
+        NoteTable notes;
+        clearNotes(notes);
+        for (const auto& [index, text] : c.notes) setNote(notes, index, text);
+        std::uint8_t out[kNotesFileMaxSize];
+        const std::size_t size = writeNoteRecords(notes, out);
+        EXPECT_EQ(Bytes(out, out + size), c.file) << c.what;
+    }
+}
+
+TEST(NoteFile, SaveAndLoadRoundTrip) {
+    Harness h;
+    clearNotes(h.app.notes);
+    setNote(h.app.notes, 3, "three");
+    setNote(h.app.notes, 47, "forty-seven");
+    setNote(h.app.notes, 12, std::string("\n\r\x1a\x00\xff", 5));
+    ASSERT_TRUE(saveNotes(h.app));
+    const Bytes file = h.dir.read("notepad.dat");
+    EXPECT_EQ(file.size(), 3u * 72);
+    EXPECT_EQ(file, record(3, "three") + record(12, std::string("\n\r\x1a\x00\xff", 5)) +
+                        record(47, "forty-seven"));
+
+    Harness again;
+    again.dir.write("notepad.dat", file);
+    loadNotes(again.app);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_EQ(std::memcmp(again.app.notes.lines[i].bytes, h.app.notes.lines[i].bytes, 72), 0)
+            << i;
+    }
+}
+
+TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
+    Harness h;
+    loadNotes(h.app);
+    for (int i = 1; i <= 60; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i]));
+    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_TRUE(h.dir.exists("notepad.dat"));
+    EXPECT_TRUE(h.dir.read("notepad.dat").empty());
+}
+
+TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
+    Harness h;
+    h.dir.write("NOTEPAD.DAT", record(7, "from an old disk"));
+    loadNotes(h.app);
+    EXPECT_EQ(textOf(h.app.notes.lines[7]), padded("from an old disk"));
+    setNote(h.app.notes, 8, "added");
+    ASSERT_TRUE(saveNotes(h.app));
+    EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
+    EXPECT_FALSE(h.dir.exists("notepad.dat"));
+}
+
+// Lowers the file size limit for one test; a write past it fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
+    Harness h;
+    const Bytes old = record(1, "keep me");
+    h.dir.write("notepad.dat", old);
+    loadNotes(h.app);
+    for (int i = 2; i <= 10; ++i) setNote(h.app.notes, i, "more");
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(saveNotes(h.app));
+    }
+    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: File too large");
+    EXPECT_EQ(h.dir.read("notepad.dat"), old);
+}
+
+TEST(NoteFile, QuitWithAFailedSaveStaysThenSecondF10ExitsWithStatus1) {
+    for (const bool secondF10 : {false, true}) {
+        Harness h;
+        h.keys({key::Enter, key::F2, key::Ins}).type("unsaved\r").keys({key::F10, key::F10});
+        if (secondF10) h.keys({key::F10});
+        int status;
+        {
+            FileSizeLimit limit(10);
+            status = h.run();
+        }
+        if (!secondF10) {
+            EXPECT_EQ(status, -1);  // still in the main menu, waiting for a key
+            EXPECT_EQ(h.text(8, 25, 40), "Cannot save notepad.dat: File too large ");
+        } else {
+            EXPECT_EQ(status, 1);
+        }
+        EXPECT_FALSE(h.dir.exists("notepad.dat"));
+    }
+}
+
+}  // namespace
+}  // namespace korvelda

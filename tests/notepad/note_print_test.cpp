@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "notepad/note_file.hpp"
+#include "notepad/note_pad.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The printed page with the given 70-byte line for each note number (spaces for the rest).
+std::string page(int noteWithText = 0, const std::string& line = "") {
+    std::string out = "\r\n" + std::string(36, ' ') + "Note Pad\r\n";
+    for (int i = 1; i <= 60; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "   %2d. ", i);
+        out += number;
+        out += i == noteWithText ? line : std::string(70, ' ');
+        out += "\r\n";
+    }
+    return out + "\f";
+}
+
+TEST(NotePrint, PageOfAnEmptyPadIsAppendedToTheSink) {
+    Harness h;
+    h.dir.write("LPT1.prn", bytesOf("earlier printout\f"));
+    h.keys({key::Enter, key::F2, key::F5});
+    EXPECT_EQ(h.run(), -1);
+    const std::string expected = page();
+    // Each note line is 7 + 70 characters before its 13 10.
+    EXPECT_EQ(expected.size(), 2u + 36 + 10 + 60 * (77 + 2) + 1);
+    EXPECT_EQ(h.dir.read("LPT1.prn"), bytesOf("earlier printout\f" + expected));
+    EXPECT_EQ(h.row(20), std::string(80, ' '));  // nothing shown
+    EXPECT_EQ(h.bells(), 0);
+}
+
+TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
+    Harness h;
+    clearNotes(h.app.notes);
+    NoteLine& seven = h.app.notes.lines[7];
+    seven.bytes[0] = kNoteInUse;
+    std::memcpy(seven.bytes + 1, "Buy stamps", 10);
+    NoteLine& fifty = h.app.notes.lines[52];
+    fifty.bytes[0] = kNoteInUse;
+    std::memcpy(fifty.bytes + 1, "a\nb", 3);  // a bare line feed reaches the printer as is
+    h.dir.write("LPT1.prn", bytesOf("before"));
+    h.drive([](App& app) { printNotes(app); });
+    const std::vector<std::uint8_t> printed = h.dir.read("LPT1.prn");
+    ASSERT_EQ(std::string(printed.begin(), printed.begin() + 6), "before");
+    const std::string text(printed.begin() + 6, printed.end());
+    EXPECT_NE(text.find("    7. Buy stamps" + std::string(60, ' ') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("   52. a\nb" + std::string(67, ' ') + "\r\n"), std::string::npos);
+    std::string expected = page(7, "Buy stamps" + std::string(60, ' '));
+    const std::string blank52 = "   52. " + std::string(70, ' ');
+    expected.replace(expected.find(blank52), blank52.size(), "   52. a\nb" + std::string(67, ' '));
+    EXPECT_EQ(text, expected);
+}
+
+TEST(NotePrint, ASinkThatCannotBeWrittenIsReportedOnRow20) {
+    Harness h;
+    h.dir.write("plain-file", bytesOf("x"));
+    h.app.config.printerTarget = h.dir.file("plain-file") + "/LPT1";
+    h.keys({key::Enter, key::F2, key::F5});
+    EXPECT_EQ(h.run(), -1);
+    EXPECT_EQ(h.row(20), " Printer not ready: Not a directory" + std::string(45, ' '));
+    EXPECT_EQ(h.bells(), 1);
+    EXPECT_FALSE(h.dir.exists("LPT1.prn"));
+    EXPECT_EQ(h.dir.read("plain-file"), bytesOf("x"));
+
+    // The next key only takes the message away.
+    Harness next;
+    next.dir.write("plain-file", bytesOf("x"));
+    next.app.config.printerTarget = next.dir.file("plain-file") + "/LPT1";
+    next.keys({key::Enter, key::F2, key::F5, key::Space});
+    EXPECT_EQ(next.run(), -1);
+    EXPECT_EQ(next.row(20), std::string(80, ' '));
+    EXPECT_EQ(next.app.ps.noteLine, 1);
+    EXPECT_EQ(next.attrRow(3).substr(5, 70), std::string(70, 'R'));
+}
+
+}  // namespace
+}  // namespace korvelda
