@@ -109,7 +109,8 @@ void calendarKey(App& app, KeyCode key) {
             break;
         case key::Down:
             // Past the month's end: the first day of the month on the same weekday.
-            moveDay(app, [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
+            moveDay(app,
+                    [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
             break;
         case key::Space:
             ++ps.selSlot;

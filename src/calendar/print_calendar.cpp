@@ -50,8 +50,8 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
         const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
                          (left < 10 ? 1 : 2) + 13;
         for (int c = used; c < 48; ++c) job.print(" ");
-        job.print("%s,%s %d,%d", weekdayNames[weekdayOf(right, ps.selMonth, ps.selYear)],
-                  month, right, ps.selYear);
+        job.print("%s,%s %d,%d", weekdayNames[weekdayOf(right, ps.selMonth, ps.selYear)], month,
+                  right, ps.selYear);
     }
     job.print("\n\n");
     for (int s = 1; s <= 22; ++s) {

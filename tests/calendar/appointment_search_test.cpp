@@ -28,9 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
     return os << "{day " << h.day << ", " << h.row << ", " << h.column << ", " << h.length << "}";
 }
 
-bool askingToContinue(const Harness& h) {
-    return h.text(8, 25, 24) == "Continue search ? (Y/N) ";
-}
+bool askingToContinue(const Harness& h) { return h.text(8, 25, 24) == "Continue search ? (Y/N) "; }
 
 Hit blinking(const Harness& h) {
     Hit hit{h.app.ps.selDay, 0, 0, 0};
@@ -74,8 +72,18 @@ TEST(Search, FindsTheTextWhateverItsCase) {
 
 TEST(Search, BytesOutsideAToZMatchOnlyThemselves) {
     // 130 is e acute, 144 E acute in code page 437.
-    const Records month = {{1, "\x82" "cole"}, {2, "\x90" "COLE"}, {3, "Ecole"}, {4, "[x]"}};
-    EXPECT_EQ(hitsOf(month, "\x82" "cole"), (std::vector<Hit>{{1, 11, 7, 5}}));
+    const Records month = {{1,
+                            "\x82"
+                            "cole"},
+                           {2,
+                            "\x90"
+                            "COLE"},
+                           {3, "Ecole"},
+                           {4, "[x]"}};
+    EXPECT_EQ(hitsOf(month,
+                     "\x82"
+                     "cole"),
+              (std::vector<Hit>{{1, 11, 7, 5}}));
     EXPECT_EQ(hitsOf(month, "ecole"), (std::vector<Hit>{{1, 13, 7, 5}}));
     // '[' and '{' differ as bytes, as do ']' and '}'.
     EXPECT_TRUE(hitsOf(month, "{x}").empty());
@@ -102,7 +110,8 @@ TEST(Search, AnEmptyTextStopsAtEveryPosition) {
 
 TEST(Search, AHitBlinksAndTheDayIsShownWithoutABar) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(3, 2), "My dentist"}, {slotIndex(3, 1), "Gym"}}));
+    h.dir.write("Jan85apt.dat",
+                monthFile({{slotIndex(3, 2), "My dentist"}, {slotIndex(3, 1), "Gym"}}));
     enterCalendar(h).keys({key::F5}).type("dent\r");
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.selDay, 3);
@@ -114,7 +123,6 @@ TEST(Search, AHitBlinksAndTheDayIsShownWithoutABar) {
     EXPECT_EQ(h.attrRow(2).substr(7, 2), "..");
     EXPECT_TRUE(h.app.cs.cursorVisible);
     EXPECT_EQ(h.app.cs.cursorColumn, 49);
-
 }
 
 TEST(Search, KeysOtherThanYAndNAskAgain) {
@@ -128,8 +136,8 @@ TEST(Search, KeysOtherThanYAndNAskAgain) {
 }
 
 TEST(Search, AfterTheSearchTheDayBeforeIsBackWithTheBarOnSlot1) {
-    const Records month = {{slotIndex(1, 5), "Dentist"}, {slotIndex(3, 2), "dentist"},
-                           {slotIndex(9, 2), "Dentures"}};
+    const Records month = {
+        {slotIndex(1, 5), "Dentist"}, {slotIndex(3, 2), "dentist"}, {slotIndex(9, 2), "Dentures"}};
     for (const char* answers : {"N", "YN", "YYY", ""}) {
         Harness h({1985, 1, 20, 9, 0, 0, 0});
         h.dir.write("Jan85apt.dat", monthFile(month));

@@ -29,9 +29,11 @@ TEST(CalendarMode, F1ShowsTheCalendarLegend) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.programMode, mode::Calendar);
     EXPECT_EQ(h.row(23), padded(" <F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete"
-                                "  <CURSOR> Move Date", 80));
+                                "  <CURSOR> Move Date",
+                                80));
     EXPECT_EQ(h.row(24), padded(" <F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert"
-                                "  <SPACEBAR> Move Hour", 80));
+                                "  <SPACEBAR> Move Hour",
+                                80));
 }
 
 TEST(CalendarMode, F10GoesBackToTheMainMenuWithoutSaving) {
@@ -152,7 +154,9 @@ TEST(CalendarMode, F1InJanuaryDrawsDecemberOfTheYearBefore) {
     EXPECT_EQ(h.run(), -1);
     // December 1984 begins on a Saturday and needs six week rows.
     EXPECT_EQ(h.text(2, 0, 22), "\xBA  \xB3  \xB3  \xB3  \xB3  \xB3  \xB3 1\xBA");
-    EXPECT_EQ(h.text(7, 0, 22), "\xBA" "30\xB3\x33\x31\xB3  \xB3  \xB3  \xB3  \xB3  \xBA");
+    EXPECT_EQ(h.text(7, 0, 22),
+              "\xBA"
+              "30\xB3\x33\x31\xB3  \xB3  \xB3  \xB3  \xB3  \xBA");
     EXPECT_EQ(h.text(8, 0, 1), "\xC8");
     EXPECT_EQ(h.attrRow(2).substr(19, 2), "RR");
 }
@@ -272,19 +276,26 @@ TEST(AppointmentEditor, AnyKeyIsStoredAtTheFirstPositionOnlyAndOthersBeepLater) 
 
 TEST(AppointmentEditor, AControlKeyAtTheFirstPositionIsShownAsItsGlyph) {
     Harness h;
-    enterCalendar(h).keys({key::Ins}).type("\x07" "a\r");
+    enterCalendar(h)
+        .keys({key::Ins})
+        .type(
+            "\x07"
+            "a\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("\x07" "a"));
-    EXPECT_EQ(h.text(11, 7, 2), "\x07" "a");
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("\x07"
+                                            "a"));
+    EXPECT_EQ(h.text(11, 7, 2),
+              "\x07"
+              "a");
     EXPECT_EQ(h.bells(), 0);
 }
 
 TEST(AppointmentEditor, EndsByItselfAfter32Characters) {
     Harness h;
     const std::string full = "0123456789abcdefghijklmnopqrstuv";
-    enterCalendar(h).keys({key::Space, key::Space, key::Space, key::Space, key::Space,
-                           key::Space, key::Space, key::Space, key::Space, key::Space,
-                           key::Space, key::Ins})
+    enterCalendar(h)
+        .keys({key::Space, key::Space, key::Space, key::Space, key::Space, key::Space, key::Space,
+               key::Space, key::Space, key::Space, key::Space, key::Ins})
         .type(full)
         .keys({key::Right});
     EXPECT_EQ(h.run(), -1);
@@ -330,12 +341,17 @@ TEST(CalendarMode, TheMonthFileAfterAMonthChangeHoldsTheExpectedRecords) {
         .type("Dentist\r")
         .keys({key::Left})
         .keys({key::Ins})
-        .type("\xE9" "cole\r")
+        .type(
+            "\xE9"
+            "cole\r")
         .keys({key::F1});
     EXPECT_EQ(h.run(), -1);
     // In index order whatever the order of typing; the text bytes as typed.
-    EXPECT_EQ(h.dir.read("Jan85apt.dat"),
-              monthFile({{1, "\xE9" "cole"}, {24, "Dentist"}, {45, "Old record"}}));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{1,
+                                                      "\xE9"
+                                                      "cole"},
+                                                     {24, "Dentist"},
+                                                     {45, "Old record"}}));
     EXPECT_EQ(h.app.ps.selMonth, 12);
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
 

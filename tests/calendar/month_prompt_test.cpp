@@ -24,20 +24,20 @@ TEST(MonthPrompt, Answers) {
         {"1-85\r", 1, 1985, false},
         {"12-85\r", 12, 1985, false},
         {"01-00\r", 1, 1900, false},
-        {"12-851", 12, 1985, false},      // the sixth character ends the typing
-        {"1-8\r5\r", 1, 1985, false},     // Enter below four characters is ignored
-        {"12x-85\r", 1, 1985, false},     // a letter after digits erases the last one
-        {"x1-85\r", 1, 1985, false},      // a letter first is ignored
+        {"12-851", 12, 1985, false},   // the sixth character ends the typing
+        {"1-8\r5\r", 1, 1985, false},  // Enter below four characters is ignored
+        {"12x-85\r", 1, 1985, false},  // a letter after digits erases the last one
+        {"x1-85\r", 1, 1985, false},   // a letter first is ignored
         {"1-85\b6\r", 1, 1986, false},
-        {"1-\b285\r", 6, 1987, false},    // no '-': the month on view
+        {"1-\b285\r", 6, 1987, false},  // no '-': the month on view
         {"\x1b", 6, 1987, true},
         {"12-8\x1b", 6, 1987, true},
-        {"13-85\r", 6, 1987, false},      // no month 13
-        {"00-85\r", 6, 1987, false},      // no month 0
+        {"13-85\r", 6, 1987, false},  // no month 13
+        {"00-85\r", 6, 1987, false},  // no month 0
         {"0-85\r", 6, 1987, false},
-        {"12-8\r", 6, 1987, false},       // a year place left empty
-        {"1-8-5\r", 6, 1987, false},      // the last '-' decides: at place 3
-        {"1--85\r", 6, 1987, false},      // a '-' in a month place
+        {"12-8\r", 6, 1987, false},   // a year place left empty
+        {"1-8-5\r", 6, 1987, false},  // the last '-' decides: at place 3
+        {"1--85\r", 6, 1987, false},  // a '-' in a month place
         {"--85\r", 6, 1987, false},
         {"1-8-\r", 6, 1987, false},
         {"1-85-\r", 6, 1987, false},
@@ -85,21 +85,38 @@ TEST(MonthPrompt, BackspaceOnTheEmptyAnswerBlanksColumn61) {
     EXPECT_EQ(h.bells(), 0);
 }
 
-TEST(MonthPrompt, F4GoesToTheMonthAnswered) {
-    Harness h({1985, 1, 31, 9, 0, 0, 0});
-    enterCalendar(h).keys({key::F4}).type("2-84\r");
-    EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.selMonth, 2);
-    EXPECT_EQ(h.app.ps.selYear, 1984);
-    EXPECT_EQ(h.app.ps.selDay, 29);  // February's length in 1984
-    EXPECT_EQ(h.app.ps.printSelectionCount, 0);
-    EXPECT_EQ(h.row(9).substr(27, 26), "Wednesday February 29,1984");
+TEST(MonthPrompt, F4GoesToTheMonthAnsweredWithTheDayLimitedToItsLength) {
+    struct Case {
+        const char* answer;
+        int month, year, day;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"2-85\r", 2, 1985, 28, "Thursday February 28,1985"},
+        {"02-84\r", 2, 1984, 29, "Wednesday February 29,1984"},
+        {"4-86\r", 4, 1986, 30, "Wednesday April 30,1986"},
+        {"12-99\r", 12, 1999, 31, "Friday December 31,1999"},
+    };
+    for (const Case& c : cases) {
+        Harness h({1985, 1, 31, 9, 0, 0, 0});
+        enterCalendar(h).keys({key::Space, key::F4}).type(c.answer);
+        EXPECT_EQ(h.run(), -1);
+        const ProgramState& ps = h.app.ps;
+        EXPECT_EQ(ps.selMonth, c.month) << c.answer;
+        EXPECT_EQ(ps.selYear, c.year) << c.answer;
+        EXPECT_EQ(ps.selDay, c.day) << c.answer;
+        EXPECT_EQ(ps.selSlot, 1) << c.answer;
+        EXPECT_EQ(ps.printSelectionCount, 0);
+        EXPECT_NE(h.row(9).find(c.heading), std::string::npos) << c.answer;
+        EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));
+    }
 }
 
 TEST(MonthPrompt, EscLeavesMonthDayAndSlotAsTheyWere) {
     Harness h;
     h.dir.write("Jan85apt.dat", testing::monthFile({{2, "Gym"}}));
-    enterCalendar(h).keys({key::Space, key::Space, key::Ins})
+    enterCalendar(h)
+        .keys({key::Space, key::Space, key::Ins})
         .type("Lunch\r")
         .keys({key::F4})
         .type("3-8\x1b");

@@ -33,7 +33,8 @@ TEST(PrintCalendarList, ThreeColumnsOfTheMonthsDays) {
     EXPECT_EQ(h.row(19), padded("January    9 _     January   20 _      January   31 _", 80));
     EXPECT_EQ(h.row(21), padded("January   11 _     January   22 _", 80));
     EXPECT_EQ(h.row(23), padded("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print"
-                                "     <F10> Quit", 80));
+                                "     <F10> Quit",
+                                80));
     for (int r : {9, 10, 22, 24}) EXPECT_EQ(h.row(r), std::string(80, ' ')) << r;
     EXPECT_TRUE(h.app.cs.cursorVisible);
     EXPECT_EQ(h.app.cs.cursorRow, 11);
@@ -101,8 +102,7 @@ std::string block(const std::string& headings, const DayTexts& left,
                   const DayTexts* right = nullptr) {
     std::string out = "\r\n" + headings + "\r\n\r\n";
     for (int s = 1; s <= 22; ++s) {
-        out += std::string(kLabels[s - 1]) + " " +
-               padded(left.count(s) ? left.at(s) : "", 31);
+        out += std::string(kLabels[s - 1]) + " " + padded(left.count(s) ? left.at(s) : "", 31);
         if (right) {
             out += std::string("    ") + kLabels[s - 1] + " " +
                    padded(right->count(s) ? right->at(s) : "", 31);
@@ -120,12 +120,13 @@ std::string printout(const Harness& h) {
 // January 1985 with appointments on days 1, 9, 10 and 20, marked as given, then printed.
 std::string printDays(std::initializer_list<int> days) {
     Harness h;
-    h.dir.write("Jan85apt.dat",
-                monthFile({{slotIndex(1, 1), "Dentist"},
-                           {slotIndex(1, 22), "0123456789abcdefghijklmnopqrstuV"},
-                           {slotIndex(9, 12), "Gym"},
-                           {slotIndex(10, 3), "Lunch"},
-                           {slotIndex(20, 11), "\x82" "cole\x0A\x1A"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(1, 1), "Dentist"},
+                                           {slotIndex(1, 22), "0123456789abcdefghijklmnopqrstuV"},
+                                           {slotIndex(9, 12), "Gym"},
+                                           {slotIndex(10, 3), "Lunch"},
+                                           {slotIndex(20, 11),
+                                            "\x82"
+                                            "cole\x0A\x1A"}}));
     h.keys({key::Enter});
     EXPECT_EQ(h.run(), -1);  // the main screen, January 1985 loaded
     for (int d : days) h.app.ps.daySelectedForPrint[d] = 1;
@@ -138,7 +139,9 @@ std::string printDays(std::initializer_list<int> days) {
 const DayTexts kDay1 = {{1, "Dentist"}, {22, "0123456789abcdefghijklmnopqrstu"}};
 const DayTexts kDay9 = {{12, "Gym"}};
 const DayTexts kDay10 = {{3, "Lunch"}};
-const DayTexts kDay20 = {{11, "\x82" "cole\x0A\x1A"}};
+const DayTexts kDay20 = {{11,
+                          "\x82"
+                          "cole\x0A\x1A"}};
 const DayTexts kEmpty = {};
 const std::string kHeading1 = "      Tuesday,January 1,1985";
 const std::string kHeading9 = "      Wednesday,January 9,1985";
@@ -153,6 +156,7 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
     const std::string expected =
         block(kHeading1 + std::string(20, ' ') + "Wednesday,January 9,1985", kDay1, &kDay9);
     EXPECT_EQ(printDays({9, 1}), expected);
+    EXPECT_EQ(expected.find("Wednesday"), 2u + 48u);
     // A 78-character slot line; the right heading in column 48 whatever the left day.
     EXPECT_NE(expected.find(" 8:00 Dentist" + std::string(24, ' ') + "     8:00 " +
                             std::string(31, ' ') + "\r\n"),
@@ -165,8 +169,7 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
 
 TEST(PrintCalendarPrintout, AFormFeedFollowsEverySecondBlock) {
     EXPECT_EQ(printDays({1, 9, 10}),
-              block(kHeading1 + std::string(20, ' ') + "Wednesday,January 9,1985", kDay1,
-                    &kDay9) +
+              block(kHeading1 + std::string(20, ' ') + "Wednesday,January 9,1985", kDay1, &kDay9) +
                   "\r\n" + block(kHeading10, kDay10) + "\x0C");
     const std::string four =
         block(kHeading1 + std::string(20, ' ') + "Wednesday,January 9,1985", kDay1, &kDay9) +
@@ -184,10 +187,9 @@ TEST(PrintCalendar, F4MarksDaysPrintsThemAndBringsTheMainScreenBack) {
     h.keys({key::Enter, key::F4, key::Space, key::Enter, key::Space, key::Space, key::Space,
             key::Space, key::Space, key::Space, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(printout(h),
-              block("      Wednesday,January 2,1985" + std::string(18, ' ') +
-                        "Wednesday,January 9,1985",
-                    kEmpty, &kDay9));
+    EXPECT_EQ(printout(h), block("      Wednesday,January 2,1985" + std::string(18, ' ') +
+                                     "Wednesday,January 9,1985",
+                                 kEmpty, &kDay9));
     EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
     EXPECT_EQ(h.row(9).substr(29, 22), "Tuesday January 1,1985");
