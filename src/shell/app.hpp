@@ -42,6 +42,9 @@ struct App {
     std::string saveError;
     // Set when a save failed at quit: a second F10 right after ends without saving.
     bool quitBlockedBySaveError = false;
+    // Set while a failed save's message stands on row 8 in calendar mode; the next key
+    // clears it.
+    bool saveErrorShown = false;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;
 };

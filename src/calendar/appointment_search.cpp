@@ -1,0 +1,139 @@
+#include "calendar/appointment_search.hpp"
+
+#include "calendar/calendar_mode.hpp"
+#include "calendar/month_view.hpp"
+#include "calendar/schedule_panel.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+
+namespace korvelda {
+
+namespace {
+
+constexpr int kTextColumn = 37;  // the first typed character on row 8
+constexpr int kMaxText = 32;
+
+std::uint8_t capital(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// Reads the search text into text (capitals for a to z). False when Esc ended it.
+bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
+    Console& con = app.con;
+    con.setCursor(8, 25);
+    con.clearToEndOfLine();
+    con.consolePrint("Search for: ");
+    con.setCursor(8, kTextColumn);
+    con.showCursor();
+    int n = 0;
+    for (;;) {
+        const KeyCode k = con.readKey();
+        const int erased = promptBackspace(app, k, n, kTextColumn);
+        if (erased == 1) {
+            --n;
+        } else if (erased == 2) {
+        } else if (k == key::Enter) {
+            text[n] = 0;
+            length = n;
+            con.hideCursor();
+            return true;
+        } else if (k == key::Esc) {
+            return false;
+        } else if (n == kMaxText) {
+            con.consolePutChar(7);  // no room for a 33rd character
+        } else {
+            text[n++] = capital(k);
+            echoCharacter(app, k);
+        }
+    }
+}
+
+bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text, int length) {
+    for (int k = 0; k < length; ++k) {
+        if (capital(slot.bytes[j + k]) != text[k]) return false;
+    }
+    return true;
+}
+
+// Writes the characters j .. j + length - 1 of slot s of the day on view with attribute.
+void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
+              std::uint8_t attribute) {
+    Console& con = app.con;
+    const SlotPlace place = slotPlace(s);
+    app.cs.DisplayAttribute = attribute;
+    for (int k = 0; k < length; ++k) {
+        con.setCursor(place.row, place.column + j - 1 + k);
+        con.putAttrChar(slot.bytes[j + k]);
+    }
+    app.cs.DisplayAttribute = attr::Normal;
+}
+
+// "Continue search ? (Y/N) " until Y or N; true for Y.
+bool askToContinue(App& app) {
+    Console& con = app.con;
+    for (;;) {
+        con.setCursor(8, 25);
+        con.clearToEndOfLine();
+        con.setCursor(8, 25);
+        con.consolePrint("Continue search ? (Y/N) ");
+        con.showCursor();
+        const std::uint8_t answer = capital(con.readKey());
+        con.hideCursor();
+        if (answer == 'Y') return true;
+        if (answer == 'N') return false;
+    }
+}
+
+// Walks the month's appointments; false when the user said N.
+bool showHits(App& app, const std::uint8_t* text, int length) {
+    ProgramState& ps = app.ps;
+    int dayOnView = 0;  // the day this search last brought on view
+    for (int i = 1; i < AppointmentTable::kSlots; ++i) {
+        const AppointmentSlot& slot = app.appointments.slots[i];
+        if (slot.bytes[0] != kSlotInUse) continue;
+        const int day = (i - 1) / 22 + 1;
+        const int s = i - (day - 1) * 22;
+        // Windows start at 1 .. 32 - length, and always at 1.
+        for (int j = 1; j == 1 || j + length <= kMaxText; ++j) {
+            if (!windowMatches(slot, j, text, length)) continue;
+            if (day != dayOnView) {
+                markDay(app, attr::Normal);
+                ps.selDay = static_cast<std::int16_t>(day);
+                markDay(app, attr::Reverse);
+                ps.printSelectionCount = 1;
+                showSelectedDateHeading(app);
+                ps.printSelectionCount = 0;
+                dayOnView = day;
+            }
+            paintHit(app, slot, s, j, length, attr::Blink);
+            if (!askToContinue(app)) return false;
+            paintHit(app, slot, s, j, length, attr::Normal);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void searchAppointments(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    const std::int16_t keptDay = ps.selDay;
+    std::uint8_t text[kMaxText + 1];
+    int length = 0;
+    if (readSearchText(app, text, length)) showHits(app, text, length);
+
+    con.setCursor(8, 25);
+    con.clearToEndOfLine();
+    markDay(app, attr::Normal);
+    ps.selDay = keptDay;
+    markDay(app, attr::Reverse);
+    con.hideCursor();
+    ps.printSelectionCount = 1;
+    showSelectedDateHeading(app);
+    ps.printSelectionCount = 0;
+    refreshSchedulePanel(app);
+    highlightCurrentSlot(app);
+}
+
+}  // namespace korvelda

@@ -1,0 +1,228 @@
+#include "calendar/calendar_mode.hpp"
+
+#include "calendar/appointment_search.hpp"
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/month_prompt.hpp"
+#include "calendar/month_view.hpp"
+#include "calendar/schedule_panel.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+
+namespace korvelda {
+
+namespace {
+
+constexpr int kTextLength = 32;
+
+AppointmentSlot& currentSlot(App& app) {
+    return app.appointments.slots[slotIndex(app.ps.selDay, app.ps.selSlot)];
+}
+
+// Takes the mark off the selected day, lets change() pick the new one, marks it and shows
+// its heading and schedule.
+template <typename Change>
+void moveDay(App& app, Change change) {
+    ProgramState& ps = app.ps;
+    markDay(app, attr::Normal);
+    ps.previousDay = ps.selDay;
+    ps.selDay = static_cast<std::int16_t>(change(ps.selDay, ps.monthLengths[ps.selMonth]));
+    markDay(app, attr::Reverse);
+    showSelectedDateHeading(app);
+}
+
+// The month just made selMonth/selYear on screen: its appointments, grid, mark and day.
+void showNewMonth(App& app) {
+    ProgramState& ps = app.ps;
+    loadMonth(app);
+    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    drawMonthGrid(app);
+    markDay(app, attr::Reverse);
+    ps.scheduleStale = 1;
+    showSelectedDateHeading(app);
+}
+
+// Leaves the month on view for month/year, day (limited to the new month's length). When
+// the month cannot be saved nothing changes and row 8 says why until the next key.
+void changeMonth(App& app, int month, int year, int day) {
+    ProgramState& ps = app.ps;
+    if (!saveMonth(app)) {
+        showRowEightMessage(app, app.saveError);
+        app.saveErrorShown = true;
+        return;
+    }
+    ps.selMonth = static_cast<std::int16_t>(month);
+    ps.selYear = static_cast<std::int16_t>(year);
+    ps.selSlot = 1;
+    const int length = daysInMonth(month, year);
+    ps.selDay = static_cast<std::int16_t>(day > length ? length : day);
+    showNewMonth(app);
+}
+
+}  // namespace
+
+void echoCharacter(App& app, std::uint8_t ch) {
+    Console& con = app.con;
+    ConsoleState& cs = app.cs;
+    if (ch != 7 && ch != 8 && ch != 10 && ch != 13) {
+        con.teletypeChar(ch);
+        return;
+    }
+    const std::uint8_t kept = cs.DisplayAttribute;
+    cs.DisplayAttribute = cs.cells[cs.cursorRow][cs.cursorColumn].attr;
+    con.putAttrChar(ch);
+    cs.DisplayAttribute = kept;
+    con.setCursor(cs.cursorRow, cs.cursorColumn + 1);
+}
+
+void showCalendarLegend(App& app) {
+    Console& con = app.con;
+    con.scrollWindowUp(0, 23, 0, 24, 79);
+    con.setCursor(23, 1);
+    con.consolePrint("<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete");
+    con.consolePrint("  <CURSOR> Move Date");
+    con.setCursor(24, 1);
+    con.consolePrint("<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert");
+    con.consolePrint("  <SPACEBAR> Move Hour");
+}
+
+void calendarKey(App& app, KeyCode key) {
+    ProgramState& ps = app.ps;
+    if (app.saveErrorShown) {
+        app.saveErrorShown = false;
+        clearRowEight(app);
+    }
+    switch (key) {
+        case key::Right:
+            moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
+            break;
+        case key::Left:
+            moveDay(app, [](int d, int length) { return d - 1 < 1 ? length : d - 1; });
+            break;
+        case key::Up:
+            // Below day 1: the last day of the month on the same weekday.
+            moveDay(app, [](int d, int length) {
+                if (d - 7 >= 1) return d - 7;
+                while (d + 7 <= length) d += 7;
+                return d;
+            });
+            break;
+        case key::Down:
+            // Past the month's end: the first day of the month on the same weekday.
+            moveDay(app,
+                    [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
+            break;
+        case key::Space:
+            ++ps.selSlot;
+            highlightCurrentSlot(app);
+            break;
+        case key::Ins:
+            typeAppointment(app);
+            ps.scheduleStale = 1;
+            ps.appointmentsDirty = 1;
+            break;
+        case key::Del:
+            eraseCurrentSlot(app);
+            ps.appointmentsDirty = 1;
+            break;
+        case key::F1:
+            if (ps.selMonth == 1) {
+                changeMonth(app, 12, ps.selYear - 1, ps.selDay);
+            } else {
+                changeMonth(app, ps.selMonth - 1, ps.selYear, ps.selDay);
+            }
+            break;
+        case key::F2:
+            if (ps.selMonth == 12) {
+                changeMonth(app, 1, ps.selYear + 1, ps.selDay);
+            } else {
+                changeMonth(app, ps.selMonth + 1, ps.selYear, ps.selDay);
+            }
+            break;
+        case key::F3:
+            changeMonth(app, ps.todayMonth, ps.todayYear, ps.todayDay);
+            break;
+        case key::F4: {
+            const MonthChoice choice = askScheduleMonth(app);
+            if (ps.printSelectionCount == 4) {
+                ps.printSelectionCount = 0;
+                break;
+            }
+            changeMonth(app, choice.month, choice.year, ps.selDay);
+            break;
+        }
+        case key::F5:
+            searchAppointments(app);
+            break;
+        case key::F10:
+            ps.programMode = mode::MainMenu;
+            showMainMenuLegend(app);
+            break;
+        default:
+            app.con.consolePutChar(7);
+            break;
+    }
+}
+
+void typeAppointment(App& app) {
+    Console& con = app.con;
+    AppointmentSlot& slot = currentSlot(app);
+    const SlotPlace place = slotPlace(app.ps.selSlot);
+    con.setCursor(place.row, place.column);
+    con.showCursor();
+    slot.bytes[0] = kSlotInUse;
+
+    int i = 1;  // the text position being typed
+    while (i <= kTextLength) {
+        const KeyCode k = con.readKey();
+        if (k == key::Backspace || k == key::Left) {
+            if (i > 1) {
+                --i;
+                con.hideCursor();
+                con.setCursor(place.row, place.column + i - 1);
+                con.consolePutChar(' ');
+                con.setCursor(place.row, place.column + i - 1);
+                con.showCursor();
+            }
+            continue;
+        }
+        if (k == key::Enter) {
+            for (int p = i; p <= kTextLength; ++p) slot.bytes[p] = ' ';
+            break;
+        }
+        // Characters 32 to 128 are typed; at the first position any key is.
+        if ((k >= 32 && k <= 128) || i == 1) {
+            slot.bytes[i] = k;
+            echoCharacter(app, k);
+            ++i;
+            continue;
+        }
+        con.hideCursor();
+        con.consolePutChar(7);
+        con.setCursor(place.row, place.column + i - 1);
+        con.showCursor();
+    }
+    slot.bytes[33] = 13;
+    app.ps.dayHasAppointments[app.ps.selDay] = 1;
+    con.hideCursor();
+}
+
+void eraseCurrentSlot(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    AppointmentSlot& slot = currentSlot(app);
+    const SlotPlace place = slotPlace(ps.selSlot);
+    con.setCursor(place.row, place.column);
+    for (int k = 0; k <= kTextLength; ++k) slot.bytes[k] = ' ';
+    slot.bytes[33] = 13;
+    for (int k = 1; k <= kTextLength; ++k) {
+        con.setCursor(place.row, place.column + k - 1);
+        con.consolePrint("%c", slot.bytes[k]);
+    }
+    for (int s = 1; s <= 22; ++s) {
+        if (app.appointments.slots[slotIndex(ps.selDay, s)].bytes[0] == kSlotInUse) return;
+    }
+    ps.dayHasAppointments[ps.selDay] = 0;
+}
+
+}  // namespace korvelda

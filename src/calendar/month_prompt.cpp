@@ -1,0 +1,81 @@
+#include "calendar/month_prompt.hpp"
+
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+
+namespace korvelda {
+
+namespace {
+constexpr int kAnswerColumn = 61;
+constexpr int kAnswerRoom = 6;  // the sixth character ends the typing
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) {
+    int dash = -1;
+    for (int i = 0; i < length; ++i) {
+        if (answer[i] == '-') dash = i;
+    }
+    if (dash != 1 && dash != 2) return onView;
+    // The year takes the two places behind the '-'; both must have been typed as digits.
+    if (dash + 2 >= length || !isDigit(answer[dash + 1]) || !isDigit(answer[dash + 2])) {
+        return onView;
+    }
+    int month = 0;
+    for (int i = 0; i < dash; ++i) {
+        if (!isDigit(answer[i])) return onView;
+        month = month * 10 + (answer[i] - '0');
+    }
+    if (month < 1 || month > 12) return onView;
+    const int year = 1900 + (answer[dash + 1] - '0') * 10 + (answer[dash + 2] - '0');
+    return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)};
+}
+
+MonthChoice askScheduleMonth(App& app) {
+    Console& con = app.con;
+    const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
+    con.setCursor(8, 25);
+    con.clearToEndOfLine();
+    con.consolePrint("Schedule for which month ? (MM-YY) ");
+    con.setCursor(8, kAnswerColumn);
+    con.showCursor();
+
+    char answer[kAnswerRoom];
+    int n = 0;
+    bool cancelled = false;
+    while (n < kAnswerRoom) {
+        const KeyCode k = con.readKey();
+        if (k == key::Esc) {
+            cancelled = true;
+            break;
+        }
+        if (k == key::Enter) {
+            if (n >= 4) break;
+            continue;
+        }
+        if (k == '-' || (k >= '0' && k <= '9')) {
+            answer[n++] = static_cast<char>(k);
+            con.consolePutChar(k);
+            continue;
+        }
+        // Backspace and Left erase the last character; so does any other key once something
+        // is typed.
+        if (k == key::Backspace || k == key::Left || n > 0) {
+            if (promptBackspace(app, key::Backspace, n, kAnswerColumn) == 1) --n;
+        }
+    }
+
+    MonthChoice result = onView;
+    if (cancelled) {
+        app.ps.printSelectionCount = 4;
+    } else {
+        result = readMonthAnswer(answer, n, onView);
+    }
+    con.hideCursor();
+    con.setCursor(8, 25);
+    con.clearToEndOfLine();
+    return result;
+}
+
+}  // namespace korvelda

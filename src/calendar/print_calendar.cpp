@@ -1,0 +1,147 @@
+#include "calendar/print_calendar.hpp"
+
+#include <cstring>
+
+#include "calendar/dates.hpp"
+#include "shell/app.hpp"
+#include "shell/printer.hpp"
+
+namespace korvelda {
+
+namespace {
+
+constexpr std::uint8_t kUnmarked = '_';
+constexpr std::uint8_t kMarked = 254;  // the block character
+
+struct ListPlace {
+    int row, nameColumn, numberColumn, markColumn;
+};
+
+// Where day d stands on the list: three columns of up to eleven days on rows 11 to 21.
+ListPlace listPlace(int day) {
+    if (day <= 11) return {10 + day, 0, 10, 13};
+    if (day <= 22) return {day - 1, 19, 29, 32};
+    return {day - 12, 39, 49, 52};
+}
+
+void printSlotText(PrintJob& job, const AppointmentSlot& slot) {
+    // The first 31 of the 32 text characters, byte for byte.
+    for (int k = 1; k <= 31; ++k) {
+        job.putByte(slot.bytes[0] == kSlotInUse ? slot.bytes[k] : ' ');
+    }
+}
+
+int nextMarkedDay(const ProgramState& ps, int from) {
+    for (int d = from; d <= 31; ++d) {
+        if (ps.daySelectedForPrint[d] == 1) return d;
+    }
+    return 0;
+}
+
+// One block: the heading of one or two days, then their 22 slot lines side by side.
+void printBlock(App& app, PrintJob& job, int left, int right) {
+    const ProgramState& ps = app.ps;
+    const char* month = monthNames[ps.selMonth - 1];
+    const char* leftWeekday = weekdayNames[weekdayOf(left, ps.selMonth, ps.selYear)];
+    job.print("\n");
+    job.print("      %s,%s %d,%d", leftWeekday, month, left, ps.selYear);
+    if (right != 0) {
+        // The right heading starts in column 48.
+        const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
+                         (left < 10 ? 1 : 2) + 13;
+        for (int c = used; c < 48; ++c) job.print(" ");
+        job.print("%s,%s %d,%d", weekdayNames[weekdayOf(right, ps.selMonth, ps.selYear)], month,
+                  right, ps.selYear);
+    }
+    job.print("\n\n");
+    for (int s = 1; s <= 22; ++s) {
+        job.print("%s ", slotLabels[s - 1]);
+        printSlotText(job, app.appointments.slots[slotIndex(left, s)]);
+        if (right != 0) {
+            job.print("    %s ", slotLabels[s - 1]);
+            printSlotText(job, app.appointments.slots[slotIndex(right, s)]);
+        }
+        job.print("\n");
+    }
+    job.print("\n\n\n");
+}
+
+}  // namespace
+
+void choosePrintDays(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    const int length = ps.monthLengths[ps.selMonth];
+
+    con.setCursor(9, 0);
+    con.clearToEndOfScreen();
+    for (int d = 1; d <= length; ++d) {
+        const ListPlace p = listPlace(d);
+        con.setCursor(p.row, p.nameColumn);
+        con.consolePrint("%s", monthNames[ps.selMonth - 1]);
+        con.setCursor(p.row, p.numberColumn);
+        con.consolePrint("%2d", d);
+        con.setCursor(p.row, p.markColumn);
+        con.consolePrint("_");
+    }
+    for (int d = 1; d <= 31; ++d) ps.daySelectedForPrint[d] = 0;
+    con.setCursor(23, 0);
+    con.consolePrint("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
+    con.consolePrint("     <F10> Quit");
+
+    int day = 1;
+    for (;;) {
+        const ListPlace p = listPlace(day);
+        con.setCursor(p.row, p.markColumn);
+        con.showCursor();
+        const KeyCode k = con.readKey();
+        if (k == key::Enter) {
+            if (con.readCharAtCursor() == kUnmarked) {
+                con.consolePrint("%c", kMarked);
+                ps.daySelectedForPrint[day] = 1;
+                ++ps.printSelectionCount;
+            } else {
+                con.consolePrint("%c", kUnmarked);
+                ps.daySelectedForPrint[day] = 0;
+                --ps.printSelectionCount;
+            }
+        } else if (k == key::F10) {
+            con.hideCursor();
+            return;
+        } else if (k != key::Space) {
+            con.consolePutChar(7);
+            continue;
+        }
+        day = day < length ? day + 1 : 1;
+    }
+}
+
+void printChosenDays(App& app) {
+    ProgramState& ps = app.ps;
+    PrintJob job(app);
+    int d = 1;
+    int blocksOnPage = 0;
+    while (ps.printSelectionCount > 0) {
+        const int left = nextMarkedDay(ps, d);
+        if (left == 0) break;
+        int right = 0;
+        d = left;
+        if (ps.printSelectionCount > 1) {
+            right = nextMarkedDay(ps, left + 1);
+            if (right != 0) d = right;
+        }
+        printBlock(app, job, left, right);
+        ps.printSelectionCount -= 2;
+        if (++blocksOnPage == 2) {
+            job.putByte(12);
+            blocksOnPage = 0;
+        }
+        if (ps.printSelectionCount > 0) {
+            job.print("\n");
+            ++d;
+        }
+    }
+    if (!job.close()) reportPrinterFailure(app, 8, 25, job.error());
+}
+
+}  // namespace korvelda
