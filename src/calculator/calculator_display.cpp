@@ -27,7 +27,9 @@ void putAttrText(App& app, int row, int column, const char* text, std::uint8_t a
     cs.DisplayAttribute = saved;
 }
 
-void blankEntryRow(App& app) { app.con.scrollWindowUp(0, kEntryRow, kTapeLeft, kEntryRow, kTapeRight); }
+void blankEntryRow(App& app) {
+    app.con.scrollWindowUp(0, kEntryRow, kTapeLeft, kEntryRow, kTapeRight);
+}
 
 // A 30-character box row: left corner or side, 28 fill characters, right corner or side.
 void boxRow(App& app, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
@@ -48,12 +50,18 @@ void appendToEntry(CalculatorState& c, char ch) {
 
 const char* tapeFormat(CalcLineKind kind) {
     switch (kind) {
-        case CalcLineKind::Entry: return "%s\n";
-        case CalcLineKind::Total: return "\n%s  st\n";
-        case CalcLineKind::Memory: return "%s  M\n\n";
-        case CalcLineKind::MemoryAdd: return "%s  +M\n\n";
-        case CalcLineKind::MemorySubtract: return "%s  -M\n\n";
-        case CalcLineKind::SquareRoot: return "%s SQR\n";
+        case CalcLineKind::Entry:
+            return "%s\n";
+        case CalcLineKind::Total:
+            return "\n%s  st\n";
+        case CalcLineKind::Memory:
+            return "%s  M\n\n";
+        case CalcLineKind::MemoryAdd:
+            return "%s  +M\n\n";
+        case CalcLineKind::MemorySubtract:
+            return "%s  -M\n\n";
+        case CalcLineKind::SquareRoot:
+            return "%s SQR\n";
     }
     return "%s\n";
 }
@@ -77,8 +85,8 @@ void drawCalculatorFrame(App& app) {
     boxRow(app, 24, 200, 205, 188);
 
     static constexpr const char* legend[] = {
-        "<F1> + Memory         <F2> - Memory",   "<F3> Display Memory   <F4> Clear Memory",
-        "<F5> Recall Memory    <F6> Clear",      "<F7> Square Root      <F8> Set Decimal",
+        "<F1> + Memory         <F2> - Memory", "<F3> Display Memory   <F4> Clear Memory",
+        "<F5> Recall Memory    <F6> Clear",    "<F7> Square Root      <F8> Set Decimal",
         "<F9> Print Tape OFF   <F10> Quit",
     };
     for (int i = 0; i < 5; ++i) {
@@ -182,7 +190,8 @@ void toggleTape(App& app) {
     c.tapeOn = true;
     con.hideCursor();
     con.setCursor(6, 0);
-    con.consolePrint("Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
+    con.consolePrint(
+        "Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
     const KeyCode k = con.readKey();
     con.showCursor();
     con.scrollWindowUp(0, 6, 0, 8, 32);
@@ -220,7 +229,10 @@ void printTapeLine(App& app, CalcLineKind kind) {
     app.calc.tapeOn = false;
     putAttrText(app, kLegendTapeRow, 0, kTapeOffLegend, attr::Normal);
     app.con.setCursor(row, column);
-    if (visible) app.con.showCursor(); else app.con.hideCursor();
+    if (visible)
+        app.con.showCursor();
+    else
+        app.con.hideCursor();
 }
 
 }  // namespace korvelda

@@ -9,15 +9,22 @@ struct App;
 
 // What a shown line on the tape window is; it decides the word after the mark, the tape
 // format and how the window rolls.
-enum class CalcLineKind : std::uint8_t { Entry, Total, Memory, MemoryAdd, MemorySubtract, SquareRoot };
+enum class CalcLineKind : std::uint8_t {
+    Entry,
+    Total,
+    Memory,
+    MemoryAdd,
+    MemorySubtract,
+    SquareRoot
+};
 
 constexpr char kNoMark = 0;  // the Enter line: no mark after the number
 
 namespace calcscreen {
 constexpr int kTapeTop = 8, kTapeBottom = 23, kTapeLeft = 41, kTapeRight = 68;
-constexpr int kEntryRow = 23;      // the entry line: the tape window's bottom row
-constexpr int kEntryColumn = 55;   // the units digit of a typed entry
-constexpr int kLineColumn = 47;    // the first character of a shown line
+constexpr int kEntryRow = 23;     // the entry line: the tape window's bottom row
+constexpr int kEntryColumn = 55;  // the units digit of a typed entry
+constexpr int kLineColumn = 47;   // the first character of a shown line
 constexpr int kErrorColumn = 51;
 constexpr int kLegendTapeRow = 21;
 }  // namespace calcscreen

@@ -55,7 +55,9 @@ bool calculationUnderWay(const CalculatorState& c) {
     return c.hasRunningResult || c.pendingOp != CalcOp::None;
 }
 
-double entryValue(const CalculatorState& c) { return readNumberText({c.entryText, static_cast<std::size_t>(c.entryLength)}); }
+double entryValue(const CalculatorState& c) {
+    return readNumberText({c.entryText, static_cast<std::size_t>(c.entryLength)});
+}
 
 void appendToEntry(CalculatorState& c, char ch) {
     if (c.entryLength >= kNumberTextCapacity) return;
@@ -127,11 +129,16 @@ void pointKey(App& app) {
 // The operation itself. Subtraction is done by the callers, which decide the sign.
 double apply(CalcOp op, double accumulator, double operand) {
     switch (op) {
-        case CalcOp::Multiply: return accumulator * operand;
-        case CalcOp::Add: return accumulator + operand;
-        case CalcOp::Subtract: return accumulator + operand;
-        case CalcOp::Divide: return accumulator / operand;
-        case CalcOp::None: break;
+        case CalcOp::Multiply:
+            return accumulator * operand;
+        case CalcOp::Add:
+            return accumulator + operand;
+        case CalcOp::Subtract:
+            return accumulator + operand;
+        case CalcOp::Divide:
+            return accumulator / operand;
+        case CalcOp::None:
+            break;
     }
     return accumulator;
 }
@@ -168,14 +175,21 @@ void operatorKey(App& app, CalcOp k, char mark) {
     } else if (c.hasRunningResult && c.entryLength == 0 && c.pendingOp != CalcOp::None) {
         // The key again without a new number: the last number once more.
         switch (c.pendingOp) {
-            case CalcOp::Multiply: c.accumulator *= c.operand; break;
+            case CalcOp::Multiply:
+                c.accumulator *= c.operand;
+                break;
             case CalcOp::Add:
                 c.operand = std::fabs(c.operand);
                 c.accumulator += c.operand;
                 break;
-            case CalcOp::Subtract: c.accumulator -= std::fabs(c.operand); break;
-            case CalcOp::Divide: c.accumulator /= c.operand; break;
-            case CalcOp::None: break;
+            case CalcOp::Subtract:
+                c.accumulator -= std::fabs(c.operand);
+                break;
+            case CalcOp::Divide:
+                c.accumulator /= c.operand;
+                break;
+            case CalcOp::None:
+                break;
         }
         formatNumberText(app, c.operand);
     } else if (!c.hasRunningResult && c.operand != 0) {
@@ -279,13 +293,13 @@ void clearCalculator(App& app) {
 // Turns the keypad's digits on for as long as the calculator is open, also when a signal
 // ends the program from inside the key loop.
 class KeypadDigits {
-public:
+  public:
     explicit KeypadDigits(App& app) : app_(app) { app_.terminal.setKeypadDigits(true); }
     ~KeypadDigits() { app_.terminal.setKeypadDigits(false); }
     KeypadDigits(const KeypadDigits&) = delete;
     KeypadDigits& operator=(const KeypadDigits&) = delete;
 
-private:
+  private:
     App& app_;
 };
 
@@ -358,25 +372,41 @@ void calculatorKeyLoop(App& app) {
     freshLine(app);
     for (;;) {
         const KeyCode k = app.con.readKey();
+        if (k >= '0' && k <= '9') {
+            digitKey(app, k);
+            continue;
+        }
         switch (k) {
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
-                digitKey(app, k);
+            case '.':
+                pointKey(app);
                 break;
-            case '.': pointKey(app); break;
-            case '*': operatorKey(app, CalcOp::Multiply, 'x'); break;
-            case '+': operatorKey(app, CalcOp::Add, '+'); break;
-            case '-': operatorKey(app, CalcOp::Subtract, '-'); break;
-            case '/': operatorKey(app, CalcOp::Divide, '/'); break;
-            case key::Enter: enterKey(app); break;
+            case '*':
+                operatorKey(app, CalcOp::Multiply, 'x');
+                break;
+            case '+':
+                operatorKey(app, CalcOp::Add, '+');
+                break;
+            case '-':
+                operatorKey(app, CalcOp::Subtract, '-');
+                break;
+            case '/':
+                operatorKey(app, CalcOp::Divide, '/');
+                break;
+            case key::Enter:
+                enterKey(app);
+                break;
             case key::F1:
             case key::F2:
                 memoryAddSubtract(app, k == key::F1 ? 1 : -1);
                 scrollTapeWindow(app);
                 emptyEntry(app);
                 break;
-            case key::F3: displayMemory(app); break;
-            case key::F4: c.memory = 0; break;
+            case key::F3:
+                displayMemory(app);
+                break;
+            case key::F4:
+                c.memory = 0;
+                break;
             case key::F5:
                 if (c.memory == 0) {
                     beep(app);
@@ -385,8 +415,12 @@ void calculatorKeyLoop(App& app) {
                     showEntryLine(app);
                 }
                 break;
-            case key::F6: clearCalculator(app); break;
-            case key::F7: squareRoot(app); break;
+            case key::F6:
+                clearCalculator(app);
+                break;
+            case key::F7:
+                squareRoot(app);
+                break;
             case key::F8:
                 setDecimalPlaces(app);
                 app.con.setCursor(kEntryRow, kEntryColumn);
@@ -399,8 +433,11 @@ void calculatorKeyLoop(App& app) {
                     showEntryLine(app);
                 }
                 break;
-            case key::F10: return;
-            default: beep(app); break;
+            case key::F10:
+                return;
+            default:
+                beep(app);
+                break;
         }
     }
 }

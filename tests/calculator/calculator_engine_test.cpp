@@ -61,11 +61,15 @@ TEST(CalculatorEngine, ATotalIsTakenUpAsShown) {
         {"12 - 3 Enter - 2 Enter", {"12 -", "3", "9 - st", "9 -", "2", "7 - st"}, 0, -7},
         // With 2 places the total 3.33 goes on as 3.33, not as 10/3.
         {"F8 2 10 / 3 Enter * 3 Enter",
-         {"10.00 /", "3.00", "3.33 st", "3.33 x", "3.00", "9.99 st"}, 0, 9.99},
+         {"10.00 /", "3.00", "3.33 st", "3.33 x", "3.00", "9.99 st"},
+         0,
+         9.99},
         // A digit or a point right after a total starts a new calculation.
         {"12 + 3 Enter 4 + 1 Enter", {"12 +", "3", "15 st", "4 +", "1", "5 st"}, 0, 5},
         {"F8 1 2 + 3 Enter .5 + 1 Enter",
-         {"2.0 +", "3.0", "5.0 st", "0.5 +", "1.0", "1.5 st"}, 0, 1.5},
+         {"2.0 +", "3.0", "5.0 st", "0.5 +", "1.0", "1.5 st"},
+         0,
+         1.5},
         // F6 drops the calculation and the typed 3 (which rolls up unmarked).
         {"12 + 3 F6 4 + 1 Enter", {"12 +", "3", "4 +", "1", "5 st"}, 0, 5},
     };
@@ -74,14 +78,14 @@ TEST(CalculatorEngine, ATotalIsTakenUpAsShown) {
 
 TEST(CalculatorEngine, EntryLimitsAndKeysWithoutMeaningBeep) {
     const Case cases[] = {
-        {"1234567890", {"123456789"}, 0, 0, 0, 1},     // a tenth digit
-        {"F8 2 1.234", {"1.23"}, 0, 0, 0, 1},          // beyond the places
-        {"F8 2 1..5", {"1.5"}, 0, 0, 0, 0},            // a second point changes nothing
-        {"F8 2 .5", {"0.5"}, 0, 0, 0, 0},              // a point first is "0."
+        {"1234567890", {"123456789"}, 0, 0, 0, 1},  // a tenth digit
+        {"F8 2 1.234", {"1.23"}, 0, 0, 0, 1},       // beyond the places
+        {"F8 2 1..5", {"1.5"}, 0, 0, 0, 0},         // a second point changes nothing
+        {"F8 2 .5", {"0.5"}, 0, 0, 0, 0},           // a point first is "0."
         {"F8 2 123456789.12", {"123456789.12"}, 0, 0, 0, 0},
-        {". Enter + F5 F7 a", {}, 0, 0, 0, 6},         // each of these beeps
+        {". Enter + F5 F7 a", {}, 0, 0, 0, 6},  // each of these beeps
         {"12 + 3 Enter Enter", {"12 +", "3", "15 st"}, 0, 15, 0, 1},
-        {"F8 9 x 3 1.25", {"1.25"}, 0, 0, 0, 2},       // the places prompt asks again
+        {"F8 9 x 3 1.25", {"1.25"}, 0, 0, 0, 2},  // the places prompt asks again
     };
     for (const Case& c : cases) check(c);
 }
@@ -96,7 +100,10 @@ TEST(CalculatorEngine, MemoryKeys) {
         // A recalled value starts a calculation, or is the number after a pending one.
         {"7 + F1 F6 F5 + 1 Enter", {"7 +", "7 +M", "7 +", "1", "8 st"}, 0, 8, 7},
         {"12 - 3 Enter F1 10 + F5 Enter",
-         {"12 -", "3", "9 - st", "9 - +M", "10 +", "9", "1 st"}, 0, 1, -9},
+         {"12 -", "3", "9 - st", "9 - +M", "10 +", "9", "1 st"},
+         0,
+         1,
+         -9},
         {"7 + F1 F6 F5 1", {"7 +", "7 +M", "7"}, 7, 0, 7, 1},  // digits after a recall
     };
     for (const Case& c : cases) check(c);
@@ -116,7 +123,11 @@ TEST(CalculatorEngine, ErrorsEndTheCalculationAndTheNextOneWorks) {
     const Case cases[] = {
         {"999999999 * 999999999 Enter", {"999999999 x", "999999999", "ERROR"}, 0, 0, 0, 1},
         {"999999999 * 999999999 Enter 2 + 3 Enter",
-         {"999999999 x", "999999999", "ERROR", "2 +", "3", "5 st"}, 0, 5, 0, 1},
+         {"999999999 x", "999999999", "ERROR", "2 +", "3", "5 st"},
+         0,
+         5,
+         0,
+         1},
         // Division by zero, at Enter, at a '-' after '/', and at an operator key.
         {"8 / 0 Enter 2 + 3 Enter", {"8 /", "0", "ERROR", "2 +", "3", "5 st"}, 0, 5, 0, 1},
         {"8 / - 2 + 3 Enter", {"8 /", "0 -", "ERROR", "2 +", "3", "5 st"}, 0, 5, 0, 1},
@@ -126,7 +137,11 @@ TEST(CalculatorEngine, ErrorsEndTheCalculationAndTheNextOneWorks) {
         {"0 / 5 / Enter", {"0 /", "5 /", "0 st"}, 0, 0},
         // The root of a recalled negative memory value.
         {"5 - Enter F1 F5 F7 2 + 3 Enter",
-         {"5 -", "5 - st", "5 - +M", "5 SQR", "ERROR", "2 +", "3", "5 st"}, 0, 5, -5, 1},
+         {"5 -", "5 - st", "5 - +M", "5 SQR", "ERROR", "2 +", "3", "5 st"},
+         0,
+         5,
+         -5,
+         1},
     };
     for (const Case& c : cases) check(c);
 }
@@ -147,17 +162,30 @@ TEST(CalculatorEngine, AMemoryErrorHidesOnlyTheTotalOfTheCalculationItBroke) {
     const Case cases[] = {
         // The running result is too large to show: its calculation ends without a total.
         {"999999999 + + F1 Enter 2 + 3 Enter",
-         {"999999999 +", "999999999 +", "ERROR", "2 +", "3", "5 st"}, 0, 5, 1999999998, 1},
+         {"999999999 +", "999999999 +", "ERROR", "2 +", "3", "5 st"},
+         0,
+         5,
+         1999999998,
+         1},
         {"999999999 + Enter F1 F1 F3 2 + 3 Enter",
          {"999999999 +", "999999999 st", "999999999 +M", "999999999 +M", "ERROR", "2 +", "3",
           "5 st"},
-         0, 5, 1999999998, 1},
+         0,
+         5,
+         1999999998,
+         1},
         {"999999999 + Enter F1 F1 1 + F3 2 Enter 4 + 1 Enter",
          {"999999999 +M", "999999999 +M", "1 +", "ERROR", "2", "4 +", "1", "5 st"},
-         0, 5, 1999999998, 1},
+         0,
+         5,
+         1999999998,
+         1},
         {"999999999 + Enter F1 F1 1 + F5 F6 2 + 3 Enter",
          {"999999999 st", "999999999 +M", "999999999 +M", "1 +", "ERROR", "2 +", "3", "5 st"},
-         0, 5, 1999999998, 1},
+         0,
+         5,
+         1999999998,
+         1},
     };
     for (const Case& c : cases) check(c);
 }

@@ -42,14 +42,14 @@ TEST(CalculatorScreen, BannerBoxAndLegend) {
     for (int r = 8; r <= 12; ++r) EXPECT_EQ(h.row(r), padTo80(sp(40) + boxed(""))) << r;
     EXPECT_EQ(h.row(24), padTo80(sp(40) + "\xC8" + repeat('\xCD', 28) + "\xBC"));
     const std::string legend[] = {
-        "<F1> + Memory         <F2> - Memory",   "<F3> Display Memory   <F4> Clear Memory",
-        "<F5> Recall Memory    <F6> Clear",      "<F7> Square Root      <F8> Set Decimal",
+        "<F1> + Memory         <F2> - Memory", "<F3> Display Memory   <F4> Clear Memory",
+        "<F5> Recall Memory    <F6> Clear",    "<F7> Square Root      <F8> Set Decimal",
         "<F9> Print Tape OFF   <F10> Quit",
     };
     for (int i = 0; i < 5; ++i) {
         const int r = 13 + 2 * i;
-        EXPECT_EQ(h.row(r), padTo80(legend[i] + sp(40 - static_cast<int>(legend[i].size())) +
-                                    boxed("")));
+        EXPECT_EQ(h.row(r),
+                  padTo80(legend[i] + sp(40 - static_cast<int>(legend[i].size())) + boxed("")));
         EXPECT_EQ(h.row(r + 1), padTo80(sp(40) + boxed(""))) << r + 1;
     }
     EXPECT_EQ(h.attrRow(21), repeat('.', 80));
@@ -101,7 +101,7 @@ TEST(CalculatorScreen, MarksStandInColumn64WhateverThePlaces) {
 TEST(CalculatorScreen, EntryLineKeepsTheUnitsDigitInColumn55) {
     struct Case {
         const char* keys;
-        int column;         // where the entry starts
+        int column;  // where the entry starts
         const char* text;
         int cursorColumn;
     };
@@ -116,8 +116,7 @@ TEST(CalculatorScreen, EntryLineKeepsTheUnitsDigitInColumn55) {
         Harness h;
         runCalculatorOn(h, c.keys);
         const std::string text = c.text;
-        EXPECT_EQ(h.text(23, 40, 30),
-                  boxed(sp(c.column - 41) + text)) << c.keys;
+        EXPECT_EQ(h.text(23, 40, 30), boxed(sp(c.column - 41) + text)) << c.keys;
         EXPECT_EQ(h.app.cs.cursorColumn, c.cursorColumn) << c.keys;
     }
 }

@@ -25,17 +25,14 @@ TEST(CalculatorTape, EveryShownLineIsPrintedInItsFormat) {
     };
     const Case cases[] = {
         {"F9 Enter 12 + 3 Enter",
-         sp(7) + "12" + sp(7) + " +\r\n" +      // the number, a blank, the mark
-             sp(8) + "3" + sp(7) + " \r\n" +    // Enter's number: no mark
+         sp(7) + "12" + sp(7) + " +\r\n" +    // the number, a blank, the mark
+             sp(8) + "3" + sp(7) + " \r\n" +  // Enter's number: no mark
              "\r\n" + sp(7) + "15" + sp(7) + "  " + "  st\r\n"},
-        {"F9 Enter 5 + F1 F2 F3",
-         sp(8) + "5" + sp(7) + " +\r\n" +
-             sp(8) + "5" + sp(7) + "  " + "  +M\r\n\r\n" +
-             sp(8) + "5" + sp(7) + "  " + "  -M\r\n\r\n" +
-             sp(8) + "0" + sp(7) + "  " + "  M\r\n\r\n"},
-        {"F9 Enter 16 F7",
-         sp(7) + "16" + sp(7) + "  " + " SQR\r\n" +
-             "\r\n" + sp(8) + "4" + sp(7) + "  " + "  st\r\n"},
+        {"F9 Enter 5 + F1 F2 F3", sp(8) + "5" + sp(7) + " +\r\n" + sp(8) + "5" + sp(7) + "  " +
+                                      "  +M\r\n\r\n" + sp(8) + "5" + sp(7) + "  " + "  -M\r\n\r\n" +
+                                      sp(8) + "0" + sp(7) + "  " + "  M\r\n\r\n"},
+        {"F9 Enter 16 F7", sp(7) + "16" + sp(7) + "  " + " SQR\r\n" + "\r\n" + sp(8) + "4" + sp(7) +
+                               "  " + "  st\r\n"},
         {"F8 2 F9 Enter 1.5 -", sp(8) + "1.50" + sp(4) + " -\r\n"},
         // ERROR is not a line of the tape; a tape turned off prints nothing more.
         {"F9 Enter 999999999 * 999999999 Enter F9 1 + 2 Enter",
@@ -53,8 +50,8 @@ TEST(CalculatorTape, LinesAreAppendedToWhatThePrinterHeld) {
     Harness h;
     h.dir.write("LPT1.prn", {'o', 'l', 'd', '\r', '\n'});
     runCalculatorOn(h, "F9 Enter 7 + 1 +");
-    EXPECT_EQ(printed(h), "old\r\n" + sp(8) + "7" + sp(7) + " +\r\n" + sp(8) + "1" + sp(7) +
-                              " +\r\n");
+    EXPECT_EQ(printed(h),
+              "old\r\n" + sp(8) + "7" + sp(7) + " +\r\n" + sp(8) + "1" + sp(7) + " +\r\n");
 }
 
 // A printer that cannot be written: the report on row 23 until a key, then the row as it
@@ -72,9 +69,11 @@ TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedAndTheTapeGoesOff) {
     after.app.config.printerTarget = after.dir.file("plain") + "/lpt";
     runCalculatorOn(after, "F9 Enter 12 + z 3");
     EXPECT_EQ(after.text(22, 0, 40), sp(40));
-    EXPECT_EQ(after.text(22, 40, 30), "\xBA" + sp(6) + sp(7) + "12" + sp(7) + " +" + sp(4) + "\xBA");
+    EXPECT_EQ(after.text(22, 40, 30),
+              "\xBA" + sp(6) + sp(7) + "12" + sp(7) + " +" + sp(4) + "\xBA");
     EXPECT_EQ(after.text(23, 0, 40), sp(40));
-    EXPECT_EQ(after.text(23, 40, 30), "\xBA" + sp(14) + "3" + sp(13) + "\xBA");  // 'z' was the answer
+    EXPECT_EQ(after.text(23, 40, 30),
+              "\xBA" + sp(14) + "3" + sp(13) + "\xBA");  // 'z' was the answer
     EXPECT_FALSE(after.app.calc.tapeOn);
     EXPECT_EQ(after.text(21, 0, 20), "<F9> Print Tape OFF ");
     EXPECT_EQ(after.attrRow(21).substr(0, 20), std::string(20, '.'));
@@ -93,7 +92,7 @@ TEST(CalculatorTape, APrinterCommandThatFailsIsReported) {
 // While the calculator waits for keys the keypad gives digits; it is given back on F10
 // and when the program is ended from inside the calculator.
 class KeypadTerminal : public testing::FakeTerminal {
-public:
+  public:
     using FakeTerminal::FakeTerminal;
     void setKeypadDigits(bool on) override {
         calls.push_back(on);
