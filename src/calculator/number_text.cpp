@@ -22,6 +22,7 @@ bool formatNumberText(double value, int places, bool minusInFront, NumberText& o
     } else {
         bool started = false;
         // The weight reaches 1 by repeated division; 0.99 keeps the units place in.
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
         for (double w = 100000000.0; w > 0.99; w /= 10) {
             const int d = static_cast<int>(v / w);
             if (d > 9) return false;
