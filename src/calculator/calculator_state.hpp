@@ -1,25 +1,30 @@
-// The adding machine's registers.
+// The adding machine's registers. One set for the whole run; each opening of the
+// calculator starts them afresh.
 #pragma once
 #include <cstdint>
 
 namespace korvelda {
 
+// The operation of an operator key: '*' (shown as 'x'), '+', '-', '/'.
 enum class CalcOp : std::uint8_t { None, Multiply, Add, Subtract, Divide };
 
 struct CalculatorState {
-    double accumulator = 0;
+    double accumulator = 0;  // the running result of the calculation in progress
     // Whether a running result is present; kept apart so a result of exactly 0 still counts.
     bool hasRunningResult = false;
-    double operand = 0;
+    double operand = 0;  // the last number combined; after a total, the total
     double memory = 0;
+    // The number being typed, or the last number text formed (then completed to a line).
     char entryText[26]{};
-    int entryLength = 0;
-    int pointIndex = 0;
-    CalcOp pendingOp = CalcOp::None;
-    int decimalPlaces = 0;
-    int entryDigitLimit = 9;
-    bool tapeOn = false;
-    bool errorPending = false;  // survives closing and opening the calculator
+    int entryLength = 0;              // 0: the entry is empty
+    int pointIndex = 0;               // index of the point in entryText; 0: none
+    CalcOp pendingOp = CalcOp::None;  // the operation waiting for its second number
+    int decimalPlaces = 0;            // 0..6, set with F8
+    int entryDigitLimit = 9;          // digits before the point
+    bool tapeOn = false;              // every shown line is also printed (F9)
+    // Set by an ERROR that broke the calculation under way: its total is not shown.
+    bool errorPending = false;
+    // The entry holds a value recalled from the memory (F5): shown from column 47, complete.
     bool entryIsRecalledMemory = false;
 };
 

@@ -1,0 +1,238 @@
+#include "calculator/calculator_display.hpp"
+
+#include <cstring>
+
+#include "calculator/number_text.hpp"
+#include "shell/app.hpp"
+#include "shell/printer.hpp"
+
+namespace korvelda {
+
+using namespace calcscreen;
+
+namespace {
+
+// Writes text (with its terminating NUL, which shows as a blank) one cell at a time with
+// the given attribute from (row, column).
+void putAttrText(App& app, int row, int column, const char* text, std::uint8_t attribute) {
+    Console& con = app.con;
+    ConsoleState& cs = con.state();
+    const std::uint8_t saved = cs.DisplayAttribute;
+    cs.DisplayAttribute = attribute;
+    const std::size_t n = std::strlen(text) + 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        con.setCursor(row, column + static_cast<int>(i));
+        con.putAttrChar(static_cast<std::uint8_t>(text[i]));
+    }
+    cs.DisplayAttribute = saved;
+}
+
+void blankEntryRow(App& app) {
+    app.con.scrollWindowUp(0, kEntryRow, kTapeLeft, kEntryRow, kTapeRight);
+}
+
+// A 30-character box row: left corner or side, 28 fill characters, right corner or side.
+void boxRow(App& app, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
+    char line[31];
+    line[0] = static_cast<char>(left);
+    std::memset(line + 1, fill, 28);
+    line[29] = static_cast<char>(right);
+    line[30] = 0;
+    app.con.setCursor(row, 40);
+    app.con.consolePrint("%s", line);
+}
+
+void appendToEntry(CalculatorState& c, char ch) {
+    if (c.entryLength >= kNumberTextCapacity) return;
+    c.entryText[c.entryLength++] = ch;
+    c.entryText[c.entryLength] = 0;
+}
+
+const char* tapeFormat(CalcLineKind kind) {
+    switch (kind) {
+        case CalcLineKind::Entry:
+            return "%s\n";
+        case CalcLineKind::Total:
+            return "\n%s  st\n";
+        case CalcLineKind::Memory:
+            return "%s  M\n\n";
+        case CalcLineKind::MemoryAdd:
+            return "%s  +M\n\n";
+        case CalcLineKind::MemorySubtract:
+            return "%s  -M\n\n";
+        case CalcLineKind::SquareRoot:
+            return "%s SQR\n";
+    }
+    return "%s\n";
+}
+
+constexpr const char* kTapeOnLegend = "<F9> Print Tape ON ";
+constexpr const char* kTapeOffLegend = "<F9> Print Tape OFF";
+
+}  // namespace
+
+void showCalculatorBanner(App& app) {
+    putAttrText(app, 1, 23, " NUMERIC KEY PAD IS ACTIVE", attr::Reverse);
+}
+
+void drawCalculatorFrame(App& app) {
+    Console& con = app.con;
+    boxRow(app, 5, 201, 205, 187);
+    con.setCursor(6, 40);
+    con.consolePrint("%c         Calculator         %c", 186, 186);
+    boxRow(app, 7, 199, 196, 182);
+    for (int row = kTapeTop; row <= kTapeBottom; ++row) boxRow(app, row, 186, ' ', 186);
+    boxRow(app, 24, 200, 205, 188);
+
+    static constexpr const char* legend[] = {
+        "<F1> + Memory         <F2> - Memory", "<F3> Display Memory   <F4> Clear Memory",
+        "<F5> Recall Memory    <F6> Clear",    "<F7> Square Root      <F8> Set Decimal",
+        "<F9> Print Tape OFF   <F10> Quit",
+    };
+    for (int i = 0; i < 5; ++i) {
+        con.setCursor(13 + 2 * i, 0);
+        con.consolePrint("%s", legend[i]);
+    }
+}
+
+void scrollTapeWindow(App& app) {
+    app.con.scrollWindowUp(1, kTapeTop, kTapeLeft, kTapeBottom, kTapeRight);
+}
+
+void showCalcLine(App& app, CalcLineKind kind, char mark) {
+    CalculatorState& c = app.calc;
+    Console& con = app.con;
+    blankEntryRow(app);
+
+    // Six decimal columns: the places as digits (zeros where the text stopped early), the
+    // rest blanks. With 0 places the text already ends in its seven blanks.
+    const int places = c.decimalPlaces;
+    if (places > 0) {
+        if (c.pointIndex == 0) {
+            c.pointIndex = c.entryLength;
+            appendToEntry(c, '.');
+        }
+        int after = c.entryLength - c.pointIndex - 1;
+        for (; after < places; ++after) appendToEntry(c, '0');
+        for (; after < 6; ++after) appendToEntry(c, ' ');
+    }
+    appendToEntry(c, ' ');
+    if (mark != kNoMark) appendToEntry(c, mark);
+
+    if (kind == CalcLineKind::Total) scrollTapeWindow(app);
+    con.setCursor(kEntryRow, kLineColumn);
+    con.consolePrint("%s", c.entryText);
+    switch (kind) {
+        case CalcLineKind::Total:
+            con.setCursor(kEntryRow, 66);
+            con.consolePrint("st");
+            break;
+        case CalcLineKind::Memory:
+            con.setCursor(kEntryRow, 67);
+            con.consolePrint("M");
+            break;
+        case CalcLineKind::MemoryAdd:
+            con.setCursor(kEntryRow, 66);
+            con.consolePrint("+M");
+            break;
+        case CalcLineKind::MemorySubtract:
+            con.setCursor(kEntryRow, 66);
+            con.consolePrint("-M");
+            break;
+        case CalcLineKind::Entry:
+        case CalcLineKind::SquareRoot:
+            break;
+    }
+    if (c.tapeOn) printTapeLine(app, kind);
+    if (kind != CalcLineKind::SquareRoot) {
+        scrollTapeWindow(app);
+        c.pointIndex = 0;
+    }
+}
+
+void showEntryLine(App& app) {
+    CalculatorState& c = app.calc;
+    blankEntryRow(app);
+    int column;
+    if (c.entryIsRecalledMemory) {
+        column = kLineColumn;
+    } else if (c.pointIndex == 0) {
+        column = kEntryColumn - (c.entryLength - 1);
+    } else {
+        column = kEntryColumn + 1 - c.pointIndex;
+    }
+    app.con.setCursor(kEntryRow, column);
+    app.con.consolePrint("%s", c.entryText);
+}
+
+void setDecimalPlaces(App& app) {
+    Console& con = app.con;
+    KeyCode k;
+    for (;;) {
+        con.setCursor(kEntryRow, 0);
+        con.consolePrint("Set Decimal place (0 - 6)");
+        k = con.readKey();
+        if (k >= '0' && k <= '6') break;
+        con.consolePutChar(7);
+    }
+    app.calc.decimalPlaces = k - '0';
+    con.scrollWindowUp(0, kEntryRow, 0, kEntryRow, 26);
+}
+
+void toggleTape(App& app) {
+    CalculatorState& c = app.calc;
+    Console& con = app.con;
+    if (c.tapeOn) {
+        c.tapeOn = false;
+        putAttrText(app, kLegendTapeRow, 0, kTapeOffLegend, attr::Normal);
+        return;
+    }
+    c.tapeOn = true;
+    con.hideCursor();
+    con.setCursor(6, 0);
+    con.consolePrint(
+        "Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
+    const KeyCode k = con.readKey();
+    con.showCursor();
+    con.scrollWindowUp(0, 6, 0, 8, 32);
+    if (k != key::Enter) {
+        c.tapeOn = false;
+        return;
+    }
+    putAttrText(app, kLegendTapeRow, 0, kTapeOnLegend, attr::Reverse);
+}
+
+void printTapeLine(App& app, CalcLineKind kind) {
+    PrintJob job(app);
+    job.print(tapeFormat(kind), app.calc.entryText);
+    if (job.close()) return;
+
+    // The report takes row 23 from column 0, over the box and the line just shown: keep
+    // what the row showed and where the cursor stood, and put both back afterwards.
+    ConsoleState& cs = app.con.state();
+    Cell saved[ConsoleState::kColumns];
+    std::memcpy(saved, cs.cells[kEntryRow], sizeof saved);
+    const int row = cs.cursorRow, column = cs.cursorColumn;
+    const bool visible = cs.cursorVisible;
+
+    reportPrinterFailure(app, kEntryRow, 0, job.error());
+
+    const std::uint8_t attribute = cs.DisplayAttribute;
+    for (int col = 0; col < ConsoleState::kColumns; ++col) {
+        app.con.setCursor(kEntryRow, col);
+        cs.DisplayAttribute = saved[col].attr;
+        app.con.putAttrChar(saved[col].ch);
+    }
+    cs.DisplayAttribute = attribute;
+    // A printer that is not there would be reported again at every line: the tape goes
+    // off, as the legend now says; F9 asks for the printer again.
+    app.calc.tapeOn = false;
+    putAttrText(app, kLegendTapeRow, 0, kTapeOffLegend, attr::Normal);
+    app.con.setCursor(row, column);
+    if (visible)
+        app.con.showCursor();
+    else
+        app.con.hideCursor();
+}
+
+}  // namespace korvelda

@@ -1,0 +1,32 @@
+// The calculator's number text: the one fixed-width form in which every number is shown on
+// the tape window and read back when a shown total is taken up again. Nine integer places
+// (units digit at index 8), then a blank or the point, then the decimals. Only the
+// magnitude is written; a recalled negative memory value is the one text with a '-' first.
+#pragma once
+#include <string_view>
+
+namespace korvelda {
+
+// Added to a magnitude before its digits are cut, so that 0.1 + 0.2 shows as 0.3 and a
+// value a hair below a shown digit does not lose it.
+constexpr double kDisplayNudge = 0.000001;
+constexpr int kNumberTextCapacity = 25;  // characters, not counting the NUL
+
+struct NumberText {
+    char text[kNumberTextCapacity + 1]{};
+    int length = 0;
+    int pointIndex = 0;  // index of the point; 0 when there is none
+};
+
+// Forms the text of |value| with `places` decimals (0..6), cut (not rounded) after the
+// nudge; with 0 places it ends in seven blanks, otherwise after the last decimal written
+// (fewer than `places` when the rest is exactly zero). minusInFront writes a '-' first.
+// False when the magnitude reaches 1,000,000,000 after the nudge or is not a finite number:
+// then `out` is left as it was.
+bool formatNumberText(double value, int places, bool minusInFront, NumberText& out);
+
+// The value of a number text or a typed entry: blanks, an optional sign, blanks, digits
+// with at most one point; reading stops at any other character. No digits reads as 0.
+double readNumberText(std::string_view text);
+
+}  // namespace korvelda

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator/calculator_test_support.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using testing::runCalculatorOn;
+
+std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string printed(const Harness& h) {
+    const std::vector<std::uint8_t> bytes = h.dir.read("LPT1.prn");
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(CalculatorTape, EveryShownLineIsPrintedInItsFormat) {
+    struct Case {
+        const char* keys;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"F9 Enter 12 + 3 Enter",
+         sp(7) + "12" + sp(7) + " +\r\n" +    // the number, a blank, the mark
+             sp(8) + "3" + sp(7) + " \r\n" +  // Enter's number: no mark
+             "\r\n" + sp(7) + "15" + sp(7) + "  " + "  st\r\n"},
+        {"F9 Enter 5 + F1 F2 F3", sp(8) + "5" + sp(7) + " +\r\n" + sp(8) + "5" + sp(7) + "  " +
+                                      "  +M\r\n\r\n" + sp(8) + "5" + sp(7) + "  " + "  -M\r\n\r\n" +
+                                      sp(8) + "0" + sp(7) + "  " + "  M\r\n\r\n"},
+        {"F9 Enter 16 F7", sp(7) + "16" + sp(7) + "  " + " SQR\r\n" + "\r\n" + sp(8) + "4" + sp(7) +
+                               "  " + "  st\r\n"},
+        {"F8 2 F9 Enter 1.5 -", sp(8) + "1.50" + sp(4) + " -\r\n"},
+        // ERROR is not a line of the tape; a tape turned off prints nothing more.
+        {"F9 Enter 999999999 * 999999999 Enter F9 1 + 2 Enter",
+         "999999999" + sp(7) + " x\r\n" + "999999999" + sp(7) + " \r\n"},
+        {"F9 x 1 + 2 Enter", ""},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        runCalculatorOn(h, c.keys);
+        EXPECT_EQ(printed(h), c.bytes) << c.keys;
+    }
+}
+
+TEST(CalculatorTape, LinesAreAppendedToWhatThePrinterHeld) {
+    Harness h;
+    h.dir.write("LPT1.prn", {'o', 'l', 'd', '\r', '\n'});
+    runCalculatorOn(h, "F9 Enter 7 + 1 +");
+    EXPECT_EQ(printed(h),
+              "old\r\n" + sp(8) + "7" + sp(7) + " +\r\n" + sp(8) + "1" + sp(7) + " +\r\n");
+}
+
+// A printer that cannot be written: the report on row 23 until a key, then the row as it
+// was, the tape off, and nothing written anywhere else.
+TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedAndTheTapeGoesOff) {
+    Harness h;
+    h.dir.write("plain", {'x'});
+    h.app.config.printerTarget = h.dir.file("plain") + "/lpt";
+    runCalculatorOn(h, "F9 Enter 12 +");
+    EXPECT_EQ(h.text(23, 0, 37), "Printer not ready: Not a directory" + sp(3));
+    EXPECT_EQ(h.bells(), 1);
+
+    Harness after;
+    after.dir.write("plain", {'x'});
+    after.app.config.printerTarget = after.dir.file("plain") + "/lpt";
+    runCalculatorOn(after, "F9 Enter 12 + z 3");
+    EXPECT_EQ(after.text(22, 0, 40), sp(40));
+    EXPECT_EQ(after.text(22, 40, 30),
+              "\xBA" + sp(6) + sp(7) + "12" + sp(7) + " +" + sp(4) + "\xBA");
+    EXPECT_EQ(after.text(23, 0, 40), sp(40));
+    EXPECT_EQ(after.text(23, 40, 30),
+              "\xBA" + sp(14) + "3" + sp(13) + "\xBA");  // 'z' was the answer
+    EXPECT_FALSE(after.app.calc.tapeOn);
+    EXPECT_EQ(after.text(21, 0, 20), "<F9> Print Tape OFF ");
+    EXPECT_EQ(after.attrRow(21).substr(0, 20), std::string(20, '.'));
+    EXPECT_EQ(after.bells(), 1);
+    EXPECT_FALSE(after.dir.exists("LPT1.prn"));
+    EXPECT_EQ(after.dir.read("plain"), std::vector<std::uint8_t>{'x'});
+}
+
+TEST(CalculatorTape, APrinterCommandThatFailsIsReported) {
+    Harness h;
+    h.app.config.printerTarget = "|exit 3";
+    runCalculatorOn(h, "F9 Enter 12 +");
+    EXPECT_EQ(h.text(23, 0, 47), "Printer not ready: command exited with status 3");
+}
+
+// While the calculator waits for keys the keypad gives digits; it is given back on F10
+// and when the program is ended from inside the calculator.
+class KeypadTerminal : public testing::FakeTerminal {
+  public:
+    using FakeTerminal::FakeTerminal;
+    void setKeypadDigits(bool on) override {
+        calls.push_back(on);
+        digits = on;
+    }
+    bool waitKey(int timeoutMs, RawKey& key) override {
+        seenAtKeyWait.push_back(digits);
+        return FakeTerminal::waitKey(timeoutMs, key);
+    }
+    std::vector<bool> calls, seenAtKeyWait;
+    bool digits = false;
+};
+
+TEST(CalculatorTape, TheKeypadGivesDigitsOnlyWhileTheCalculatorIsOpen) {
+    for (const bool endBySignal : {false, true}) {
+        testing::FakeClock clock;
+        KeypadTerminal terminal(clock);
+        testing::TempDir dir;
+        App app(terminal, clock, AppConfig{dir.path(), ""});
+        terminal.pushKey({'1', 0});
+        if (endBySignal) {
+            terminal.pushSignal(15);
+        } else {
+            terminal.pushKey(testing::rawKeyFor(key::F10));
+        }
+        bool interrupted = false;
+        try {
+            runCalculator(app);
+        } catch (const TerminationRequest&) {
+            interrupted = true;
+        }
+        EXPECT_EQ(interrupted, endBySignal);
+        EXPECT_EQ(terminal.calls, (std::vector<bool>{true, false}));
+        EXPECT_EQ(terminal.seenAtKeyWait, (std::vector<bool>{true, true}));
+    }
+}
+
+}  // namespace
+}  // namespace korvelda
