@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT (Ctrl+C), SIGQUIT and SIGHUP end the program as F10 does: exit status 0
 # and the terminal given back, except after SIGHUP, when nothing more is written to it.
+# A crash restores the terminal too.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -37,6 +38,15 @@ run_until_main_menu quit
 kill -QUIT "$(e2e_pid)"
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "SIGQUIT: status $(e2e_wait_exit)"
 e2e_terminal_usable
+
+# A crash (SIGSEGV, SIGABRT, ...) still gives the terminal back before the program dies of it.
+for sig in SEGV ABRT; do
+    run_until_main_menu "crash-$sig"
+    kill -"$sig" "$(e2e_pid)"
+    status="$(e2e_wait_exit)"
+    [ "$status" -gt 128 ] || e2e_fail "SIG$sig: status $status, expected death by the signal"
+    e2e_terminal_usable
+done
 
 # SIGHUP: the terminal is gone; the program saves and leaves without writing to it.
 run_until_main_menu hup
