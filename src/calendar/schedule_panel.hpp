@@ -1,10 +1,19 @@
 // The appointment book of the selected day and its reverse-video bar.
+//
+// Slots 1..11 stand on rows 11..21 from column 7, slots 12..22 on rows 11..21 from
+// column 46. A slot's text is shown up to its first byte 13 (normally the terminator after
+// 32 characters); every other byte is shown as its character, never acted on.
 #pragma once
 
 namespace korvelda {
 struct App;
 
+// Redraws the panel when the schedule is stale, the Print Calendar or the search asks for
+// it (printSelectionCount 1), or the day before or the day now selected has appointments;
+// otherwise leaves panel, bar and selSlot as they are. A redraw puts the bar on slot 1,
+// except while printSelectionCount is 1.
 void refreshSchedulePanel(App& app);
+// Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
 void highlightCurrentSlot(App& app);
 
 }  // namespace korvelda

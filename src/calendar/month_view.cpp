@@ -1,0 +1,137 @@
+#include "calendar/month_view.hpp"
+
+#include <cstring>
+
+#include "calendar/dates.hpp"
+#include "calendar/schedule_panel.hpp"
+#include "clock/today_box.hpp"
+#include "shell/app.hpp"
+
+namespace korvelda {
+
+namespace {
+
+// Box-drawing characters of the grid, in code page 437.
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8',
+               kBottomRight = '\xBC', kDouble = '\xCD', kSide = '\xBA', kBar = '\xB3',
+               kTopJoin = '\xD1', kBottomJoin = '\xCF';
+
+// One grid row of 22 columns: the sides and the six separators around seven cells.
+struct GridRow {
+    char text[23];
+    GridRow(char left, char fill, char separator, char right) {
+        text[0] = left;
+        for (int c = 1; c <= 20; ++c) text[c] = c % 3 == 0 ? separator : fill;
+        text[21] = right;
+        text[22] = '\0';
+    }
+    // Day d right-aligned in cell c (1 = Sunday .. 7 = Saturday).
+    void putDay(int cell, int day) {
+        text[3 * cell - 2] = day < 10 ? ' ' : static_cast<char>('0' + day / 10);
+        text[3 * cell - 1] = static_cast<char>('0' + day % 10);
+    }
+};
+
+void printWeek(Console& con, int firstCell, int firstDay, int lastDay) {
+    GridRow row(kSide, ' ', kBar, kSide);
+    for (int day = firstDay, cell = firstCell; day <= lastDay; ++day, ++cell) {
+        row.putDay(cell, day);
+    }
+    con.consolePrint("%s\n", row.text);
+}
+
+}  // namespace
+
+void drawMonthGrid(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    con.scrollWindowUp(0, 0, 0, 9, 24);
+    con.setCursor(0, 0);
+    con.consolePrint("%s\n", GridRow(kTopLeft, kDouble, kTopJoin, kTopRight).text);
+    GridRow initials(kSide, ' ', kBar, kSide);
+    const char letters[] = "SMTWTFS";
+    for (int cell = 1; cell <= 7; ++cell) initials.text[3 * cell - 1] = letters[cell - 1];
+    con.consolePrint("%s\n", initials.text);
+
+    ps.monthLengths.setFebruaryFor(ps.selYear);
+    const int length = ps.monthLengths[ps.selMonth];
+    const int p = ps.firstWeekday + 1;  // the cell of the 1st
+    printWeek(con, p, 1, 8 - p);
+    const int start = 9 - p;  // the day in the Sunday cell of the second week row
+    int last = start;
+    while (last + 7 <= length) last += 7;
+    for (int d = start; d < last; d += 7) printWeek(con, 1, d, d + 6);
+    printWeek(con, 1, last, length);
+    con.consolePrint("%s\n", GridRow(kBottomLeft, kDouble, kBottomJoin, kBottomRight).text);
+}
+
+void markDay(App& app, int attribute) {
+    Console& con = app.con;
+    const ProgramState& ps = app.ps;
+    const int i = ps.firstWeekday + ps.selDay - 1;
+    const int row = 2 + i / 7;
+    const int cell = i % 7 + 1;
+    const std::uint8_t kept = app.cs.DisplayAttribute;
+    app.cs.DisplayAttribute = static_cast<std::uint8_t>(attribute);
+    con.setCursor(row, 3 * cell - 2);
+    con.putAttrChar(ps.selDay < 10 ? ' ' : static_cast<std::uint8_t>('0' + ps.selDay / 10));
+    con.setCursor(row, 3 * cell - 1);
+    con.putAttrChar(static_cast<std::uint8_t>('0' + ps.selDay % 10));
+    app.cs.DisplayAttribute = kept;
+}
+
+void showSelectedDateHeading(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
+    const char* weekday = weekdayNames[ps.weekdayScratch];
+    const char* month = monthNames[ps.selMonth - 1];
+    const int n = static_cast<int>(std::strlen(weekday) + std::strlen(month)) +
+                  (ps.selDay < 10 ? 8 : 9);
+    con.setCursor(9, 1);
+    con.clearToEndOfLine();
+    con.setCursor(9, (80 - n) / 2);
+    con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
+    refreshSchedulePanel(app);
+}
+
+void showTodayDate(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    // The inside of the TODAY box: 21 columns from column 41.
+    ps.weekdayScratch = weekdayOf(ps.todayDay, ps.todayMonth, ps.todayYear);
+    const char* weekday = weekdayNames[ps.weekdayScratch];
+    const char* month = monthNames[ps.todayMonth - 1];
+    con.scrollWindowUp(0, 3, 41, 5, 60);
+    con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
+    con.consolePrint("%s", weekday);
+    const int n = static_cast<int>(std::strlen(month)) + (ps.todayDay < 10 ? 7 : 8);
+    con.setCursor(4, 41 + (21 - n) / 2);
+    con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
+    showClock(app);
+    drawSlotLabels(app);
+    showSelectedDateHeading(app);
+}
+
+void drawSlotLabels(App& app) {
+    Console& con = app.con;
+    for (int k = 0; k <= 10; ++k) {
+        con.setCursor(11 + k, 1);
+        con.consolePrint("%s", slotLabels[k]);
+        con.setCursor(11 + k, 40);
+        con.consolePrint("%s", slotLabels[k + 11]);
+    }
+    char left[41], right[41];
+    left[0] = kTopLeft;
+    std::memset(left + 1, kDouble, 39);
+    left[40] = '\0';
+    std::memset(right, kDouble, 39);
+    right[39] = kTopRight;
+    right[40] = '\0';
+    con.setCursor(10, 0);
+    con.consolePrint("%s", left);
+    con.setCursor(10, 40);
+    con.consolePrint("%s", right);
+}
+
+}  // namespace korvelda

@@ -1,0 +1,68 @@
+#include "calendar/schedule_panel.hpp"
+
+#include "calendar/appointment_table.hpp"
+#include "shell/app.hpp"
+
+namespace korvelda {
+
+namespace {
+
+int slotRow(int slot) { return slot <= 11 ? 10 + slot : slot - 1; }
+int slotColumn(int slot) { return slot <= 11 ? 7 : 46; }
+
+const AppointmentSlot& slotOfSelectedDay(const App& app, int slot) {
+    return app.appointments.slots[slotIndex(app.ps.selDay, slot)];
+}
+
+// Writes the slot's text into its cells with DisplayAttribute, up to the first byte 13.
+// Each byte goes into its cell as a character (a 10 or a 7 in a file moves nothing and
+// rings nothing); the cursor ends after the last cell written, as teletype output leaves it.
+void writeSlotText(App& app, int slot) {
+    Console& con = app.con;
+    const AppointmentSlot& s = slotOfSelectedDay(app, slot);
+    const int row = slotRow(slot), column = slotColumn(slot);
+    int k = 0;
+    for (; k < 32 && s.bytes[1 + k] != 13; ++k) {
+        con.setCursor(row, column + k);
+        con.putAttrChar(s.bytes[1 + k]);
+    }
+    con.setCursor(row, column + k);
+}
+
+bool dayHasAppointments(const ProgramState& ps, int day) {
+    return day >= 0 && day <= 31 && ps.dayHasAppointments[day] != 0;
+}
+
+}  // namespace
+
+void refreshSchedulePanel(App& app) {
+    ProgramState& ps = app.ps;
+    const bool redraw = ps.printSelectionCount == 1 || ps.scheduleStale == 1 ||
+                        dayHasAppointments(ps, ps.previousDay) ||
+                        dayHasAppointments(ps, ps.selDay);
+    if (!redraw) return;
+    ps.selSlot = 1;
+    ps.scheduleStale = 0;
+    Console& con = app.con;
+    con.scrollWindowUp(0, 11, 7, 21, 39);
+    con.scrollWindowUp(0, 11, 46, 21, 78);
+    for (int row = 11; row <= 21; ++row) {
+        if (slotOfSelectedDay(app, row - 10).bytes[0] == kSlotInUse) writeSlotText(app, row - 10);
+        if (slotOfSelectedDay(app, row + 1).bytes[0] == kSlotInUse) writeSlotText(app, row + 1);
+    }
+    if (ps.printSelectionCount == 1) return;
+    highlightCurrentSlot(app);
+}
+
+void highlightCurrentSlot(App& app) {
+    ProgramState& ps = app.ps;
+    if (ps.selSlot > 22 || ps.selSlot < 1) ps.selSlot = 1;
+    const int before = ps.selSlot == 1 ? 22 : ps.selSlot - 1;
+    app.cs.DisplayAttribute = attr::Normal;
+    writeSlotText(app, before);
+    app.cs.DisplayAttribute = attr::Reverse;
+    writeSlotText(app, ps.selSlot);
+    app.cs.DisplayAttribute = attr::Normal;
+}
+
+}  // namespace korvelda

@@ -1,0 +1,341 @@
+#include "calendar/month_file.hpp"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "calendar/month_records.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using testing::record;
+using testing::records;
+using Bytes = std::vector<std::uint8_t>;
+using Flags = std::int16_t[32];
+
+// index -> the 32 text bytes the slot must hold.
+using Expected = std::map<int, std::string>;
+
+std::string padded(const std::string& text, char fill = ' ') {
+    std::string t = text;
+    t.resize(32, fill);
+    return t;
+}
+
+std::string textOf(const AppointmentSlot& slot) {
+    return std::string(reinterpret_cast<const char*>(slot.bytes + 1), 32);
+}
+
+// The table holds exactly `expected` (all other slots empty) and the flags mark exactly
+// the days of its slots.
+void expectTableHolds(const AppointmentTable& table, const Flags& flags, const Expected& expected,
+                      const std::string& what) {
+    std::set<int> days;
+    for (int i = 1; i <= kLastSlotIndex; ++i) {
+        const AppointmentSlot& s = table.slots[i];
+        ASSERT_EQ(s.bytes[33], 13) << what << " index " << i;
+        auto it = expected.find(i);
+        if (it == expected.end()) {
+            ASSERT_EQ(s.bytes[0], kSlotEmpty) << what << " index " << i;
+            ASSERT_EQ(textOf(s), padded("")) << what << " index " << i;
+        } else {
+            ASSERT_EQ(s.bytes[0], kSlotInUse) << what << " index " << i;
+            ASSERT_EQ(textOf(s), it->second) << what << " index " << i;
+            days.insert(dayOfSlotIndex(i));
+        }
+    }
+    for (int d = 0; d < 32; ++d) EXPECT_EQ(flags[d], days.count(d) ? 1 : 0) << what << " day " << d;
+}
+
+// The file that saving `expected` gives: its records in increasing index order.
+Bytes canonicalFile(const Expected& expected) {
+    Bytes file;
+    for (const auto& [index, text] : expected) {
+        const Bytes r = record(static_cast<unsigned>(index), text);
+        file.insert(file.end(), r.begin(), r.end());
+    }
+    return file;
+}
+
+Bytes cut(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(MonthFile, RecordsLoadAndSaveBackByteForByte) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        Expected expected;
+    };
+    const std::string controls{'a', 10, 'b', 13, 'c', 26, 0, static_cast<char>(255), 'z'};
+    const Case cases[] = {
+        {"empty file", {}, {}},
+        {"records in any order",
+         records({record(30, "second day"), record(1, "first"), record(682, "last slot")}),
+         {{1, padded("first")}, {30, padded("second day")}, {682, padded("last slot")}}},
+        {"a later record overwrites an earlier one",
+         records({record(5, "old text"), record(6, "keep"), record(5, "new")}),
+         {{5, padded("new")}, {6, padded("keep")}}},
+        {"a record cut short gets 255 for its missing text",
+         records({record(7, "whole"), cut(record(8, "abcdefgh"), 2 + 5)}),
+         {{7, padded("whole")}, {8, padded("abcde", '\xFF')}}},
+        {"a record of its index alone", cut(record(9, "x"), 2), {{9, padded("", '\xFF')}}},
+        {"a single leftover byte is ignored", records({record(1, "one"), {0x02}}),
+         {{1, padded("one")}}},
+        {"indices outside the table are skipped",
+         records({record(0, "zero"), record(683, "past"), record(65535, "far"), record(2, "ok")}),
+         {{2, padded("ok")}}},
+        {"text bytes 10, 13, 26, 0 and 255 are kept", record(44, controls),
+         {{44, padded(controls)}}},
+        {"index 22 is day 1, index 23 day 2", records({record(22, "a"), record(23, "b")}),
+         {{22, padded("a")}, {23, padded("b")}}},
+        {"a slot of spaces is an appointment", record(100, ""), {{100, padded("")}}},
+    };
+    for (const Case& c : cases) {
+        auto table = std::make_unique<AppointmentTable>();
+        Flags flags{};
+        flags[3] = 1;  // a stale flag from the month before
+        decodeMonthFile(c.file.data(), c.file.size(), *table, flags);
+        expectTableHolds(*table, flags, c.expected, c.what);
+        Bytes saved;
+        encodeMonthFile(*table, saved);
+        EXPECT_EQ(saved, canonicalFile(c.expected)) << c.what;
+    }
+}
+
+TEST(MonthFile, NamesCarryTwoDigitsInTheTwentiethCenturyAndFourOtherwise) {
+    struct Case {
+        int month, year;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 1985, "Jan85apt.dat"},   {2, 1900, "Feb00apt.dat"},  {9, 1999, "Sep99apt.dat"},
+        {1, 2000, "Jan2000apt.dat"}, {12, 2026, "Dec2026apt.dat"}, {6, 1899, "Jun1899apt.dat"},
+    };
+    for (const Case& c : cases) {
+        char name[kMonthFileNameSize];
+        monthFileName(c.month, c.year, name);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+// Thousands of random files: each loads as a straightforward reading of the layout says,
+// nothing is written outside the table or the flags, and saving gives the canonical file.
+TEST(MonthFile, RandomFilesLoadInsideTheTable) {
+    struct Guarded {
+        std::uint8_t before[256];
+        AppointmentTable table;
+        std::int16_t flagsBefore[8];
+        Flags flags;
+        std::int16_t flagsAfter[8];
+        std::uint8_t after[256];
+    };
+    auto g = std::make_unique<Guarded>();
+    std::memset(static_cast<void*>(g.get()), 0xA5, sizeof(Guarded));
+    const AppointmentSlot slotZero = g->table.slots[0];
+
+    std::mt19937 random(19850101);
+    for (int round = 0; round < 5000; ++round) {
+        const std::size_t size = std::uniform_int_distribution<std::size_t>(0, 40 * 34 + 1)(random);
+        Bytes file(size);
+        for (std::size_t k = 0; k < size; ++k) {
+            file[k] = static_cast<std::uint8_t>(random());
+            // Half of the high index bytes small, so that most records land in the table.
+            if (k % 34 == 1 && random() % 2) file[k] = static_cast<std::uint8_t>(random() % 3);
+        }
+        decodeMonthFile(file.data(), file.size(), g->table, g->flags);
+
+        Expected expected;
+        for (std::size_t pos = 0; pos + 2 <= size; pos += 34) {
+            const int index = file[pos] | file[pos + 1] << 8;
+            std::string text;
+            for (std::size_t k = pos + 2; k < pos + 34; ++k) {
+                text.push_back(static_cast<char>(k < size ? file[k] : 255));
+            }
+            if (index >= 1 && index <= 682) expected[index] = text;
+        }
+        expectTableHolds(g->table, g->flags, expected, "round " + std::to_string(round));
+        Bytes saved;
+        encodeMonthFile(g->table, saved);
+        ASSERT_EQ(saved, canonicalFile(expected)) << "round " << round;
+    }
+    for (std::uint8_t b : g->before) ASSERT_EQ(b, 0xA5);
+    for (std::uint8_t b : g->after) ASSERT_EQ(b, 0xA5);
+    for (std::int16_t f : g->flagsBefore) ASSERT_EQ(static_cast<std::uint16_t>(f), 0xA5A5);
+    for (std::int16_t f : g->flagsAfter) ASSERT_EQ(static_cast<std::uint16_t>(f), 0xA5A5);
+    EXPECT_EQ(std::memcmp(&g->table.slots[0], &slotZero, sizeof slotZero), 0);
+}
+
+// The App side: names on disk, what saving writes and when.
+struct MonthOnDisk : ::testing::Test {
+    Harness h;
+    void selectMonth(int month, int year) {
+        h.app.ps.selDay = 1;
+        h.app.ps.selMonth = static_cast<std::int16_t>(month);
+        h.app.ps.selYear = static_cast<std::int16_t>(year);
+    }
+    AppointmentSlot& slot(int day, int s) { return h.app.appointments.slots[slotIndex(day, s)]; }
+    void setSlot(int day, int s, const std::string& text) {
+        slot(day, s).bytes[0] = kSlotInUse;
+        std::memcpy(slot(day, s).bytes + 1, padded(text).data(), 32);
+        h.app.ps.dayHasAppointments[day] = 1;
+        h.app.ps.appointmentsDirty = 1;
+    }
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        if (DIR* d = ::opendir(h.dir.path().c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                if (e->d_name[0] != '.') names.insert(e->d_name);
+            }
+            ::closedir(d);
+        }
+        return names;
+    }
+};
+
+TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
+    h.dir.write("Jan85apt.dat", records({record(45, "day three"), record(1, "early")}));
+    selectMonth(1, 1985);
+    loadMonth(h.app);
+    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);
+    EXPECT_EQ(h.app.ps.dayHasAppointments[3], 1);
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
+    setSlot(2, 1, "new");
+
+    ASSERT_TRUE(saveMonth(h.app));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"),
+              records({record(1, "early"), record(23, "new"), record(45, "day three")}));
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
+    for (int d = 0; d < 32; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
+    EXPECT_EQ(files(), std::set<std::string>{"Jan85apt.dat"});  // no temporary file left
+}
+
+TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
+    selectMonth(3, 1985);
+    loadMonth(h.app);  // no file
+    setSlot(4, 2, "typed");
+    h.app.ps.appointmentsDirty = 0;
+    ASSERT_TRUE(saveMonth(h.app));
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(slot(4, 2).bytes[0], kSlotEmpty);
+    EXPECT_EQ(h.app.ps.dayHasAppointments[4], 1);  // the flags are left as they were
+}
+
+TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
+    h.dir.write("Jan85apt.dat", record(5, "gone soon"));
+    selectMonth(1, 1985);
+    loadMonth(h.app);
+    std::memset(slot(1, 5).bytes, ' ', 33);
+    h.app.ps.dayHasAppointments[1] = 0;
+    h.app.ps.appointmentsDirty = 1;
+    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
+    EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
+}
+
+TEST_F(MonthOnDisk, AMissingFileGivesAnEmptyMonth) {
+    h.dir.write("Feb85apt.dat", record(1, "another month"));
+    selectMonth(1, 1985);
+    setSlot(1, 1, "left from before");
+    h.app.ps.dayHasAppointments[9] = 1;
+    loadMonth(h.app);
+    EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
+    for (int d = 0; d < 32; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);  // loading leaves it alone
+}
+
+TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
+    h.dir.write("JAN85APT.DAT", record(3, "from an old disk"));
+    selectMonth(1, 1985);
+    loadMonth(h.app);
+    EXPECT_EQ(textOf(slot(1, 3)), padded("from an old disk"));
+    setSlot(1, 4, "added");
+    ASSERT_TRUE(saveMonth(h.app));
+    EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
+    EXPECT_EQ(h.dir.read("JAN85APT.DAT"), records({record(3, "from an old disk"), record(4, "added")}));
+}
+
+TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
+    h.dir.write("Dec2026apt.dat", record(661, "new year's eve"));
+    selectMonth(12, 2026);
+    loadMonth(h.app);
+    EXPECT_EQ(h.app.ps.dayHasAppointments[31], 1);
+    setSlot(31, 2, "party");
+    ASSERT_TRUE(saveMonth(h.app));
+    EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
+              records({record(661, "new year's eve"), record(662, "party")}));
+    EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
+}
+
+// A failed save loses nothing: the old file, the table, the flags and the dirty mark stay,
+// and a later save that can write does.
+void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>& breakWrites,
+                                     const std::function<void()>& mendWrites,
+                                     const std::string& reason) {
+    const Bytes old = record(1, "on disk");
+    t.h.dir.write("Jan85apt.dat", old);
+    t.selectMonth(1, 1985);
+    loadMonth(t.h.app);
+    t.setSlot(2, 3, "only in memory");
+
+    breakWrites();
+    const bool saved = saveMonth(t.h.app);
+    mendWrites();
+
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(t.h.app.saveError, "Cannot save Jan85apt.dat: " + reason);
+    EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), old);
+    EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
+    EXPECT_EQ(textOf(t.slot(1, 1)), padded("on disk"));
+    EXPECT_EQ(textOf(t.slot(2, 3)), padded("only in memory"));
+    EXPECT_EQ(t.h.app.ps.dayHasAppointments[1], 1);
+    EXPECT_EQ(t.h.app.ps.dayHasAppointments[2], 1);
+    EXPECT_EQ(t.h.app.ps.appointmentsDirty, 1);
+
+    ASSERT_TRUE(saveMonth(t.h.app));
+    EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
+}
+
+TEST_F(MonthOnDisk, ASaveThatRunsOutOfRoomKeepsTheOldFileAndTheEdits) {
+    rlimit kept{};
+    ::getrlimit(RLIMIT_FSIZE, &kept);
+    void (*keptHandler)(int) = SIG_DFL;
+    expectFailedSaveKeepsEverything(
+        *this,
+        [&] {
+            keptHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = kept;
+            small.rlim_cur = 40;  // less than the two records
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        },
+        [&] {
+            ::setrlimit(RLIMIT_FSIZE, &kept);
+            std::signal(SIGXFSZ, keptHandler);
+        },
+        std::strerror(EFBIG));
+}
+
+TEST_F(MonthOnDisk, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileAndTheEdits) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    const std::string dir = h.dir.path();
+    expectFailedSaveKeepsEverything(
+        *this, [&] { ::chmod(dir.c_str(), 0555); }, [&] { ::chmod(dir.c_str(), 0700); },
+        std::strerror(EACCES));
+}
+
+}  // namespace
+}  // namespace korvelda
