@@ -81,13 +81,14 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 int slotRow(int s) { return s <= 11 ? 10 + s : s - 1; }
 int slotColumn(int s) { return s <= 11 ? 7 : 46; }
 
-// Slot s's 32 text bytes of today's day, written cell by cell with the attribute.
+// Slot s's text of today's day, written cell by cell with the attribute, up to its first
+// byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
     Console& con = app.con;
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
     const std::uint8_t saved = app.cs.DisplayAttribute;
     app.cs.DisplayAttribute = attribute;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
         con.setCursor(slotRow(s), slotColumn(s) + i);
         con.putAttrChar(slot.bytes[1 + i]);
     }

@@ -1,4 +1,5 @@
 #include "clock/alarm_watcher.hpp"
+#include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,21 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
         EXPECT_TRUE(allSpent(ps));
         EXPECT_EQ(ps.alarmCount, 5);
     }
+}
+
+TEST(RollOver, RedrawsTodaysDateLinesAndLeavesTheSelectedDay) {
+    Harness h({1985, 1, 31, 23, 59, 50, 0});
+    testing::startedLikeTheProgram(h.app, mode::MainMenu);
+    drawMonthGrid(h.app);
+    drawTodayBox(h.app);
+    markDay(h.app, attr::Reverse);
+    EXPECT_EQ(h.text(3, 41, 21), "      Thursday       ");
+    idleInMainLoop(h, 15000);
+    EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
+    EXPECT_EQ(h.text(4, 41, 21), "   February 1,1985   ");
+    EXPECT_EQ(h.text(5, 45, 11), "12:00:05 AM");
+    EXPECT_EQ(h.text(9, 28, 24), "Thursday January 31,1985");
+    EXPECT_EQ(h.attrRow(6).substr(13, 2), "RR");  // the 31st stays marked
 }
 
 TEST(RollOver, StartInTheFirstMinuteKeepsTheDateReadAtStartUp) {
