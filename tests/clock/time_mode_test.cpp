@@ -277,7 +277,9 @@ TEST(ResetDate, AnswersOfTheDateDialogue) {
         int y = 0, m = 0, d = 0;
         const int n = static_cast<int>(std::string(c.text).size());
         ASSERT_EQ(parseDateAnswer(c.text, n, y, m, d), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day);
+        if (c.valid) {
+            EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
+        }
     }
 }
 
@@ -297,7 +299,10 @@ TEST(ResetTime, AnswersOfTheTimeDialogue) {
         int hh = -1, mm = -1, ss = -1;
         const int n = static_cast<int>(std::string(c.text).size());
         ASSERT_EQ(parseTimeAnswer(c.text, n, hh, mm, ss), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(hh * 10000 + mm * 100 + ss, c.hour * 10000 + c.minute * 100 + c.second);
+        if (c.valid) {
+            EXPECT_EQ(hh * 10000 + mm * 100 + ss, c.hour * 10000 + c.minute * 100 + c.second)
+                << c.text;
+        }
     }
 }
 
