@@ -42,8 +42,7 @@ void watchAlarms(App& app) {
     // mix the two days.
     const LocalTime t = app.clock.now();
     const int now = t.hour * 60 + t.minute;
-    const bool newDate =
-        t.day != ps.todayDay || t.month != ps.todayMonth || t.year != ps.todayYear;
+    const bool newDate = t.day != ps.todayDay || t.month != ps.todayMonth || t.year != ps.todayYear;
 
     // The first poll on a new date, or the first poll of minute 0 (a start just after
     // midnight: the date read at start-up stands), spends the alarms; none is compared.

@@ -247,11 +247,11 @@ void runDateCommand(App& app) {
     con.setCursor(12, 0);
     con.showCursor();
     const LocalTime t = app.clock.now();
-    const int weekday = weekdayOf(static_cast<std::int16_t>(t.day),
-                                  static_cast<std::int16_t>(t.month),
-                                  static_cast<std::int16_t>(t.year));
-    con.consolePrint("Current date is %.3s %02d-%02d-%04d\n", weekdayNames[weekday], t.month,
-                     t.day, t.year);
+    const int weekday =
+        weekdayOf(static_cast<std::int16_t>(t.day), static_cast<std::int16_t>(t.month),
+                  static_cast<std::int16_t>(t.year));
+    con.consolePrint("Current date is %.3s %02d-%02d-%04d\n", weekdayNames[weekday], t.month, t.day,
+                     t.year);
     for (;;) {
         con.consolePrint("Enter new date (mm-dd-yy): ");
         char line[10];
@@ -303,16 +303,28 @@ void timeModeKey(App& app, KeyCode key) {
     // Between commands row 8 holds at most a message that lasts until the next key.
     clearRowEight(app);
     switch (key) {
-        case key::F1: resetDate(app); break;
-        case key::F2: resetTime(app); break;
-        case key::F3: setAlarm(app); break;
-        case key::F4: setChime(app); break;
-        case key::F5: appointmentAlarms(app); break;
+        case key::F1:
+            resetDate(app);
+            break;
+        case key::F2:
+            resetTime(app);
+            break;
+        case key::F3:
+            setAlarm(app);
+            break;
+        case key::F4:
+            setChime(app);
+            break;
+        case key::F5:
+            appointmentAlarms(app);
+            break;
         case key::F10:
             app.ps.programMode = mode::MainMenu;
             showMainMenuLegend(app);
             break;
-        default: beep(app); break;
+        default:
+            beep(app);
+            break;
     }
 }
 

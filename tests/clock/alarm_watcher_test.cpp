@@ -1,11 +1,11 @@
 #include "clock/alarm_watcher.hpp"
-#include "calendar/month_view.hpp"
-#include "clock/today_box.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "calendar/month_view.hpp"
+#include "clock/today_box.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {
@@ -123,8 +123,8 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
         int nextYear, nextMonth, nextDay;
     };
     const Case cases[] = {
-        {1985, 1, 31, 1985, 2, 1},  {1985, 2, 28, 1985, 3, 1},  {2000, 2, 28, 2000, 2, 29},
-        {1900, 2, 28, 1900, 3, 1},  {1985, 12, 31, 1986, 1, 1}, {1985, 6, 14, 1985, 6, 15},
+        {1985, 1, 31, 1985, 2, 1}, {1985, 2, 28, 1985, 3, 1},  {2000, 2, 28, 2000, 2, 29},
+        {1900, 2, 28, 1900, 3, 1}, {1985, 12, 31, 1986, 1, 1}, {1985, 6, 14, 1985, 6, 15},
     };
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 23, 59, 50, 0});

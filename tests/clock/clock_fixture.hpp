@@ -31,8 +31,6 @@ inline void idleInMainLoop(Harness& h, std::int64_t ms) {
 }
 
 // Minute of the day of a clock millisecond count.
-inline int minuteOfDay(std::int64_t millis) {
-    return static_cast<int>(millis / 60000 % (24 * 60));
-}
+inline int minuteOfDay(std::int64_t millis) { return static_cast<int>(millis / 60000 % (24 * 60)); }
 
 }  // namespace korvelda::testing

@@ -39,7 +39,8 @@ std::string blank(int n) { return std::string(n, ' '); }
 TEST(TimeMode, LegendAndKeysOutsideItBeep) {
     Harness h;
     timeModeScreen(h);
-    EXPECT_EQ(h.row(23), " <F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms" + blank(17));
+    EXPECT_EQ(h.row(23),
+              " <F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms" + blank(17));
     EXPECT_EQ(h.row(24), " <F2> Reset Time   <F4> Set Chime   <F10> Menu" + blank(34));
     for (KeyCode k : {key::F6, key::F9, key::Enter, KeyCode{'a'}, key::Up}) {
         ASSERT_TRUE(command(h, k));
@@ -58,15 +59,17 @@ TEST(SetAlarm, TypedTimes) {
         int bells;
     };
     const Case cases[] = {
-        {"1:30pm\r", 810, 0},   {"10:15pm\r", 1335, 0}, {"9:05am\r", 545, 0},
-        {"12:30pm\r", 750, 0},  {"12:30am\r", 30, 0},   {"12:00\r", 0, 0},
-        {"1:30 pm\r", 810, 0},  // the p at place 5
-        {"10:30 pm\r", 630, 0},  // the p at place 6 is no afternoon mark
-        {"1:30PM\r", 90, 0},     // only a small p counts
-        {"13:45\r", 825, 0},     // taken as typed
-        {"1:30pm\b\b\r", 90, 0},  // an erased p is gone
+        {"1:30pm\r", 810, 0},     {"10:15pm\r", 1335, 0},
+        {"9:05am\r", 545, 0},     {"12:30pm\r", 750, 0},
+        {"12:30am\r", 30, 0},     {"12:00\r", 0, 0},
+        {"1:30 pm\r", 810, 0},     // the p at place 5
+        {"10:30 pm\r", 630, 0},    // the p at place 6 is no afternoon mark
+        {"1:30PM\r", 90, 0},       // only a small p counts
+        {"13:45\r", 825, 0},       // taken as typed
+        {"1:30pm\b\b\r", 90, 0},   // an erased p is gone
         {"10:15pm12\r", 1335, 1},  // the ninth key is refused
-        {"1230pm\r", -1, 1},    {"1:3pm\r", -1, 1}, {"a1:30\r", -1, 1}, {"\r", -1, 1},
+        {"1230pm\r", -1, 1},      {"1:3pm\r", -1, 1},
+        {"a1:30\r", -1, 1},       {"\r", -1, 1},
         {"9:05am\x1b", -1, 0},  // Esc keeps the alarm
     };
     for (const Case& c : cases) {
@@ -100,7 +103,10 @@ TEST(SetChime, Answers) {
         int bells;
     };
     const Case cases[] = {
-        {"oh\r", 60, 0},  {"OH\r", 60, 0}, {"hh\r", 30, 0}, {"hH\r", 30, 0},
+        {"oh\r", 60, 0},
+        {"OH\r", 60, 0},
+        {"hh\r", 30, 0},
+        {"hH\r", 30, 0},
         {"ohh\r", 60, 1},  // no room for a third letter
         {"ox\x1b", kChimeOff, 0},
         {"ho\r\x1b", kChimeOff, 1},  // a wrong answer: a beep and the question again
@@ -148,9 +154,9 @@ TEST(AppointmentAlarms, AllWithOneLeadTime) {
     };
     const Case cases[] = {
         {"y10\r", 470, 860}, {"Y157", 465, 855},  // the third key ends the entry unseen
-        {"y\r", 480, 870},   // Enter before any digit: no lead
-        {"y5\r", 475, 865},  {"y1\b7\r", 473, 863}, {"y-5\r", 475, 865},
-        {"?y10\r", 470, 860},  // a key that is no answer asks again
+        {"y\r", 480, 870},                        // Enter before any digit: no lead
+        {"y5\r", 475, 865},  {"y1\b7\r", 473, 863},
+        {"y-5\r", 475, 865}, {"?y10\r", 470, 860},  // a key that is no answer asks again
     };
     for (const Case& c : cases) {
         Harness h;
@@ -171,7 +177,8 @@ TEST(AppointmentAlarms, LeadTimeQuestionAndEcho) {
     withTwoAppointments(h);
     h.type("y1");
     EXPECT_FALSE(command(h, key::F5));
-    EXPECT_EQ(h.row(8), blank(25) + "Set alarm for 0 to 15 minutes before appointments: 1" + blank(3));
+    EXPECT_EQ(h.row(8),
+              blank(25) + "Set alarm for 0 to 15 minutes before appointments: 1" + blank(3));
     EXPECT_EQ(h.app.cs.cursorColumn, 77);
 }
 
@@ -204,10 +211,10 @@ TEST(AppointmentAlarms, AnswersThatStoreNothing) {
         int count;
     };
     const Case cases[] = {
-        {"nnn", 0},         // no to every appointment
-        {"\x1b", 0},        // Esc at the first question
-        {"y\x1b", 0},       // Esc at the lead time
-        {"ny4\r\x1b", 1},   // Esc after one alarm: that one stays
+        {"nnn", 0},        // no to every appointment
+        {"\x1b", 0},       // Esc at the first question
+        {"y\x1b", 0},      // Esc at the lead time
+        {"ny4\r\x1b", 1},  // Esc after one alarm: that one stays
         {"n\x1b", 0},
     };
     for (const Case& c : cases) {
@@ -264,14 +271,14 @@ TEST(ResetDate, AnswersOfTheDateDialogue) {
         int year, month, day;
     };
     const Case cases[] = {
-        {"3-10-85", true, 1985, 3, 10},    {"03/10/1985", true, 1985, 3, 10},
-        {"12.31.26", true, 2026, 12, 31},  {"2-29-00", true, 2000, 2, 29},
-        {"1-1-80", true, 1980, 1, 1},      {"12-31-79", true, 2079, 12, 31},
-        {"2-29-85", false, 0, 0, 0},       {"2-29-1900", false, 0, 0, 0},
-        {"13-1-85", false, 0, 0, 0},       {"0-1-85", false, 0, 0, 0},
-        {"1-32-85", false, 0, 0, 0},       {"1-1-5", false, 0, 0, 0},
-        {"1-1-985", false, 0, 0, 0},       {"1-1", false, 0, 0, 0},
-        {"1-1-85x", false, 0, 0, 0},       {"a-1-85", false, 0, 0, 0},
+        {"3-10-85", true, 1985, 3, 10},   {"03/10/1985", true, 1985, 3, 10},
+        {"12.31.26", true, 2026, 12, 31}, {"2-29-00", true, 2000, 2, 29},
+        {"1-1-80", true, 1980, 1, 1},     {"12-31-79", true, 2079, 12, 31},
+        {"2-29-85", false, 0, 0, 0},      {"2-29-1900", false, 0, 0, 0},
+        {"13-1-85", false, 0, 0, 0},      {"0-1-85", false, 0, 0, 0},
+        {"1-32-85", false, 0, 0, 0},      {"1-1-5", false, 0, 0, 0},
+        {"1-1-985", false, 0, 0, 0},      {"1-1", false, 0, 0, 0},
+        {"1-1-85x", false, 0, 0, 0},      {"a-1-85", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         int y = 0, m = 0, d = 0;
@@ -290,10 +297,10 @@ TEST(ResetTime, AnswersOfTheTimeDialogue) {
         int hour, minute, second;
     };
     const Case cases[] = {
-        {"16:05", true, 16, 5, 0}, {"9:05:07", true, 9, 5, 7}, {"0:00", true, 0, 0, 0},
-        {"23:59:59", true, 23, 59, 59},
-        {"24:00", false, 0, 0, 0}, {"9:60", false, 0, 0, 0},   {"9:5", false, 0, 0, 0},
-        {"9", false, 0, 0, 0},     {"9:05:7", false, 0, 0, 0}, {"9:05pm", false, 0, 0, 0},
+        {"16:05", true, 16, 5, 0},      {"9:05:07", true, 9, 5, 7}, {"0:00", true, 0, 0, 0},
+        {"23:59:59", true, 23, 59, 59}, {"24:00", false, 0, 0, 0},  {"9:60", false, 0, 0, 0},
+        {"9:5", false, 0, 0, 0},        {"9", false, 0, 0, 0},      {"9:05:7", false, 0, 0, 0},
+        {"9:05pm", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         int hh = -1, mm = -1, ss = -1;
