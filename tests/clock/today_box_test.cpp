@@ -66,5 +66,19 @@ TEST(TodayBox, FrameAtColumnsFortyToSixtyTwo) {
     }
 }
 
+TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
+    Harness h({1985, 1, 1, 13, 0, 0, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.selDay = 5;
+    drawTodayBox(h.app);
+    EXPECT_EQ(h.text(3, 40, 23), "\xBA       Tuesday       \xBA");
+    EXPECT_EQ(h.text(4, 40, 23), "\xBA   January 1,1985    \xBA");
+    EXPECT_EQ(h.text(5, 40, 23), "\xBA     1:00:00 PM      \xBA");
+    EXPECT_EQ(h.text(9, 28, 23), "Saturday January 5,1985");
+    EXPECT_EQ(h.text(10, 0, 2), "\xC9\xCD");
+    EXPECT_EQ(h.text(11, 1, 5), " 8:00");
+    EXPECT_EQ(h.text(21, 40, 5), " 6:30");
+}
+
 }  // namespace
 }  // namespace korvelda
