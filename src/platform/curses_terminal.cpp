@@ -1,0 +1,301 @@
+#include "platform/curses_terminal.hpp"
+
+#include <curses.h>
+#include <term.h>
+#undef bell
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/cp437.hpp"
+#include "platform/signals.hpp"
+
+namespace korvelda::platform {
+
+namespace {
+
+std::int64_t monotonicMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+const char* capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
+
+// The terminfo key strings of the keys in the key table (the keypad's own strings are left
+// to the decoder, which knows whether they give digits).
+std::vector<KeyString> readTerminfoKeys() {
+    struct Cap {
+        const char* name;
+        RawKey key;
+    };
+    static constexpr Cap kCaps[] = {
+        {"kcuu1", {0, scan::Up}},       {"kcud1", {0, scan::Down}},
+        {"kcub1", {0, scan::Left}},     {"kcuf1", {0, scan::Right}},
+        {"khome", {0, scan::Home}},     {"kend", {0, scan::End}},
+        {"kpp", {0, scan::PgUp}},       {"knp", {0, scan::PgDn}},
+        {"kich1", {0, scan::Ins}},      {"kdch1", {0, scan::Del}},
+        {"kHOM5", {0, scan::CtrlHome}}, {"kEND5", {0, scan::CtrlEnd}},
+        {"kLFT5", {0, scan::CtrlLeft}}, {"kRIT5", {0, scan::CtrlRight}},
+        {"kf1", {0, 0x3B}}, {"kf2", {0, 0x3C}}, {"kf3", {0, 0x3D}}, {"kf4", {0, 0x3E}},
+        {"kf5", {0, 0x3F}}, {"kf6", {0, 0x40}}, {"kf7", {0, 0x41}}, {"kf8", {0, 0x42}},
+        {"kf9", {0, 0x43}}, {"kf10", {0, 0x44}}, {"kf11", {0, scan::F11}},
+        {"kf12", {0, scan::F12}},
+    };
+    std::vector<KeyString> keys;
+    for (const Cap& c : kCaps) {
+        if (const char* s = capability(c.name)) keys.push_back({s, c.key});
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::vector<KeyString> terminfoKeys(const char* termName) {
+    if (termName == nullptr) return readTerminfoKeys();
+    TERMINAL* previous = cur_term;
+    int error = 0;
+    if (setupterm(termName, -1, &error) != OK) {
+        set_curterm(previous);
+        return {};
+    }
+    std::vector<KeyString> keys = readTerminfoKeys();
+    del_curterm(set_curterm(previous));
+    return keys;
+}
+
+namespace {
+
+// The line-drawing character (as acsc names it) standing in for a box-drawing glyph
+// 179..218 where the locale cannot show the glyph itself.
+constexpr char kAcsForBox[] = "xuuukkuxkjjjkmvwtqntt" "mlvwtqnvvwwmmllnnjl";
+static_assert(sizeof kAcsForBox - 1 == 218 - 179 + 1);
+
+bool utf8Locale() {
+    const char* cs = ::nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        throw std::runtime_error("standard input and output must be a terminal");
+    }
+    termios original{};
+    ::tcgetattr(STDIN_FILENO, &original);
+
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type ") +
+                                 (term ? term : "(TERM is not set)"));
+    }
+    active_ = true;
+    utf8_ = utf8Locale();
+    options_.utf8 = utf8_;
+    canBlink_ = capability("blink") != nullptr;
+
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);             // keys are read here, never by curses
+    keypad(stdscr, TRUE);      // only for the keypad-transmit mode (smkx / rmkx)
+    leaveok(stdscr, FALSE);
+    // Ctrl+S and Ctrl+Q are keys, and Enter gives 13; Ctrl+C and the like stay signals.
+    termios modes{};
+    ::tcgetattr(STDIN_FILENO, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+
+    terminfoKeys_ = readTerminfoKeys();
+    options_.terminfo = terminfoKeys_;
+
+    std::string reset;
+    for (const char* cap : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
+        if (const char* s = capability(cap)) reset += s;
+    }
+    setCrashRestore(&original, reset.data(), reset.size());
+
+    checkSize();
+}
+
+CursesTerminal::~CursesTerminal() { restore(); }
+
+void CursesTerminal::restore() {
+    if (!active_) return;
+    active_ = false;
+    if (hungUp_) return;
+    curs_set(1);
+    endwin();
+    setCrashRestore(nullptr, nullptr, 0);
+}
+
+void CursesTerminal::checkSize() {
+    const bool small = LINES < ConsoleState::kRows || COLS < ConsoleState::kColumns;
+    if (small != tooSmall_ || small) fullRedraw_ = true;
+    tooSmall_ = small;
+}
+
+void CursesTerminal::present(const ConsoleState& screen) {
+    std::memcpy(model_.cells, screen.cells, sizeof model_.cells);
+    model_.cursorRow = screen.cursorRow;
+    model_.cursorColumn = screen.cursorColumn;
+    model_.cursorVisible = screen.cursorVisible;
+    draw();
+}
+
+void CursesTerminal::draw() {
+    if (!active_ || hungUp_) return;
+    if (tooSmall_) {
+        drawNotice();
+        return;
+    }
+    if (fullRedraw_) {
+        erase();
+        clearok(stdscr, TRUE);
+    }
+    for (int r = 0; r < ConsoleState::kRows; ++r) {
+        for (int c = 0; c < ConsoleState::kColumns; ++c) {
+            const Cell cell = model_.cells[r][c];
+            const Cell old = shown_.cells[r][c];
+            if (fullRedraw_ || cell.ch != old.ch || cell.attr != old.attr) {
+                drawCell(r, c, cell);
+                shown_.cells[r][c] = cell;
+            }
+        }
+    }
+    fullRedraw_ = false;
+    const int wantCursor = model_.cursorVisible ? 1 : 0;
+    if (wantCursor != cursorState_) {
+        curs_set(wantCursor);
+        cursorState_ = wantCursor;
+    }
+    move(model_.cursorRow, model_.cursorColumn);
+    refresh();
+}
+
+void CursesTerminal::drawCell(int row, int column, Cell cell) {
+    // A PC attribute byte: bits 0-2 foreground, 3 bright, 4-6 background, 7 blink.
+    attr_t attrs = A_NORMAL;
+    if (((cell.attr >> 4) & 7) > (cell.attr & 7)) attrs |= A_REVERSE;
+    if (cell.attr & 0x08) attrs |= A_BOLD;
+    if (cell.attr & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
+
+    if (utf8_) {
+        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+        if (::wcwidth(text[0]) != 1) text[0] = L'?';
+        cchar_t cc;
+        setcchar(&cc, text, attrs, 0, nullptr);
+        mvadd_wch(row, column, &cc);
+        return;
+    }
+    chtype ch = '?';
+    if (cell.ch == 0) ch = ' ';
+    else if (cell.ch >= 32 && cell.ch < 127) ch = cell.ch;
+    else if (isBoxDrawing(cell.ch)) ch = NCURSES_ACS(kAcsForBox[cell.ch - 179]);
+    mvaddch(row, column, ch | attrs);
+}
+
+void CursesTerminal::drawNotice() {
+    char text[96];
+    std::snprintf(text, sizeof text, "Please make the terminal at least 80x25 (it is %dx%d).",
+                  COLS, LINES);
+    erase();
+    mvaddnstr(0, 0, text, COLS);
+    if (cursorState_ != 0) {
+        curs_set(0);
+        cursorState_ = 0;
+    }
+    refresh();
+}
+
+void CursesTerminal::bell() {
+    if (!active_ || hungUp_) return;
+    beep();
+}
+
+void CursesTerminal::endOnSignal(int sig) {
+    if (sig == SIGHUP) {
+        hungUp_ = true;
+        forgetTerminal();
+    }
+    throw TerminationRequest{sig};
+}
+
+bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
+    const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+    for (;;) {
+        if (const int sig = takeTerminationSignal()) endOnSignal(sig);
+        if (takeResize() && !hungUp_) {
+            winsize ws{};
+            if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+                resizeterm(ws.ws_row, ws.ws_col);
+            }
+            checkSize();
+            draw();
+        }
+
+        const std::int64_t now = monotonicMs();
+        int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
+        if (pendingLength_ > 0) {
+            const int age = static_cast<int>(now - lastByteMs_);
+            const Decoded d = decodeKey({pending_, pendingLength_}, age, options_);
+            if (d.status == Decoded::Key) {
+                std::memmove(pending_, pending_ + d.consumed, pendingLength_ - d.consumed);
+                pendingLength_ -= d.consumed;
+                if (tooSmall_) {
+                    bell();  // the screen cannot be seen: the key is refused
+                    continue;
+                }
+                out = d.key;
+                return true;
+            }
+            // An unfinished sequence: look again when its time is up.
+            const int left = kEscTimeoutMs - age > 0 ? kEscTimeoutMs - age : 0;
+            if (wait < 0 || left < wait) wait = left;
+            if (deadline >= 0 && now >= deadline && left > 0) return false;
+        } else if (deadline >= 0 && now >= deadline && timeoutMs != 0) {
+            return false;
+        }
+
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+        const int n = ::poll(fds, signalWakeFd() >= 0 ? 2 : 1, wait);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            endOnSignal(SIGHUP);
+        }
+        if (fds[1].revents) drainSignalWake();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (pendingLength_ == sizeof pending_) pendingLength_ = 0;  // garbage: dropped
+            const ssize_t got = ::read(STDIN_FILENO, pending_ + pendingLength_,
+                                       sizeof pending_ - pendingLength_);
+            if (got > 0) {
+                pendingLength_ += static_cast<std::size_t>(got);
+                lastByteMs_ = monotonicMs();
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                endOnSignal(SIGHUP);  // the terminal is gone
+            }
+            continue;
+        }
+        if (n == 0 && pendingLength_ == 0 && deadline >= 0) return false;
+    }
+}
+
+}  // namespace korvelda::platform

@@ -1,0 +1,69 @@
+#include "platform/key_diagnostic.hpp"
+
+#include <cstdio>
+
+#include "shell/console.hpp"
+
+namespace korvelda::platform {
+
+const char* keyName(KeyCode code, char* buffer) {
+    static constexpr const char* kExtended[] = {
+        "Home", "End", "PgUp", "PgDn", "Ctrl+Home", "Ctrl+End", "Ins", "Del",
+        "Ctrl+Right", "Ctrl+Left", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    const char* name = nullptr;
+    switch (code) {
+        case key::Backspace: name = "Backspace"; break;
+        case key::Tab: name = "Tab"; break;
+        case key::Enter: name = "Enter"; break;
+        case key::Esc: name = "Esc"; break;
+        case key::Right: name = "Right"; break;
+        case key::Left: name = "Left"; break;
+        case key::Up: name = "Up"; break;
+        case key::Down: name = "Down"; break;
+        case key::Space: name = "Space"; break;
+        case key::Other: name = "other key"; break;
+        default: break;
+    }
+    if (name == nullptr && code >= key::Home && code <= key::F10) name = kExtended[code - key::Home];
+    if (name) {
+        std::snprintf(buffer, 24, "%s", name);
+    } else if (code >= 1 && code <= 26) {
+        std::snprintf(buffer, 24, "Ctrl+%c", 'A' + code - 1);
+    } else if (code < 32 || code == 127) {
+        std::snprintf(buffer, 24, "control %d", code);
+    } else {
+        // The character itself; the cell shows its glyph.
+        std::snprintf(buffer, 24, "'%c'", static_cast<char>(code));
+    }
+    return buffer;
+}
+
+int runKeyDiagnostic(Console& con) {
+    constexpr int kFirstRow = 3;
+    con.readVideoMode();
+    con.clearScreen();
+    con.setCursor(0, 0);
+    con.consolePrint("Korvelda key test: each key you press and the KeyCode it gives. F10 ends.");
+    con.setCursor(1, 0);
+    con.consolePrint("(The numeric keypad gives what a PC keypad without NumLock gives.)");
+    con.hideCursor();
+    int row = kFirstRow;
+    for (int n = 1;; ++n) {
+        const KeyCode k = con.readKey();
+        if (row > ConsoleState::kRows - 1) {
+            con.scrollWindowUp(1, kFirstRow, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
+            row = ConsoleState::kRows - 1;
+        }
+        char name[24];
+        con.setCursor(row++, 0);
+        con.consolePrint("#%-4d KeyCode %3d  %s", n, k, keyName(k, name));
+        if (k == key::F10) break;
+    }
+    con.clearScreen();
+    con.setCursor(0, 0);
+    con.showCursor();
+    con.present();
+    return 0;
+}
+
+}  // namespace korvelda::platform

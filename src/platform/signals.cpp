@@ -1,0 +1,114 @@
+#include "platform/signals.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+#include <cstring>
+
+namespace korvelda::platform {
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t terminationSignal = 0;
+volatile sig_atomic_t resized = 0;
+
+// Filled before the terminal is changed and only read by the crash handler.
+termios savedModes{};
+volatile sig_atomic_t haveModes = 0;
+char resetBytes[256];
+volatile sig_atomic_t resetLength = 0;
+
+void wake() {
+    const int saved = errno;
+    const char b = 0;
+    (void)!::write(wakePipe[1], &b, 1);  // a full pipe already wakes the reader
+    errno = saved;
+}
+
+void onTermination(int sig) {
+    if (terminationSignal == 0) terminationSignal = sig;
+    wake();
+}
+
+void onResize(int) {
+    resized = 1;
+    wake();
+}
+
+void onCrash(int sig) {
+    if (resetLength > 0) {
+        (void)!::write(STDOUT_FILENO, resetBytes, static_cast<std::size_t>(resetLength));
+    }
+    if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void handle(int sig, void (*fn)(int), int flags) {
+    struct sigaction sa{};
+    sa.sa_handler = fn;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+    if (wakePipe[0] < 0 && ::pipe(wakePipe) == 0) {
+        for (int fd : wakePipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, 0);
+    handle(SIGWINCH, onResize, SA_RESTART);
+    // SA_RESETHAND: a second fault inside the handler ends the program at once.
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+}
+
+int signalWakeFd() { return wakePipe[0]; }
+
+void drainSignalWake() {
+    char buf[64];
+    while (wakePipe[0] >= 0 && ::read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+int takeTerminationSignal() {
+    const int sig = terminationSignal;
+    terminationSignal = 0;
+    return sig;
+}
+
+bool takeResize() {
+    const bool r = resized != 0;
+    resized = 0;
+    return r;
+}
+
+void setCrashRestore(const termios* modes, const char* bytes, std::size_t length) {
+    haveModes = 0;
+    resetLength = 0;
+    if (modes) {
+        savedModes = *modes;
+        haveModes = 1;
+    }
+    if (bytes) {
+        if (length > sizeof resetBytes) length = sizeof resetBytes;
+        std::memcpy(resetBytes, bytes, length);
+        resetLength = static_cast<sig_atomic_t>(length);
+    }
+}
+
+void forgetTerminal() {
+    haveModes = 0;
+    resetLength = 0;
+}
+
+}  // namespace korvelda::platform

@@ -1,0 +1,30 @@
+// The signals the program answers: the four that ask it to end, the terminal's size
+// change, and the crashes after which the terminal is put back as far as a handler can.
+#pragma once
+#include <cstddef>
+
+struct termios;
+
+namespace korvelda::platform {
+
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT become a termination request; SIGWINCH a resize;
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE restore the terminal and then end the program as they
+// would have. Installed once, before the terminal is set up.
+void installSignalHandlers();
+
+// Becomes readable when a signal came in (a key wait polls it beside the keyboard).
+int signalWakeFd();
+// Empties signalWakeFd.
+void drainSignalWake();
+// The first ending signal received and not yet taken, or 0.
+int takeTerminationSignal();
+// Whether the terminal changed its size since the last call.
+bool takeResize();
+
+// What a crash writes to the terminal (the terminfo reset strings) and the terminal modes
+// it puts back. The bytes are copied; pass nullptr to forget them.
+void setCrashRestore(const termios* modes, const char* bytes, std::size_t length);
+// After a hang-up nothing may be written to the terminal any more, not even by a crash.
+void forgetTerminal();
+
+}  // namespace korvelda::platform
