@@ -12,9 +12,9 @@ namespace korvelda {
 namespace {
 
 // Box-drawing characters of the grid, in code page 437.
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8',
-               kBottomRight = '\xBC', kDouble = '\xCD', kSide = '\xBA', kBar = '\xB3',
-               kTopJoin = '\xD1', kBottomJoin = '\xCF';
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC',
+               kDouble = '\xCD', kSide = '\xBA', kBar = '\xB3', kTopJoin = '\xD1',
+               kBottomJoin = '\xCF';
 
 // One grid row of 22 columns: the sides and the six separators around seven cells.
 struct GridRow {
@@ -86,8 +86,8 @@ void showSelectedDateHeading(App& app) {
     ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
     const char* weekday = weekdayNames[ps.weekdayScratch];
     const char* month = monthNames[ps.selMonth - 1];
-    const int n = static_cast<int>(std::strlen(weekday) + std::strlen(month)) +
-                  (ps.selDay < 10 ? 8 : 9);
+    const int n =
+        static_cast<int>(std::strlen(weekday) + std::strlen(month)) + (ps.selDay < 10 ? 8 : 9);
     con.setCursor(9, 1);
     con.clearToEndOfLine();
     con.setCursor(9, (80 - n) / 2);

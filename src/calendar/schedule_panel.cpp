@@ -38,8 +38,7 @@ bool dayHasAppointments(const ProgramState& ps, int day) {
 void refreshSchedulePanel(App& app) {
     ProgramState& ps = app.ps;
     const bool redraw = ps.printSelectionCount == 1 || ps.scheduleStale == 1 ||
-                        dayHasAppointments(ps, ps.previousDay) ||
-                        dayHasAppointments(ps, ps.selDay);
+                        dayHasAppointments(ps, ps.previousDay) || dayHasAppointments(ps, ps.selDay);
     if (!redraw) return;
     ps.selSlot = 1;
     ps.scheduleStale = 0;

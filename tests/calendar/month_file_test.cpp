@@ -94,14 +94,17 @@ TEST(MonthFile, RecordsLoadAndSaveBackByteForByte) {
          records({record(7, "whole"), cut(record(8, "abcdefgh"), 2 + 5)}),
          {{7, padded("whole")}, {8, padded("abcde", '\xFF')}}},
         {"a record of its index alone", cut(record(9, "x"), 2), {{9, padded("", '\xFF')}}},
-        {"a single leftover byte is ignored", records({record(1, "one"), {0x02}}),
+        {"a single leftover byte is ignored",
+         records({record(1, "one"), {0x02}}),
          {{1, padded("one")}}},
         {"indices outside the table are skipped",
          records({record(0, "zero"), record(683, "past"), record(65535, "far"), record(2, "ok")}),
          {{2, padded("ok")}}},
-        {"text bytes 10, 13, 26, 0 and 255 are kept", record(44, controls),
+        {"text bytes 10, 13, 26, 0 and 255 are kept",
+         record(44, controls),
          {{44, padded(controls)}}},
-        {"index 22 is day 1, index 23 day 2", records({record(22, "a"), record(23, "b")}),
+        {"index 22 is day 1, index 23 day 2",
+         records({record(22, "a"), record(23, "b")}),
          {{22, padded("a")}, {23, padded("b")}}},
         {"a slot of spaces is an appointment", record(100, ""), {{100, padded("")}}},
     };
@@ -123,7 +126,7 @@ TEST(MonthFile, NamesCarryTwoDigitsInTheTwentiethCenturyAndFourOtherwise) {
         const char* name;
     };
     const Case cases[] = {
-        {1, 1985, "Jan85apt.dat"},   {2, 1900, "Feb00apt.dat"},  {9, 1999, "Sep99apt.dat"},
+        {1, 1985, "Jan85apt.dat"},   {2, 1900, "Feb00apt.dat"},    {9, 1999, "Sep99apt.dat"},
         {1, 2000, "Jan2000apt.dat"}, {12, 2026, "Dec2026apt.dat"}, {6, 1899, "Jun1899apt.dat"},
     };
     for (const Case& c : cases) {
@@ -266,7 +269,8 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     setSlot(1, 4, "added");
     ASSERT_TRUE(saveMonth(h.app));
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
-    EXPECT_EQ(h.dir.read("JAN85APT.DAT"), records({record(3, "from an old disk"), record(4, "added")}));
+    EXPECT_EQ(h.dir.read("JAN85APT.DAT"),
+              records({record(3, "from an old disk"), record(4, "added")}));
 }
 
 TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {

@@ -1,0 +1,196 @@
+#include "calendar/month_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/screen_text.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::cp437;
+using testing::Harness;
+using testing::placed;
+
+void selectDate(Harness& h, int day, int month, int year) {
+    ProgramState& ps = h.app.ps;
+    ps.selDay = static_cast<std::int16_t>(day);
+    ps.selMonth = static_cast<std::int16_t>(month);
+    ps.selYear = static_cast<std::int16_t>(year);
+    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    ps.todayDay = ps.selDay;
+    ps.todayMonth = ps.selMonth;
+    ps.todayYear = ps.selYear;
+    clearAppointments(h.app.appointments);
+}
+
+const char* const kTop = "╔══╤══╤══╤══╤══╤══╤══╗";
+const char* const kInitials = "║ S│ M│ T│ W│ T│ F│ S║";
+const char* const kBottom = "╚══╧══╧══╧══╧══╧══╧══╝";
+
+TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
+    struct Case {
+        int month, year;
+        std::vector<const char*> rows;  // from row 0; the rest of rows 0-9 is blank
+    };
+    const Case cases[] = {
+        {1,
+         1985,  // 1st on a Tuesday, the 31st in the Thursday cell of row 6
+         {kTop, kInitials, "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
+          "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║", "║27│28│29│30│31│  │  ║", kBottom}},
+        {6,
+         1985,  // 1st on a Saturday: six week rows
+         {kTop, kInitials, "║  │  │  │  │  │  │ 1║", "║ 2│ 3│ 4│ 5│ 6│ 7│ 8║",
+          "║ 9│10│11│12│13│14│15║", "║16│17│18│19│20│21│22║", "║23│24│25│26│27│28│29║",
+          "║30│  │  │  │  │  │  ║", kBottom}},
+        {2,
+         1987,  // 1st on a Sunday, 28 days: four full week rows
+         {kTop, kInitials, "║ 1│ 2│ 3│ 4│ 5│ 6│ 7║", "║ 8│ 9│10│11│12│13│14║",
+          "║15│16│17│18│19│20│21║", "║22│23│24│25│26│27│28║", kBottom}},
+        {2,
+         1900,  // not a leap year
+         {kTop, kInitials, "║  │  │  │  │ 1│ 2│ 3║", "║ 4│ 5│ 6│ 7│ 8│ 9│10║",
+          "║11│12│13│14│15│16│17║", "║18│19│20│21│22│23│24║", "║25│26│27│28│  │  │  ║", kBottom}},
+        {2,
+         2000,  // a leap year, 1st on a Tuesday
+         {kTop, kInitials, "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
+          "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║", "║27│28│29│  │  │  │  ║", kBottom}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        selectDate(h, 1, c.month, c.year);
+        h.app.con.clearScreen();
+        h.app.con.setCursor(9, 0);
+        h.app.con.consolePrint("%s", std::string(30, 'x').c_str());  // old text in the area
+        drawMonthGrid(h.app);
+        for (int r = 0; r <= 9; ++r) {
+            const std::string want = r < static_cast<int>(c.rows.size())
+                                         ? placed({{0, cp437(c.rows[r])}}, 25)
+                                         : std::string(25, ' ');
+            EXPECT_EQ(h.text(r, 0, 25), want) << c.month << "/" << c.year << " row " << r;
+            EXPECT_EQ(h.attrRow(r).substr(0, 25), std::string(25, '.')) << r;
+        }
+        EXPECT_EQ(h.text(9, 25, 5), "xxxxx");  // the area ends at column 24
+        EXPECT_EQ(h.app.ps.monthLengths[2], daysInMonth(2, c.year));
+    }
+}
+
+TEST(MonthGrid, FebruaryFollowsTheYearOnViewWhateverTheMonth) {
+    Harness h;
+    selectDate(h, 1, 3, 1984);
+    drawMonthGrid(h.app);
+    EXPECT_EQ(h.app.ps.monthLengths[2], 29);
+    selectDate(h, 1, 7, 1985);
+    drawMonthGrid(h.app);
+    EXPECT_EQ(h.app.ps.monthLengths[2], 28);
+}
+
+TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
+    struct Case {
+        int day, row, column;  // column of the tens cell
+        const char* digits;
+    };
+    const Case cases[] = {{5, 2, 19, " 5"}, {6, 3, 1, " 6"}, {31, 6, 13, "31"}, {1, 2, 7, " 1"}};
+    for (const Case& c : cases) {
+        Harness h;
+        selectDate(h, c.day, 1, 1985);
+        h.app.con.clearScreen();
+        drawMonthGrid(h.app);
+        markDay(h.app, attr::Reverse);
+        EXPECT_EQ(h.text(c.row, c.column, 2), c.digits) << c.day;
+        std::string want(25, '.');
+        want[c.column] = want[c.column + 1] = 'R';
+        for (int r = 0; r <= 9; ++r) {
+            EXPECT_EQ(h.attrRow(r).substr(0, 25), r == c.row ? want : std::string(25, '.'))
+                << c.day << " row " << r;
+        }
+        EXPECT_EQ(h.app.cs.cursorRow, c.row);
+        EXPECT_EQ(h.app.cs.cursorColumn, c.column + 1);
+        EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
+
+        markDay(h.app, attr::Normal);
+        EXPECT_EQ(h.attrRow(c.row).substr(0, 25), std::string(25, '.')) << c.day;
+    }
+}
+
+TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
+    struct Case {
+        int day, month, year, column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {25, 9, 1985, 26, "Wednesday September 25,1985 "},
+        {6, 5, 1985, 31, "Monday May 6,1985 "},
+        {1, 1, 1985, 29, "Tuesday January 1,1985 "},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        selectDate(h, c.day, c.month, c.year);
+        h.app.con.clearScreen();
+        h.app.con.setCursor(9, 0);
+        h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
+        showSelectedDateHeading(h.app);
+        // Column 0 is not the heading's: the row is cleared from column 1.
+        EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;
+        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(c.day, c.month, c.year));
+    }
+}
+
+TEST(DateHeadings, TodayDateLinesAreCentredInTheBox) {
+    struct Case {
+        int day, month, year;
+        int weekdayColumn;
+        const char* weekday;
+        int dateColumn;
+        const char* date;
+    };
+    const Case cases[] = {
+        {1, 1, 1985, 48, "Tuesday", 44, "January 1,1985 "},
+        {25, 9, 1985, 47, "Wednesday", 43, "September 25,1985 "},
+        {6, 5, 1985, 48, "Monday", 46, "May 6,1985 "},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        selectDate(h, c.day, c.month, c.year);
+        h.app.ps.selDay = 2;  // the heading is the selected date's, not today's
+        h.app.con.clearScreen();
+        for (int r = 3; r <= 5; ++r) {
+            h.app.con.setCursor(r, 40);
+            h.app.con.consolePrint("%s", std::string(23, 'x').c_str());
+        }
+        showTodayDate(h.app);
+        // Rows 3-5 are blanked inside the box, columns 41-60.
+        EXPECT_EQ(h.text(3, 40, 23), "x" + placed({{c.weekdayColumn - 41, c.weekday}}, 20) + "xx");
+        EXPECT_EQ(h.text(4, 40, 23), "x" + placed({{c.dateColumn - 41, c.date}}, 20) + "xx");
+        EXPECT_EQ(h.text(5, 40, 23), "x" + std::string(20, ' ') + "xx");
+        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(2, c.month, c.year));
+        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);  // the chain wrote the heading
+    }
+}
+
+TEST(DateHeadings, SlotLabelsAndTheRuleFrameTheSchedule) {
+    Harness h;
+    selectDate(h, 1, 1, 1985);
+    h.app.con.clearScreen();
+    drawSlotLabels(h.app);
+    EXPECT_EQ(h.row(10), cp437("╔" + [] {
+                  std::string s;
+                  for (int i = 0; i < 78; ++i) s += "═";
+                  return s;
+              }() + "╗"));
+    const char* const left[] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30",
+                                "11:00", "11:30", "12:00", "12:30", " 1:00"};
+    const char* const right[] = {" 1:30", " 2:00", " 2:30", " 3:00", " 3:30", " 4:00",
+                                 " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
+    for (int k = 0; k < 11; ++k) {
+        EXPECT_EQ(h.row(11 + k), placed({{1, left[k]}, {40, right[k]}})) << k;
+    }
+    EXPECT_EQ(h.row(22), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace korvelda

@@ -1,0 +1,168 @@
+#include "calendar/schedule_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/month_records.hpp"
+#include "calendar/month_view.hpp"
+#include "calendar/screen_text.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using testing::placed;
+using testing::record;
+using testing::records;
+
+constexpr char kThirtyTwo[] = "Quarterly review, room 4B, slide";  // exactly 32 characters
+static_assert(sizeof kThirtyTwo == 33);
+
+// January 1985: day 1 holds slots 1, 3, 11 (with a 13 inside its text), 12 and 22; day 2
+// holds slot 5; day 4 holds nothing.
+std::vector<std::uint8_t> januaryFile() {
+    return records({record(slotIndex(1, 1), "Dentist Dr. Brand"),
+                    record(slotIndex(1, 22), kThirtyTwo), record(slotIndex(1, 3), "Call Mira"),
+                    record(slotIndex(1, 11), std::string("Team lunch") + '\r' + "(hidden)"),
+                    record(slotIndex(1, 12), "Budget"), record(slotIndex(2, 5), "Day two")});
+}
+
+struct SchedulePanel : ::testing::Test {
+    Harness h;
+    void SetUp() override {
+        h.dir.write("Jan85apt.dat", januaryFile());
+        ProgramState& ps = h.app.ps;
+        ps.selDay = 1;
+        ps.selMonth = 1;
+        ps.selYear = 1985;
+        ps.firstWeekday = weekdayOf(1, 1, 1985);
+        ps.selSlot = 7;
+        ps.scheduleStale = 1;
+        ps.previousDay = 0;
+        ps.printSelectionCount = 0;
+        loadMonth(h.app);
+        h.app.con.clearScreen();
+        drawSlotLabels(h.app);
+    }
+    std::array<std::string, 25> screen() const {
+        std::array<std::string, 25> rows;
+        for (int r = 0; r < 25; ++r) rows[r] = h.row(r) + h.attrRow(r);
+        return rows;
+    }
+    // Reverse video on the given columns of a row.
+    static std::string bar(int from, int count) {
+        std::string a(80, '.');
+        a.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(count), count, 'R');
+        return a;
+    }
+};
+
+const char* const kLeft[] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30",
+                             "11:00", "11:30", "12:00", "12:30", " 1:00"};
+const char* const kRight[] = {" 1:30", " 2:00", " 2:30", " 3:00", " 3:30", " 4:00",
+                              " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
+
+TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
+    refreshSchedulePanel(h.app);
+    std::string texts[23];  // by slot
+    texts[1] = "Dentist Dr. Brand";
+    texts[3] = "Call Mira";
+    texts[11] = "Team lunch";
+    texts[12] = "Budget";
+    texts[22] = kThirtyTwo;
+    for (int k = 0; k < 11; ++k) {
+        EXPECT_EQ(h.row(11 + k),
+                  placed({{1, kLeft[k]}, {7, texts[k + 1]}, {40, kRight[k]}, {46, texts[k + 12]}}))
+            << "row " << 11 + k;
+        EXPECT_EQ(h.attrRow(11 + k), k == 0 ? bar(7, 32) : std::string(80, '.')) << 11 + k;
+    }
+    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.app.ps.scheduleStale, 0);
+    EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
+}
+
+TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
+    refreshSchedulePanel(h.app);
+    for (int s = 2; s <= 11; ++s) {
+        h.app.ps.selSlot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app);
+    }
+    // Slot 11 holds "Team lunch" then a 13: the bar is as long as the text before it.
+    EXPECT_EQ(h.attrRow(21), bar(7, 10));
+    EXPECT_EQ(h.attrRow(20), std::string(80, '.'));
+
+    h.app.ps.selSlot = 12;  // from the bottom of the left column to the top of the right
+    highlightCurrentSlot(h.app);
+    EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
+    EXPECT_EQ(h.attrRow(11), bar(46, 32));
+
+    for (int s = 13; s <= 22; ++s) {
+        h.app.ps.selSlot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app);
+    }
+    EXPECT_EQ(h.attrRow(21), bar(46, 32));
+    h.app.ps.selSlot = 23;  // past the last slot the bar goes back to 8:00
+    highlightCurrentSlot(h.app);
+    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.attrRow(11), bar(7, 32));
+    EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
+    EXPECT_EQ(h.text(21, 46, 32), kThirtyTwo);
+}
+
+TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
+    struct Case {
+        const char* what;
+        int previousDay, selDay, printSelectionCount;
+        bool redrawn, barShown;
+    };
+    const Case cases[] = {
+        {"between two days without appointments", 3, 4, 0, false, false},
+        {"from a day with appointments to one without", 2, 4, 0, true, true},
+        {"from a day without appointments to one with", 4, 2, 0, true, true},
+        {"while the search or Print Calendar redraws", 3, 4, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        refreshSchedulePanel(h.app);  // day 1 on view, bar on slot 1
+        h.app.ps.selSlot = 3;
+        highlightCurrentSlot(h.app);
+        h.app.ps.previousDay = static_cast<std::int16_t>(c.previousDay);
+        h.app.ps.selDay = static_cast<std::int16_t>(c.selDay);
+        h.app.ps.printSelectionCount = static_cast<std::int16_t>(c.printSelectionCount);
+        const auto before = screen();
+
+        refreshSchedulePanel(h.app);
+        if (!c.redrawn) {
+            EXPECT_EQ(screen(), before) << c.what;
+            EXPECT_EQ(h.app.ps.selSlot, 3) << c.what;
+            continue;
+        }
+        EXPECT_EQ(h.app.ps.selSlot, 1) << c.what;
+        const std::string day = c.selDay == 2 ? "Day two" : "";
+        EXPECT_EQ(h.row(15), placed({{1, kLeft[4]}, {7, day}, {40, kRight[4]}})) << c.what;
+        EXPECT_EQ(h.row(13), placed({{1, kLeft[2]}, {40, kRight[2]}})) << c.what;
+        EXPECT_EQ(h.attrRow(11), c.barShown ? bar(7, 32) : std::string(80, '.')) << c.what;
+        EXPECT_EQ(h.attrRow(13), std::string(80, '.')) << c.what;
+    }
+}
+
+// Bytes that a terminal would act on (bell, backspace, line feed) are shown as characters
+// in their cells: a month file cannot move text onto other rows or ring the bell.
+TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
+    const std::string text{'a', 7, 'b', 8, 'c', 10, 'd', 26, 'e'};
+    h.dir.write("Jan85apt.dat", record(slotIndex(1, 11), text));
+    loadMonth(h.app);
+    h.app.ps.scheduleStale = 1;
+    refreshSchedulePanel(h.app);
+    EXPECT_EQ(h.text(21, 7, 32), text + std::string(32 - text.size(), ' '));
+    EXPECT_EQ(h.row(22), std::string(80, ' '));
+    EXPECT_EQ(h.text(21, 0, 7), placed({{1, kLeft[10]}}, 7));
+    EXPECT_EQ(h.bells(), 0);
+}
+
+}  // namespace
+}  // namespace korvelda
