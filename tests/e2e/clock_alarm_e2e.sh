@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 export LC_ALL=C.UTF-8
 
-e2e_start --time '1985-01-01 09:00:45'
+e2e_start --time '1985-01-01 09:00:40'
 # Everything the program writes to the terminal, to count its bells.
 e2e_tmux pipe-pane -o -t main "cat >> '$E2E_DIR/output'"
 e2e_wait_for "Press any KEY to continue."

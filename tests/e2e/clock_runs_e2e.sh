@@ -8,14 +8,19 @@ e2e_start --time '1985-01-01 09:00:00'
 e2e_wait_for "Press any KEY to continue."
 e2e_keys Space
 e2e_wait_for "<F10> Quit"
-e2e_wait_match '^.{45} 9:00:0[0-9] AM'
+e2e_wait_match '^.{45} 9:0[0-9]:[0-5][0-9] AM'
 first="$(e2e_row 5)"
 first="${first:45:11}"
-# Two seconds later (or more on a slow machine) the seconds have moved on.
-e2e_wait_match '^.{45} 9:00:(0[2-9]|[1-5][0-9]) AM'
-later="$(e2e_row 5)"
-later="${later:45:11}"
-[ "$later" != "$first" ] || e2e_fail "the clock stood still at $first"
+# Within two seconds the clock shows a later time, without a key being pressed.
+end=$((SECONDS + 3))
+while :; do
+    later="$(e2e_row 5)"
+    later="${later:45:11}"
+    [[ "$later" =~ ^\ 9:0[0-9]:[0-5][0-9]\ AM$ ]] || e2e_fail "row 5 shows '$later'"
+    [[ "$later" > "$first" ]] && break
+    [ $SECONDS -ge $end ] && e2e_fail "the clock stood still at $first"
+    sleep 0.05
+done
 e2e_assert_screen_has "TODAY"
 e2e_assert_screen_has "Tuesday"
 e2e_assert_screen_has "January 1,1985"
