@@ -4,6 +4,11 @@
 namespace korvelda {
 struct App;
 
+// One idle poll: today's date follows the clock, then the alarms due in this minute sound
+// (entry 0, then entries 1 to alarmCount), then the chime.
 void watchAlarms(App& app);
+// Today's date becomes the clock's date; every alarm entry is spent; the date lines are
+// redrawn. The selected date and the appointments stay as they are.
+void rollOverMidnight(App& app);
 
 }  // namespace korvelda

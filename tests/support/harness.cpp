@@ -21,9 +21,10 @@ void FakeClock::set(LocalTime t) {
 
 LocalTime FakeClock::now() {
     LocalTime t;
-    std::int64_t s = millis_ / 1000;
-    t.millisecond = static_cast<int>(millis_ % 1000);
-    std::int64_t days = s / 86400, rest = s % 86400;
+    // Floor divisions: times before 1970 have a negative count.
+    std::int64_t s = millis_ >= 0 ? millis_ / 1000 : (millis_ - 999) / 1000;
+    t.millisecond = static_cast<int>(millis_ - s * 1000);
+    std::int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400, rest = s - days * 86400;
     civilFromDays(days, t.year, t.month, t.day);
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest / 60 % 60);

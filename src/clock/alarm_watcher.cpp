@@ -1,0 +1,72 @@
+#include "clock/alarm_watcher.hpp"
+
+#include <algorithm>
+
+#include "calendar/month_view.hpp"
+#include "clock/today_box.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+
+namespace korvelda {
+
+namespace {
+constexpr int kAlarmBeeps = 10, kAlarmPauseMs = 200;
+constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
+
+// The long clock on row 8, the beeps with a pause before each, row 8 blank again.
+void announce(App& app, int beeps, int pauseMs) {
+    app.ps.clockMessagePending = 1;
+    showClock(app);
+    for (int i = 0; i < beeps; ++i) {
+        app.clock.pause(pauseMs);
+        app.con.consolePutChar(7);
+    }
+    clearRowEight(app);
+}
+}  // namespace
+
+void rollOverMidnight(App& app) {
+    ProgramState& ps = app.ps;
+    const LocalTime t = app.clock.now();
+    ps.todayDay = static_cast<std::int16_t>(t.day);
+    ps.todayMonth = static_cast<std::int16_t>(t.month);
+    ps.todayYear = static_cast<std::int16_t>(t.year);
+    std::fill(std::begin(ps.alarmTable), std::end(ps.alarmTable), kAlarmSpent);
+    ps.midnightHandled = 1;
+    showTodayDate(app);
+}
+
+void watchAlarms(App& app) {
+    ProgramState& ps = app.ps;
+    // One reading serves the date and the minute, so that a poll across midnight cannot
+    // mix the two days.
+    const LocalTime t = app.clock.now();
+    const int now = t.hour * 60 + t.minute;
+    const bool newDate = t.day != ps.todayDay || t.month != ps.todayMonth || t.year != ps.todayYear;
+
+    // The first poll on a new date, or the first poll of minute 0 (a start just after
+    // midnight: the date read at start-up stands), spends the alarms; none is compared.
+    if (newDate || (now == 0 && ps.midnightHandled == 0)) {
+        rollOverMidnight(app);
+    } else {
+        if (now != 0) ps.midnightHandled = 0;
+        const int last = std::clamp<int>(ps.alarmCount, 0, 22);
+        for (int i = 0; i <= last; ++i) {
+            if (ps.alarmTable[i] != now) continue;
+            announce(app, kAlarmBeeps, kAlarmPauseMs);
+            ps.alarmTable[i] = kAlarmSpent;
+        }
+    }
+
+    if (ps.chimeInterval > 0 && ps.chimeInterval <= 60) {
+        const int r = now % ps.chimeInterval;
+        if (r == 0 && ps.chimeSounded == 0) {
+            announce(app, kChimeBeeps, kChimePauseMs);
+            ps.chimeSounded = 1;
+        } else if (r != 0 && ps.chimeSounded == 1) {
+            ps.chimeSounded = 0;
+        }
+    }
+}
+
+}  // namespace korvelda

@@ -1,0 +1,468 @@
+#include "clock/time_mode.hpp"
+
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/month_view.hpp"
+#include "clock/today_box.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+
+namespace korvelda {
+
+namespace {
+
+constexpr int kAlarmRoom = 8;  // characters of a typed alarm time
+constexpr int kChimeRoom = 2;  // letters of a chime answer
+
+void beep(App& app) { app.con.consolePutChar(7); }
+
+// Row 8 cleared from column 25, then the question written there.
+void ask(App& app, const char* question) {
+    clearRowEight(app);
+    app.con.setCursor(8, 25);
+    app.con.consolePrint("%s", question);
+}
+
+KeyCode upper(KeyCode k) { return k >= 'a' && k <= 'z' ? static_cast<KeyCode>(k - 32) : k; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool printable(KeyCode k) { return k >= 32 && k <= 126; }
+
+// Minute of the day of a typed alarm time, or -1 when it does not begin with H:MM or
+// HH:MM in digits. Only the count characters typed are looked at.
+int alarmMinute(const char* typed, int count) {
+    auto digit = [&](int i) { return i < count && isDigit(typed[i]); };
+    auto at = [&](int i) { return i < count ? typed[i] : '\0'; };
+    int hour, minute;
+    if (digit(0) && at(1) == ':' && digit(2) && digit(3)) {
+        hour = typed[0] - '0';
+        minute = (typed[2] - '0') * 10 + (typed[3] - '0');
+    } else if (digit(0) && digit(1) && at(2) == ':' && digit(3) && digit(4)) {
+        hour = (typed[0] - '0') * 10 + (typed[1] - '0');
+        minute = (typed[3] - '0') * 10 + (typed[4] - '0');
+    } else {
+        return -1;
+    }
+    // The afternoon mark is a small p right behind the minutes, or one place further.
+    const bool afternoon = at(5) == 'p' || at(4) == 'p';
+    if (hour == 12 && !afternoon) hour = 0;
+    int value = hour * 60 + minute;
+    if (afternoon && hour < 12) value += 720;
+    return value;
+}
+
+// A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
+int readLeadTime(App& app, int column, bool hideAtEnd) {
+    Console& con = app.con;
+    int digits[2] = {0, 0};
+    int k = 0;
+    for (;;) {
+        const KeyCode key = con.readKey();
+        const int erased = promptBackspace(app, key, k, column);
+        if (erased == 1) {
+            --k;
+            continue;
+        }
+        if (erased == 2) continue;
+        if (key == key::Esc) return -1;
+        if (key == key::Enter || k == 2) break;  // the key that ends it is not shown
+        if (!isDigit(key)) {
+            beep(app);
+            continue;
+        }
+        con.consolePutChar(key);
+        digits[k++] = key - '0';
+    }
+    clearRowEight(app);
+    if (hideAtEnd) con.hideCursor();
+    return k == 2 ? digits[0] * 10 + digits[1] : k == 1 ? digits[0] : 0;
+}
+
+// Where slot s's text stands in the day schedule panel.
+int slotRow(int s) { return s <= 11 ? 10 + s : s - 1; }
+int slotColumn(int s) { return s <= 11 ? 7 : 46; }
+
+// Slot s's text of today's day, written cell by cell with the attribute, up to its first
+// byte 13 as the schedule panel shows it.
+void paintAppointment(App& app, int s, std::uint8_t attribute) {
+    Console& con = app.con;
+    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
+    const std::uint8_t saved = app.cs.DisplayAttribute;
+    app.cs.DisplayAttribute = attribute;
+    for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
+        con.setCursor(slotRow(s), slotColumn(s) + i);
+        con.putAttrChar(slot.bytes[1 + i]);
+    }
+    app.cs.DisplayAttribute = saved;
+}
+
+bool hasAppointment(const App& app, int s) {
+    return app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
+}
+
+void storeAppointmentAlarm(App& app, int s, int lead) {
+    ProgramState& ps = app.ps;
+    ps.alarmTable[ps.alarmCount] = static_cast<std::int16_t>(480 + 30 * (s - 1) - lead);
+    ++ps.alarmCount;
+}
+
+// One line typed on the console: printable characters up to room, Backspace and Left
+// erase, Enter ends it (the length), Esc gives -1. Ends with a new line.
+int readConsoleLine(App& app, char* line, int room) {
+    Console& con = app.con;
+    int n = 0;
+    for (;;) {
+        const KeyCode key = con.readKey();
+        if (key == key::Enter || key == key::Esc) {
+            con.consolePrint("\n");
+            return key == key::Esc ? -1 : n;
+        }
+        if (key == key::Backspace || key == key::Left) {
+            if (n > 0) {
+                --n;
+                con.consolePrint("\b \b");
+            }
+            continue;
+        }
+        if (!printable(key) || n == room) {
+            beep(app);
+            continue;
+        }
+        line[n++] = static_cast<char>(key);
+        con.consolePutChar(key);
+    }
+}
+
+// Reads up to maxDigits digits at text[i]; false when there is none.
+bool number(const char* text, int length, int& i, int maxDigits, int& value, int& digits) {
+    value = 0;
+    digits = 0;
+    while (i < length && isDigit(text[i]) && digits < maxDigits) {
+        value = value * 10 + (text[i++] - '0');
+        ++digits;
+    }
+    return digits > 0;
+}
+
+void resetDate(App& app) {
+    ProgramState& ps = app.ps;
+    Console& con = app.con;
+    // The month on view is saved before the date can move away from it; a month that
+    // cannot be saved stays on view with its edits, and the date stays.
+    if (!saveMonth(app)) {
+        showRowEightMessage(app, app.saveError);
+        return;
+    }
+    runDateCommand(app);
+    con.clearScreen();
+    readSystemDate(app);
+    loadMonth(app);
+    ps.todayDay = ps.selDay;
+    ps.todayMonth = ps.selMonth;
+    ps.todayYear = ps.selYear;
+    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    drawMonthGrid(app);
+    ps.scheduleStale = 1;
+    drawTodayBox(app);
+    drawTimeLegend(app);
+    markDay(app, attr::Reverse);
+}
+
+void resetTime(App& app) {
+    ProgramState& ps = app.ps;
+    runTimeCommand(app);
+    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    app.con.clearScreen();
+    drawMonthGrid(app);
+    markDay(app, attr::Reverse);
+    ps.scheduleStale = 1;
+    drawTodayBox(app);
+    drawTimeLegend(app);
+}
+
+// Set Appointment Alarms works on today's day: the panel shows it during the questions.
+void appointmentAlarms(App& app) {
+    ProgramState& ps = app.ps;
+    const std::int16_t remembered = ps.selDay;
+    ps.selDay = ps.todayDay;
+    if (remembered != ps.todayDay) {
+        ps.selSlot = 1;
+        ps.scheduleStale = 1;
+        showSelectedDateHeading(app);
+    }
+    setAppointmentAlarms(app);
+    ps.selDay = remembered;
+    if (ps.todayDay != ps.selDay) {
+        ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+        drawMonthGrid(app);
+        markDay(app, attr::Reverse);
+        ps.scheduleStale = 1;
+    }
+}
+
+}  // namespace
+
+bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day) {
+    auto separator = [&](int& i) {
+        if (i < length && (text[i] == '-' || text[i] == '/' || text[i] == '.')) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    int i = 0, m, d, y, digits;
+    if (!number(text, length, i, 2, m, digits) || !separator(i)) return false;
+    if (!number(text, length, i, 2, d, digits) || !separator(i)) return false;
+    if (!number(text, length, i, 4, y, digits) || i != length) return false;
+    if (digits == 2) {
+        y += y >= 80 ? 1900 : 2000;
+    } else if (digits != 4 || y < 1900) {
+        return false;
+    }
+    if (m < 1 || m > 12 || d < 1 || d > daysInMonth(m, y)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& second) {
+    int i = 0, h, m, s = 0, digits;
+    if (!number(text, length, i, 2, h, digits) || i >= length || text[i++] != ':') return false;
+    if (!number(text, length, i, 2, m, digits) || digits != 2) return false;
+    if (i < length) {
+        if (text[i++] != ':' || !number(text, length, i, 2, s, digits) || digits != 2) {
+            return false;
+        }
+    }
+    if (i != length || h > 23 || m > 59 || s > 59) return false;
+    hour = h;
+    minute = m;
+    second = s;
+    return true;
+}
+
+void runDateCommand(App& app) {
+    Console& con = app.con;
+    con.clearScreen();
+    con.setCursor(12, 0);
+    con.showCursor();
+    const LocalTime t = app.clock.now();
+    const int weekday =
+        weekdayOf(static_cast<std::int16_t>(t.day), static_cast<std::int16_t>(t.month),
+                  static_cast<std::int16_t>(t.year));
+    con.consolePrint("Current date is %.3s %02d-%02d-%04d\n", weekdayNames[weekday], t.month, t.day,
+                     t.year);
+    for (;;) {
+        con.consolePrint("Enter new date (mm-dd-yy): ");
+        char line[10];
+        const int n = readConsoleLine(app, line, static_cast<int>(sizeof line));
+        if (n <= 0) break;
+        int year, month, day;
+        if (parseDateAnswer(line, n, year, month, day)) {
+            app.clock.setDate(year, month, day);
+            break;
+        }
+        con.consolePrint("Invalid date\n");
+    }
+    con.hideCursor();
+}
+
+void runTimeCommand(App& app) {
+    Console& con = app.con;
+    con.clearScreen();
+    con.setCursor(12, 0);
+    con.showCursor();
+    const LocalTime t = app.clock.now();
+    con.consolePrint("Current time is %d:%02d:%02d.%02d\n", t.hour, t.minute, t.second,
+                     t.millisecond / 10);
+    for (;;) {
+        con.consolePrint("Enter new time: ");
+        char line[8];
+        const int n = readConsoleLine(app, line, static_cast<int>(sizeof line));
+        if (n <= 0) break;
+        int hour, minute, second;
+        if (parseTimeAnswer(line, n, hour, minute, second)) {
+            app.clock.setTime(hour, minute, second);
+            break;
+        }
+        con.consolePrint("Invalid time\n");
+    }
+    con.hideCursor();
+}
+
+void drawTimeLegend(App& app) {
+    Console& con = app.con;
+    con.scrollWindowUp(0, 23, 0, 24, 79);
+    con.setCursor(23, 1);
+    con.consolePrint("<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms");
+    con.setCursor(24, 1);
+    con.consolePrint("<F2> Reset Time   <F4> Set Chime   <F10> Menu");
+}
+
+void timeModeKey(App& app, KeyCode key) {
+    // Between commands row 8 holds at most a message that lasts until the next key.
+    clearRowEight(app);
+    switch (key) {
+        case key::F1:
+            resetDate(app);
+            break;
+        case key::F2:
+            resetTime(app);
+            break;
+        case key::F3:
+            setAlarm(app);
+            break;
+        case key::F4:
+            setChime(app);
+            break;
+        case key::F5:
+            appointmentAlarms(app);
+            break;
+        case key::F10:
+            app.ps.programMode = mode::MainMenu;
+            showMainMenuLegend(app);
+            break;
+        default:
+            beep(app);
+            break;
+    }
+}
+
+void setAlarm(App& app) {
+    Console& con = app.con;
+    ask(app, "Set ALARM for (HH:MMam/pm) ");
+    con.setCursor(8, 52);
+    con.showCursor();
+    char typed[kAlarmRoom];
+    int k = 0;
+    for (;;) {
+        const KeyCode key = con.readKey();
+        const int erased = promptBackspace(app, key, k, 52);
+        if (erased == 1) {
+            --k;
+            continue;
+        }
+        if (erased == 2) continue;
+        if (key == key::Esc) break;
+        if (key == key::Enter) {
+            const int minute = alarmMinute(typed, k);
+            if (minute < 0) {
+                beep(app);  // not a time: the alarm stays as it was
+            } else {
+                app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
+            }
+            break;
+        }
+        if (k == kAlarmRoom || !printable(key)) {
+            beep(app);
+            continue;
+        }
+        typed[k++] = static_cast<char>(key);
+        con.consolePutChar(key);
+    }
+    clearRowEight(app);
+    con.hideCursor();
+}
+
+void setChime(App& app) {
+    Console& con = app.con;
+    for (;;) {
+        ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
+        con.setCursor(8, 60);
+        con.showCursor();
+        KeyCode letters[kChimeRoom] = {0, 0};
+        int k = 0;
+        for (;;) {
+            const KeyCode key = con.readKey();
+            if (key == key::Esc) {
+                con.hideCursor();
+                clearRowEight(app);
+                return;
+            }
+            if (key == key::Enter) break;
+            int erased = promptBackspace(app, key, k, 60);
+            if (erased == 0) {
+                const KeyCode letter = upper(key);
+                if (letter == 'H' || letter == 'O') {
+                    if (k == kChimeRoom) {
+                        beep(app);
+                    } else {
+                        letters[k++] = letter;
+                        con.consolePutChar(key);
+                    }
+                    continue;
+                }
+                // Any other key takes back the last letter, as Backspace does.
+                erased = promptBackspace(app, key::Backspace, k, 60);
+            }
+            if (erased == 1) --k;
+        }
+        if (k == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
+            app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;
+            break;
+        }
+        beep(app);
+        con.hideCursor();
+    }
+    con.hideCursor();
+    clearRowEight(app);
+}
+
+void setAppointmentAlarms(App& app) {
+    ProgramState& ps = app.ps;
+    Console& con = app.con;
+    ps.alarmCount = 1;  // the next free entry while alarms are stored
+    KeyCode answer;
+    do {
+        ask(app, "Set alarm for all appointments (Y/N) ? ");
+        con.showCursor();
+        answer = upper(con.readKey());
+    } while (answer != 'Y' && answer != 'N' && answer != key::Esc);
+
+    bool left = answer == key::Esc;
+    if (answer == 'Y') {
+        con.hideCursor();
+        ask(app, "Set alarm for 0 to 15 minutes before appointments: ");
+        con.setCursor(8, 76);
+        con.showCursor();
+        const int lead = readLeadTime(app, 76, false);
+        if (lead < 0) {
+            left = true;
+        } else {
+            for (int s = 1; s <= 22; ++s) {
+                if (hasAppointment(app, s)) storeAppointmentAlarm(app, s, lead);
+            }
+        }
+    } else if (answer == 'N') {
+        for (int s = 1; s <= 22 && !left; ++s) {
+            if (!hasAppointment(app, s)) continue;
+            paintAppointment(app, s, attr::Blink);
+            clearRowEight(app);
+            con.setCursor(8, 25);
+            con.consolePrint("Set alarm for %s appointment (Y/N) ?", slotLabels[s - 1]);
+            con.showCursor();
+            KeyCode key;
+            do {
+                key = upper(con.readKey());
+            } while (key != 'Y' && key != 'N' && key != key::Esc);
+            if (key == key::Esc) {
+                left = true;
+            } else if (key == 'Y') {
+                ask(app, "Set alarm for 0 to 15 minutes before appointment: ");
+                const int lead = readLeadTime(app, 75, true);
+                if (lead < 0) {
+                    left = true;
+                } else {
+                    storeAppointmentAlarm(app, s, lead);
+                }
+            }
+            // The text stops blinking, and carries the bar again if it is the bar's slot.
+            paintAppointment(app, s, s == ps.selSlot ? attr::Reverse : attr::Normal);
+        }
+    }
+    if (ps.alarmCount > 0) --ps.alarmCount;  // now the number of alarms stored
+    con.hideCursor();
+    if (left || answer == 'N') clearRowEight(app);
+}
+
+}  // namespace korvelda

@@ -1,0 +1,69 @@
+#include "clock/today_box.hpp"
+
+#include "calendar/month_view.hpp"
+#include "shell/app.hpp"
+
+namespace korvelda {
+
+void toTwelveHour(char time[9], const char*& suffix) {
+    const int tens = time[0] >= '0' && time[0] <= '9' ? time[0] - '0' : 0;
+    const int units = time[1] - '0';
+    const int hour = tens * 10 + units;
+    suffix = "AM";
+    if (hour == 0) {
+        time[0] = '1';
+        time[1] = '2';
+    } else if (hour <= 9) {
+        time[0] = ' ';
+    } else if (hour >= 12) {
+        int h = hour - 12;
+        if (h == 0) h = 12;
+        time[0] = h < 10 ? ' ' : '1';
+        time[1] = static_cast<char>('0' + h % 10);
+        suffix = "PM";
+    }
+}
+
+void showClock(App& app) {
+    Console& con = app.con;
+    char time[9];
+    con.formatClockTime(time);
+    const char* suffix;
+    toTwelveHour(time, suffix);
+    if (app.ps.clockMessagePending == 1) {
+        con.setCursor(8, 25);
+        con.clearToEndOfLine();
+        con.setCursor(8, 25);
+        con.consolePrint("It is now %s %s", time, suffix);
+        app.ps.clockMessagePending = 0;
+        return;
+    }
+    con.setCursor(5, 45);
+    con.consolePrint("%s %s", time, suffix);
+}
+
+namespace {
+// One row of the box: the left character, 21 inside characters, the right character.
+void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
+    char text[24];
+    text[0] = static_cast<char>(left);
+    for (int i = 1; i <= 21; ++i) text[i] = static_cast<char>(fill);
+    text[22] = static_cast<char>(right);
+    text[23] = 0;
+    con.setCursor(row, 40);
+    con.consolePrint("%s", text);
+}
+}  // namespace
+
+void drawTodayBox(App& app) {
+    Console& con = app.con;
+    boxRow(con, 0, 201, 205, 187);
+    con.setCursor(1, 40);
+    con.consolePrint("%c        TODAY        %c", 186, 186);
+    boxRow(con, 2, 199, 196, 182);
+    for (int row = 3; row <= 5; ++row) boxRow(con, row, 186, ' ', 186);
+    boxRow(con, 6, 200, 205, 188);
+    showTodayDate(app);
+}
+
+}  // namespace korvelda

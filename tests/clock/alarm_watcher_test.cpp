@@ -1,0 +1,219 @@
+#include "clock/alarm_watcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calendar/month_view.hpp"
+#include "clock/today_box.hpp"
+#include "clock_fixture.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using testing::idleInMainLoop;
+using testing::minuteOfDay;
+
+// The gaps between successive bells, in ms.
+std::vector<std::int64_t> gaps(const Harness& h) {
+    std::vector<std::int64_t> g;
+    for (std::size_t i = 1; i < h.terminal.bellTimes.size(); ++i) {
+        g.push_back(h.terminal.bellTimes[i] - h.terminal.bellTimes[i - 1]);
+    }
+    return g;
+}
+
+bool allSpent(const ProgramState& ps) {
+    for (std::int16_t v : ps.alarmTable) {
+        if (v != kAlarmSpent) return false;
+    }
+    return true;
+}
+
+TEST(Alarm, SoundsOnceInItsMinuteTenBeepsThenSpent) {
+    Harness h({1985, 1, 1, 9, 0, 30, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.alarmTable[0] = 9 * 60 + 1;
+    idleInMainLoop(h, 29000);
+    EXPECT_EQ(h.bells(), 0);  // 9:00:59
+
+    idleInMainLoop(h, 50000);  // through the whole of 9:01
+    ASSERT_EQ(h.bells(), 10);
+    EXPECT_EQ(minuteOfDay(h.terminal.bellTimes.front()), 9 * 60 + 1);
+    EXPECT_EQ(gaps(h), std::vector<std::int64_t>(9, 200));
+    EXPECT_EQ(h.app.ps.alarmTable[0], kAlarmSpent);
+    EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));  // the long clock is gone again
+}
+
+TEST(Alarm, WithAlarmCountZeroOnlyEntryZeroIsCompared) {
+    Harness h({1985, 1, 1, 9, 0, 50, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.alarmTable[0] = kAlarmSpent;
+    h.app.ps.alarmTable[1] = 9 * 60 + 1;
+    idleInMainLoop(h, 20000);
+    EXPECT_EQ(h.bells(), 0);
+    EXPECT_EQ(h.app.ps.alarmTable[1], 9 * 60 + 1);
+}
+
+TEST(Alarm, EntriesOfTheSameMinuteSoundOneAfterTheOther) {
+    Harness h({1985, 1, 1, 9, 0, 50, 0});
+    testing::startedLikeTheProgram(h.app);
+    ProgramState& ps = h.app.ps;
+    ps.alarmTable[0] = 9 * 60 + 1;
+    ps.alarmTable[1] = 9 * 60 + 1;
+    ps.alarmTable[2] = 9 * 60 + 1;
+    ps.alarmTable[3] = 9 * 60 + 1;  // above alarmCount: never looked at
+    ps.alarmCount = 2;
+    idleInMainLoop(h, 20000);
+    EXPECT_EQ(h.bells(), 30);
+    EXPECT_EQ(gaps(h), std::vector<std::int64_t>(29, 200));  // all within one poll
+    EXPECT_EQ(ps.alarmTable[1], kAlarmSpent);
+    EXPECT_EQ(ps.alarmTable[2], kAlarmSpent);
+    EXPECT_EQ(ps.alarmTable[3], 9 * 60 + 1);
+}
+
+TEST(Alarm, AlarmAndChimeInTheSameMinuteAlarmFirst) {
+    Harness h({1985, 1, 1, 9, 59, 50, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.alarmTable[0] = 10 * 60;
+    h.app.ps.chimeInterval = 60;
+    idleInMainLoop(h, 20000);
+    ASSERT_EQ(h.bells(), 15);
+    std::vector<std::int64_t> expected(9, 200);
+    expected.insert(expected.end(), 5, 150);  // the chime's pause before each of its beeps
+    EXPECT_EQ(gaps(h), expected);
+}
+
+TEST(Chime, OncePerChimeMinute) {
+    struct Case {
+        std::int16_t interval;
+        std::vector<int> minutes;  // minutes of the day in which the chime sounded
+    };
+    const Case cases[] = {
+        {60, {10 * 60, 11 * 60}},
+        {30, {10 * 60, 10 * 60 + 30, 11 * 60}},
+        {kChimeOff, {}},
+    };
+    for (const Case& c : cases) {
+        Harness h({1985, 1, 1, 9, 59, 50, 0});
+        testing::startedLikeTheProgram(h.app);
+        h.app.ps.chimeInterval = c.interval;
+        idleInMainLoop(h, 61 * 60 * 1000);
+        ASSERT_EQ(h.bells(), 5 * static_cast<int>(c.minutes.size())) << c.interval;
+        for (std::size_t i = 0; i < c.minutes.size(); ++i) {
+            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5]), c.minutes[i]) << c.interval;
+            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5 + 4]), c.minutes[i]) << c.interval;
+        }
+    }
+}
+
+TEST(Chime, AtMidnightInThePollOfTheRollOver) {
+    Harness h({1985, 1, 1, 23, 59, 50, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.chimeInterval = 60;
+    idleInMainLoop(h, 20000);
+    EXPECT_EQ(h.bells(), 5);
+    EXPECT_EQ(h.app.ps.todayDay, 2);
+}
+
+TEST(RollOver, TodayBecomesTheClocksDate) {
+    struct Case {
+        int year, month, day;
+        int nextYear, nextMonth, nextDay;
+    };
+    const Case cases[] = {
+        {1985, 1, 31, 1985, 2, 1}, {1985, 2, 28, 1985, 3, 1},  {2000, 2, 28, 2000, 2, 29},
+        {1900, 2, 28, 1900, 3, 1}, {1985, 12, 31, 1986, 1, 1}, {1985, 6, 14, 1985, 6, 15},
+    };
+    for (const Case& c : cases) {
+        Harness h({c.year, c.month, c.day, 23, 59, 50, 0});
+        testing::startedLikeTheProgram(h.app);
+        ProgramState& ps = h.app.ps;
+        ps.alarmTable[0] = 23 * 60 + 59 + 1;  // no minute of the day: never due
+        ps.alarmTable[5] = 600;
+        ps.alarmCount = 5;
+        idleInMainLoop(h, 15000);
+        EXPECT_EQ(ps.todayDay, c.nextDay) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(ps.todayMonth, c.nextMonth) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(ps.todayYear, c.nextYear) << c.year << "-" << c.month << "-" << c.day;
+        // The selected date and the appointments' month stay.
+        EXPECT_EQ(ps.selDay, c.day);
+        EXPECT_EQ(ps.selMonth, c.month);
+        EXPECT_EQ(ps.selYear, c.year);
+        EXPECT_TRUE(allSpent(ps));
+        EXPECT_EQ(ps.alarmCount, 5);
+    }
+}
+
+TEST(RollOver, RedrawsTodaysDateLinesAndLeavesTheSelectedDay) {
+    Harness h({1985, 1, 31, 23, 59, 50, 0});
+    testing::startedLikeTheProgram(h.app, mode::MainMenu);
+    drawMonthGrid(h.app);
+    drawTodayBox(h.app);
+    markDay(h.app, attr::Reverse);
+    EXPECT_EQ(h.text(3, 41, 21), "      Thursday       ");
+    idleInMainLoop(h, 15000);
+    EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
+    EXPECT_EQ(h.text(4, 41, 21), "   February 1,1985   ");
+    EXPECT_EQ(h.text(5, 45, 11), "12:00:05 AM");
+    EXPECT_EQ(h.text(9, 28, 24), "Thursday January 31,1985");
+    EXPECT_EQ(h.attrRow(6).substr(13, 2), "RR");  // the 31st stays marked
+}
+
+TEST(RollOver, StartInTheFirstMinuteKeepsTheDateReadAtStartUp) {
+    Harness h({1985, 3, 10, 0, 0, 30, 0});
+    testing::startedLikeTheProgram(h.app);  // entry 0 holds its start value 0: midnight
+    idleInMainLoop(h, 120000);
+    EXPECT_EQ(h.app.ps.todayDay, 10);
+    EXPECT_EQ(h.app.ps.todayMonth, 3);
+    EXPECT_EQ(h.bells(), 0);
+    EXPECT_EQ(h.app.ps.midnightHandled, 0);  // back to 0 once minute 0 is over
+}
+
+TEST(RollOver, MidnightPassedInsideAnotherKeyWaitGivesTheNewDateAtTheNextIdlePoll) {
+    Harness h({1985, 1, 31, 23, 58, 0, 0});
+    testing::startedLikeTheProgram(h.app);
+    ProgramState& ps = h.app.ps;
+    ps.alarmTable[0] = 10 * 60;
+    ps.alarmTable[1] = 8 * 60;
+    ps.alarmCount = 1;
+    // The note pad reads its keys itself: five minutes go by unpolled.
+    h.idle(5 * 60 * 1000).keys({key::Esc});
+    ASSERT_TRUE(h.drive([](App& app) { app.con.readKey(); }));
+    EXPECT_EQ(ps.todayDay, 31);
+
+    idleInMainLoop(h, 1000);
+    EXPECT_EQ(ps.todayDay, 1);
+    EXPECT_EQ(ps.todayMonth, 2);
+    EXPECT_TRUE(allSpent(ps));
+
+    idleInMainLoop(h, 11 * 60 * 60 * 1000);  // to 11:03: neither alarm sounds
+    EXPECT_EQ(h.bells(), 0);
+    EXPECT_EQ(ps.todayDay, 1);
+}
+
+TEST(RollOver, AlarmAtMidnightIsTakenByTheRollOver) {
+    Harness h({1985, 1, 1, 23, 59, 50, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.alarmTable[0] = 0;
+    idleInMainLoop(h, 120000);
+    EXPECT_EQ(h.bells(), 0);
+    EXPECT_EQ(h.app.ps.todayDay, 2);
+}
+
+TEST(Alarm, NoIdleWorkWhileAnotherKeyWaitWaits) {
+    Harness h({1985, 1, 1, 9, 0, 0, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.alarmTable[0] = 9 * 60 + 1;
+    showClock(h.app);
+    h.idle(120000).keys({key::Esc});
+    ASSERT_TRUE(h.drive([](App& app) { app.con.readKey(); }));
+    EXPECT_EQ(h.text(5, 45, 11), " 9:00:00 AM");  // the clock stood still
+    idleInMainLoop(h, 500);
+    EXPECT_EQ(h.bells(), 0);  // its minute went by unpolled
+    EXPECT_EQ(h.text(5, 45, 11), " 9:02:00 AM");
+}
+
+}  // namespace
+}  // namespace korvelda

@@ -1,0 +1,441 @@
+#include "clock/time_mode.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../calendar/month_records.hpp"
+#include "calendar/appointment_table.hpp"
+#include "calendar/month_file.hpp"
+#include "calendar/month_view.hpp"
+#include "clock/today_box.hpp"
+#include "clock_fixture.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+using testing::record;
+using testing::records;
+
+// The main screen in time mode on the month of the clock's date.
+void timeModeScreen(Harness& h) {
+    testing::startedLikeTheProgram(h.app);
+    loadMonth(h.app);
+    drawMonthGrid(h.app);
+    drawTodayBox(h.app);
+    markDay(h.app, attr::Reverse);
+    drawTimeLegend(h.app);
+}
+
+// Runs one time-mode key with the keys scripted so far; false when the script ran out.
+bool command(Harness& h, KeyCode key) {
+    return h.drive([key](App& app) { timeModeKey(app, key); });
+}
+
+std::string blank(int n) { return std::string(n, ' '); }
+
+TEST(TimeMode, LegendAndKeysOutsideItBeep) {
+    Harness h;
+    timeModeScreen(h);
+    EXPECT_EQ(h.row(23),
+              " <F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms" + blank(17));
+    EXPECT_EQ(h.row(24), " <F2> Reset Time   <F4> Set Chime   <F10> Menu" + blank(34));
+    for (KeyCode k : {key::F6, key::F9, key::Enter, KeyCode{'a'}, key::Up}) {
+        ASSERT_TRUE(command(h, k));
+    }
+    EXPECT_EQ(h.bells(), 5);
+    EXPECT_EQ(h.app.ps.programMode, mode::Time);
+    ASSERT_TRUE(command(h, key::F10));
+    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.row(23).substr(0, 15), " <F1> Calendar ");
+}
+
+TEST(SetAlarm, TypedTimes) {
+    struct Case {
+        const char* typed;
+        int minute;  // -1: the alarm stays as it was (1234)
+        int bells;
+    };
+    const Case cases[] = {
+        {"1:30pm\r", 810, 0},     {"10:15pm\r", 1335, 0},
+        {"9:05am\r", 545, 0},     {"12:30pm\r", 750, 0},
+        {"12:30am\r", 30, 0},     {"12:00\r", 0, 0},
+        {"1:30 pm\r", 810, 0},     // the p at place 5
+        {"10:30 pm\r", 630, 0},    // the p at place 6 is no afternoon mark
+        {"1:30PM\r", 90, 0},       // only a small p counts
+        {"13:45\r", 825, 0},       // taken as typed
+        {"1:30pm\b\b\r", 90, 0},   // an erased p is gone
+        {"10:15pm12\r", 1335, 1},  // the ninth key is refused
+        {"1230pm\r", -1, 1},      {"1:3pm\r", -1, 1},
+        {"a1:30\r", -1, 1},       {"\r", -1, 1},
+        {"9:05am\x1b", -1, 0},  // Esc keeps the alarm
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        timeModeScreen(h);
+        h.app.ps.alarmTable[0] = 1234;
+        h.type(c.typed);
+        ASSERT_TRUE(command(h, key::F3)) << c.typed;
+        EXPECT_EQ(h.app.ps.alarmTable[0], c.minute < 0 ? 1234 : c.minute) << c.typed;
+        EXPECT_EQ(h.bells(), c.bells) << c.typed;
+        EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
+        EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
+    }
+}
+
+TEST(SetAlarm, QuestionAndEchoOnRowEightWithTheCursorShown) {
+    Harness h;
+    timeModeScreen(h);
+    h.type("10:3");
+    EXPECT_FALSE(command(h, key::F3));  // still waiting for keys
+    EXPECT_EQ(h.row(8), blank(25) + "Set ALARM for (HH:MMam/pm) 10:3" + blank(24));
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+    EXPECT_EQ(h.app.cs.cursorRow, 8);
+    EXPECT_EQ(h.app.cs.cursorColumn, 56);
+}
+
+TEST(SetChime, Answers) {
+    struct Case {
+        const char* typed;
+        std::int16_t interval;
+        int bells;
+    };
+    const Case cases[] = {
+        {"oh\r", 60, 0},
+        {"OH\r", 60, 0},
+        {"hh\r", 30, 0},
+        {"hH\r", 30, 0},
+        {"ohh\r", 60, 1},  // no room for a third letter
+        {"ox\x1b", kChimeOff, 0},
+        {"ho\r\x1b", kChimeOff, 1},  // a wrong answer: a beep and the question again
+        {"o\rhh\r", 30, 1},
+        {"oxhh\r", 30, 0},  // x took the o back
+        {"oh\x1b", kChimeOff, 0},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        timeModeScreen(h);
+        h.type(c.typed);
+        ASSERT_TRUE(command(h, key::F4)) << c.typed;
+        EXPECT_EQ(h.app.ps.chimeInterval, c.interval) << c.typed;
+        EXPECT_EQ(h.bells(), c.bells) << c.typed;
+        EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
+        EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
+    }
+}
+
+TEST(SetChime, SmallLettersEchoedAsTypedAndAnOtherKeyTakesOneBack) {
+    Harness h;
+    timeModeScreen(h);
+    h.type("oh");
+    EXPECT_FALSE(command(h, key::F4));
+    EXPECT_EQ(h.row(8), blank(25) + "Chime On Hour(OH) or Half Hour(HH) oh" + blank(18));
+    Harness x;
+    timeModeScreen(x);
+    x.type("ox");
+    EXPECT_FALSE(command(x, key::F4));
+    EXPECT_EQ(x.text(8, 60, 20), blank(20));
+    EXPECT_EQ(x.app.cs.cursorColumn, 60);
+}
+
+// Today (1 January 1985) has appointments at 8:00 and 2:30 (slots 1 and 14).
+void withTwoAppointments(Harness& h) {
+    h.dir.write("Jan85apt.dat", records({record(slotIndex(1, 1), "Breakfast with Ada"),
+                                         record(slotIndex(1, 14), "Dentist")}));
+    timeModeScreen(h);
+}
+
+TEST(AppointmentAlarms, AllWithOneLeadTime) {
+    struct Case {
+        const char* typed;
+        int first, second;
+    };
+    const Case cases[] = {
+        {"y10\r", 470, 860}, {"Y157", 465, 855},  // the third key ends the entry unseen
+        {"y\r", 480, 870},                        // Enter before any digit: no lead
+        {"y5\r", 475, 865},  {"y1\b7\r", 473, 863},
+        {"y-5\r", 475, 865}, {"?y10\r", 470, 860},  // a key that is no answer asks again
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        withTwoAppointments(h);
+        h.type(c.typed);
+        ASSERT_TRUE(command(h, key::F5)) << c.typed;
+        const ProgramState& ps = h.app.ps;
+        EXPECT_EQ(ps.alarmCount, 2) << c.typed;
+        EXPECT_EQ(ps.alarmTable[1], c.first) << c.typed;
+        EXPECT_EQ(ps.alarmTable[2], c.second) << c.typed;
+        EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
+        EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
+    }
+}
+
+TEST(AppointmentAlarms, LeadTimeQuestionAndEcho) {
+    Harness h;
+    withTwoAppointments(h);
+    h.type("y1");
+    EXPECT_FALSE(command(h, key::F5));
+    EXPECT_EQ(h.row(8),
+              blank(25) + "Set alarm for 0 to 15 minutes before appointments: 1" + blank(3));
+    EXPECT_EQ(h.app.cs.cursorColumn, 77);
+}
+
+TEST(AppointmentAlarms, OneAtATimeBlinksTheTextAndRestoresIt) {
+    Harness h;
+    withTwoAppointments(h);
+    h.type("n");
+    EXPECT_FALSE(command(h, key::F5));
+    EXPECT_EQ(h.row(8), blank(25) + "Set alarm for  8:00 appointment (Y/N) ?" + blank(16));
+    EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'B'));
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+
+    Harness all;
+    withTwoAppointments(all);
+    all.type("nqny3\r");  // q is ignored; no for 8:00, yes with 3 minutes for 2:30
+    ASSERT_TRUE(command(all, key::F5));
+    EXPECT_EQ(all.app.ps.alarmCount, 1);
+    EXPECT_EQ(all.app.ps.alarmTable[1], 867);
+    EXPECT_EQ(all.attrRow(11).substr(7, 32), std::string(32, 'R'));  // slot 1 carries the bar
+    EXPECT_EQ(all.attrRow(13).substr(46, 32), std::string(32, '.'));
+    EXPECT_EQ(all.text(13, 46, 7), "Dentist");
+    EXPECT_EQ(all.text(8, 25, 55), blank(55));
+    EXPECT_FALSE(all.app.cs.cursorVisible);
+    EXPECT_EQ(all.bells(), 0);
+}
+
+TEST(AppointmentAlarms, AnswersThatStoreNothing) {
+    struct Case {
+        const char* typed;
+        int count;
+    };
+    const Case cases[] = {
+        {"nnn", 0},        // no to every appointment
+        {"\x1b", 0},       // Esc at the first question
+        {"y\x1b", 0},      // Esc at the lead time
+        {"ny4\r\x1b", 1},  // Esc after one alarm: that one stays
+        {"n\x1b", 0},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        withTwoAppointments(h);
+        h.app.ps.alarmTable[1] = 100;
+        h.app.ps.alarmCount = 1;
+        h.type(c.typed);
+        ASSERT_TRUE(command(h, key::F5)) << c.typed;
+        EXPECT_EQ(h.app.ps.alarmCount, c.count) << c.typed;
+        EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
+        EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
+        // Nothing is left blinking.
+        EXPECT_EQ(h.attrRow(13).substr(46, 32), std::string(32, '.')) << c.typed;
+        EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R')) << c.typed;
+    }
+}
+
+TEST(AppointmentAlarms, ADayWithoutAppointments) {
+    for (const char* typed : {"y5\r", "n"}) {
+        Harness h;
+        timeModeScreen(h);
+        h.type(typed);
+        ASSERT_TRUE(command(h, key::F5)) << typed;
+        EXPECT_EQ(h.app.ps.alarmCount, 0) << typed;
+    }
+}
+
+TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
+    Harness h;
+    withTwoAppointments(h);
+    markDay(h.app, attr::Normal);
+    h.app.ps.selDay = 5;
+    markDay(h.app, attr::Reverse);
+    h.type("n");
+    EXPECT_FALSE(command(h, key::F5));
+    EXPECT_EQ(h.text(9, 29, 22), "Tuesday January 1,1985");
+    EXPECT_EQ(h.text(11, 7, 18), "Breakfast with Ada");
+
+    Harness after;
+    withTwoAppointments(after);
+    after.app.ps.selDay = 5;
+    after.type("nnn");
+    ASSERT_TRUE(command(after, key::F5));
+    EXPECT_EQ(after.app.ps.selDay, 5);
+    EXPECT_EQ(after.attrRow(2).substr(19, 2), "RR");  // the 5th is marked again
+    EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
+}
+
+TEST(ResetDate, AnswersOfTheDateDialogue) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int year, month, day;
+    };
+    const Case cases[] = {
+        {"3-10-85", true, 1985, 3, 10},   {"03/10/1985", true, 1985, 3, 10},
+        {"12.31.26", true, 2026, 12, 31}, {"2-29-00", true, 2000, 2, 29},
+        {"1-1-80", true, 1980, 1, 1},     {"12-31-79", true, 2079, 12, 31},
+        {"2-29-85", false, 0, 0, 0},      {"2-29-1900", false, 0, 0, 0},
+        {"13-1-85", false, 0, 0, 0},      {"0-1-85", false, 0, 0, 0},
+        {"1-32-85", false, 0, 0, 0},      {"1-1-5", false, 0, 0, 0},
+        {"1-1-985", false, 0, 0, 0},      {"1-1", false, 0, 0, 0},
+        {"1-1-85x", false, 0, 0, 0},      {"a-1-85", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int y = 0, m = 0, d = 0;
+        const int n = static_cast<int>(std::string(c.text).size());
+        ASSERT_EQ(parseDateAnswer(c.text, n, y, m, d), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
+        }
+    }
+}
+
+TEST(ResetTime, AnswersOfTheTimeDialogue) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int hour, minute, second;
+    };
+    const Case cases[] = {
+        {"16:05", true, 16, 5, 0},      {"9:05:07", true, 9, 5, 7}, {"0:00", true, 0, 0, 0},
+        {"23:59:59", true, 23, 59, 59}, {"24:00", false, 0, 0, 0},  {"9:60", false, 0, 0, 0},
+        {"9:5", false, 0, 0, 0},        {"9", false, 0, 0, 0},      {"9:05:7", false, 0, 0, 0},
+        {"9:05pm", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int hh = -1, mm = -1, ss = -1;
+        const int n = static_cast<int>(std::string(c.text).size());
+        ASSERT_EQ(parseTimeAnswer(c.text, n, hh, mm, ss), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(hh * 10000 + mm * 100 + ss, c.hour * 10000 + c.minute * 100 + c.second)
+                << c.text;
+        }
+    }
+}
+
+TEST(ResetDate, AnInvalidAnswerAsksAgain) {
+    Harness h({2026, 12, 31, 16, 5, 19, 0});
+    timeModeScreen(h);
+    h.type("13-45-26\r");
+    EXPECT_FALSE(command(h, key::F1));
+    EXPECT_EQ(h.row(12), "Current date is Thu 12-31-2026" + blank(50));
+    EXPECT_EQ(h.row(13), "Enter new date (mm-dd-yy): 13-45-26" + blank(45));
+    EXPECT_EQ(h.row(14), "Invalid date" + blank(68));
+    EXPECT_EQ(h.row(15), "Enter new date (mm-dd-yy): " + blank(53));
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+    EXPECT_EQ(h.app.cs.cursorRow, 15);
+    EXPECT_EQ(h.app.cs.cursorColumn, 27);
+    for (int r = 0; r < 12; ++r) EXPECT_EQ(h.row(r), blank(80)) << r;
+}
+
+TEST(ResetDate, ToAnotherMonthSavesTheOldOneAndShowsTheNewWithTodaysDate) {
+    Harness h;
+    h.dir.write("Mar85apt.dat", records({record(slotIndex(10, 3), "Tax return")}));
+    timeModeScreen(h);
+    // An appointment typed today, not yet saved.
+    AppointmentSlot& s = h.app.appointments.slots[slotIndex(1, 2)];
+    s.bytes[0] = kSlotInUse;
+    std::memcpy(s.bytes + 1, "Call the bank", 13);
+    h.app.ps.dayHasAppointments[1] = 1;
+    h.app.ps.appointmentsDirty = 1;
+
+    h.type("3-10-85\r");
+    ASSERT_TRUE(command(h, key::F1));
+    const ProgramState& ps = h.app.ps;
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(slotIndex(1, 2), "Call the bank")}));
+    EXPECT_EQ(ps.selDay * 10000 + ps.selMonth * 100 + ps.selYear % 100, 100385);
+    EXPECT_EQ(ps.todayDay * 10000 + ps.todayMonth * 100 + ps.todayYear % 100, 100385);
+    const LocalTime t = h.app.clock.now();
+    EXPECT_EQ(t.year * 10000 + t.month * 100 + t.day, 19850310);
+    EXPECT_EQ(t.hour, 9);  // the time of day runs on
+    EXPECT_EQ(h.text(3, 41, 21), "       Sunday        ");
+    EXPECT_EQ(h.text(4, 41, 21), "    March 10,1985    ");
+    EXPECT_EQ(h.text(5, 45, 11), " 9:00:00 AM");
+    EXPECT_EQ(h.text(9, 30, 20), "Sunday March 10,1985");
+    EXPECT_EQ(h.text(13, 7, 10), "Tax return");
+    EXPECT_EQ(h.text(0, 40, 1), "\xC9");
+    EXPECT_EQ(h.row(23).substr(0, 17), " <F1> Reset Date ");
+    EXPECT_EQ(h.row(12).substr(0, 7), "  8:30 ");  // the dialogue is gone
+    EXPECT_FALSE(h.app.cs.cursorVisible);
+    // The 10th of March 1985 is a Sunday in the third week row.
+    EXPECT_EQ(h.attrRow(4).substr(1, 2), "RR");
+    EXPECT_EQ(h.text(4, 1, 2), "10");
+}
+
+TEST(ResetDate, EnterAloneKeepsTheDate) {
+    Harness h;
+    timeModeScreen(h);
+    h.type("\r");
+    ASSERT_TRUE(command(h, key::F1));
+    EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
+    EXPECT_EQ(h.text(4, 41, 21), "   January 1,1985    ");
+}
+
+TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
+    Harness h;
+    timeModeScreen(h);
+    h.dir.write("plain", {});
+    h.app.config.dataDir = h.dir.file("plain");  // a directory that cannot be
+    AppointmentSlot& s = h.app.appointments.slots[slotIndex(1, 2)];
+    s.bytes[0] = kSlotInUse;
+    std::memcpy(s.bytes + 1, "Call the bank", 13);
+    h.app.ps.dayHasAppointments[1] = 1;
+    h.app.ps.appointmentsDirty = 1;
+
+    h.type("3-10-85\r");
+    ASSERT_TRUE(command(h, key::F1));
+    EXPECT_EQ(h.text(8, 25, 24), "Cannot save Jan85apt.dat");
+    EXPECT_EQ(h.bells(), 1);
+    EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
+    EXPECT_EQ(h.app.ps.selMonth, 1);
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.appointments.slots[slotIndex(1, 2)].bytes[0], kSlotInUse);
+    EXPECT_NE(h.row(12).substr(0, 15), "Current date is");
+
+    // The message lasts until the next key.
+    ASSERT_TRUE(command(h, key::Other));
+    EXPECT_EQ(h.text(8, 25, 55), blank(55));
+}
+
+TEST(ResetTime, ChangesTheClockShownAndLaterReadings) {
+    Harness h({2026, 12, 31, 16, 5, 19, 0});
+    timeModeScreen(h);
+    h.type("7:30:05\r");
+    EXPECT_FALSE(h.drive([](App& app) {
+        timeModeKey(app, key::F2);
+        waitForKey(app);
+    }));
+    EXPECT_EQ(h.text(5, 45, 11), " 7:30:05 AM");
+    EXPECT_EQ(h.text(4, 41, 21), "  December 31,2026   ");
+    EXPECT_EQ(h.row(23).substr(0, 17), " <F1> Reset Date ");
+    EXPECT_FALSE(h.app.cs.cursorVisible);
+
+    testing::idleInMainLoop(h, 4000);
+    EXPECT_EQ(h.text(5, 45, 11), " 7:30:09 AM");
+}
+
+TEST(ResetTime, DialogueShowsTheTimeAndAsksAgainAfterAWrongAnswer) {
+    Harness h({2026, 12, 31, 16, 5, 19, 0});
+    timeModeScreen(h);
+    h.type("25:00\r9:0\b");
+    EXPECT_FALSE(command(h, key::F2));
+    EXPECT_EQ(h.row(12), "Current time is 16:05:19.00" + blank(53));
+    EXPECT_EQ(h.row(13), "Enter new time: 25:00" + blank(59));
+    EXPECT_EQ(h.row(14), "Invalid time" + blank(68));
+    EXPECT_EQ(h.row(15), "Enter new time: 9:" + blank(62));
+    EXPECT_EQ(h.app.cs.cursorColumn, 18);
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+}
+
+TEST(TimeMode, AlarmSetThroughTheMenuRingsInTheMainLoop) {
+    Harness h({1985, 1, 1, 9, 0, 0, 0});
+    h.keys({key::Enter, key::F3, key::F3}).type("9:01am\r").idle(70000).keys({key::F10});
+    EXPECT_EQ(h.run(), -1);
+    EXPECT_EQ(h.bells(), 10);
+    EXPECT_EQ(testing::minuteOfDay(h.terminal.bellTimes.front()), 9 * 60 + 1);
+    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.text(5, 45, 11), " 9:01:12 AM");  // the beeps took two seconds
+}
+
+}  // namespace
+}  // namespace korvelda

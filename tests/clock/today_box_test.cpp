@@ -1,0 +1,84 @@
+#include "clock/today_box.hpp"
+
+#include <gtest/gtest.h>
+
+#include "clock_fixture.hpp"
+
+namespace korvelda {
+namespace {
+
+using testing::Harness;
+
+TEST(Clock, TwelveHourFormOnRowFive) {
+    struct Case {
+        int hour, minute, second;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 30, 15, "12:30:15 AM"},  {9, 5, 7, " 9:05:07 AM"},  {10, 0, 0, "10:00:00 AM"},
+        {11, 59, 59, "11:59:59 AM"}, {12, 0, 0, "12:00:00 PM"}, {13, 0, 0, " 1:00:00 PM"},
+        {21, 10, 0, " 9:10:00 PM"},  {22, 0, 1, "10:00:01 PM"}, {23, 59, 59, "11:59:59 PM"},
+    };
+    for (const Case& c : cases) {
+        Harness h({1985, 1, 1, c.hour, c.minute, c.second, 0});
+        testing::startedLikeTheProgram(h.app);
+        showClock(h.app);
+        EXPECT_EQ(h.text(5, 45, 11), c.shown) << c.hour << ":" << c.minute;
+        EXPECT_EQ(h.text(5, 40, 5) + h.text(5, 56, 24), std::string(29, ' '));
+    }
+}
+
+TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
+    Harness h({1985, 1, 1, 0, 30, 15, 0});
+    testing::startedLikeTheProgram(h.app);
+    showClock(h.app);
+    h.app.con.setCursor(8, 0);
+    h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
+    h.clock.advance(60000);
+    h.app.ps.clockMessagePending = 1;
+
+    showClock(h.app);
+    EXPECT_EQ(h.row(8), std::string(25, 'x') + "It is now 12:31:15 AM" + std::string(34, ' '));
+    EXPECT_EQ(h.text(5, 45, 11), "12:30:15 AM");  // row 5 keeps the time shown before
+    EXPECT_EQ(h.app.ps.clockMessagePending, 0);
+
+    showClock(h.app);
+    EXPECT_EQ(h.text(5, 45, 11), "12:31:15 AM");
+}
+
+TEST(TodayBox, FrameAtColumnsFortyToSixtyTwo) {
+    Harness h({1985, 1, 1, 9, 0, 0, 0});
+    testing::startedLikeTheProgram(h.app);
+    drawTodayBox(h.app);
+    const std::string inside(21, ' ');
+    auto line = [](int left, int fill, int right) {
+        return std::string(1, static_cast<char>(left)) + std::string(21, static_cast<char>(fill)) +
+               std::string(1, static_cast<char>(right));
+    };
+    EXPECT_EQ(h.text(0, 40, 23), line(201, 205, 187));
+    EXPECT_EQ(h.text(1, 40, 23), "\xBA        TODAY        \xBA");
+    EXPECT_EQ(h.text(2, 40, 23), line(199, 196, 182));
+    EXPECT_EQ(h.text(6, 40, 23), line(200, 205, 188));
+    for (int r = 0; r <= 6; ++r) {
+        EXPECT_EQ(h.text(r, 39, 1), " ") << r;
+        EXPECT_EQ(h.text(r, 63, 1), " ") << r;
+        EXPECT_EQ(h.attrRow(r).substr(40, 23), std::string(23, '.')) << r;
+    }
+}
+
+TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
+    Harness h({1985, 1, 1, 13, 0, 0, 0});
+    testing::startedLikeTheProgram(h.app);
+    h.app.ps.selDay = 5;
+    drawTodayBox(h.app);
+    EXPECT_EQ(h.text(3, 40, 23), "\xBA       Tuesday       \xBA");
+    EXPECT_EQ(h.text(4, 40, 23), "\xBA   January 1,1985    \xBA");
+    EXPECT_EQ(h.text(5, 40, 23), "\xBA     1:00:00 PM      \xBA");
+    EXPECT_EQ(h.text(9, 28, 23), "Saturday January 5,1985");
+    EXPECT_EQ(h.text(10, 0, 2), "\xC9\xCD");
+    EXPECT_EQ(h.text(11, 1, 5), " 8:00");
+    EXPECT_EQ(h.text(21, 40, 5), " 6:30");
+}
+
+}  // namespace
+}  // namespace korvelda
