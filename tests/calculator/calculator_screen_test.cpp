@@ -200,7 +200,9 @@ TEST(CalculatorScreen, F10ReturnsToTheMainMenuAndReopeningShowsAClearedCalculato
     openCalculator(h, "F8 2 F9 Enter 12 + F1 F10");
     EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 57), "<F1> Calendar     <F3> Time               <F5> Calculator");
-    EXPECT_EQ(h.text(1, 23, 27), sp(27));  // the banner is gone
+    // The banner is gone: the grid's end, blanks, then the TODAY box's title row.
+    EXPECT_EQ(h.text(1, 22, 18), sp(18));
+    EXPECT_EQ(h.text(1, 40, 23), "\xBA        TODAY        \xBA");
     EXPECT_FALSE(h.app.cs.cursorVisible);
 
     Harness again;
