@@ -1,6 +1,5 @@
 #include "calendar/appointment_search.hpp"
 
-#include "calendar/calendar_mode.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "shell/app.hpp"
@@ -43,7 +42,7 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
             con.consolePutChar(7);  // no room for a 33rd character
         } else {
             text[n++] = capital(k);
-            echoCharacter(app, k);
+            app.con.putGlyph(k);
         }
     }
 }

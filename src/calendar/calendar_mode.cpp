@@ -61,20 +61,6 @@ void changeMonth(App& app, int month, int year, int day) {
 
 }  // namespace
 
-void echoCharacter(App& app, std::uint8_t ch) {
-    Console& con = app.con;
-    ConsoleState& cs = app.cs;
-    if (ch != 7 && ch != 8 && ch != 10 && ch != 13) {
-        con.teletypeChar(ch);
-        return;
-    }
-    const std::uint8_t kept = cs.DisplayAttribute;
-    cs.DisplayAttribute = cs.cells[cs.cursorRow][cs.cursorColumn].attr;
-    con.putAttrChar(ch);
-    cs.DisplayAttribute = kept;
-    con.setCursor(cs.cursorRow, cs.cursorColumn + 1);
-}
-
 void showCalendarLegend(App& app) {
     Console& con = app.con;
     con.scrollWindowUp(0, 23, 0, 24, 79);
@@ -193,7 +179,7 @@ void typeAppointment(App& app) {
         // Characters 32 to 128 are typed; at the first position any key is.
         if ((k >= 32 && k <= 128) || i == 1) {
             slot.bytes[i] = k;
-            echoCharacter(app, k);
+            app.con.putGlyph(k);
             ++i;
             continue;
         }

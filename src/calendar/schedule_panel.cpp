@@ -7,9 +7,6 @@ namespace korvelda {
 
 namespace {
 
-int slotRow(int slot) { return slot <= 11 ? 10 + slot : slot - 1; }
-int slotColumn(int slot) { return slot <= 11 ? 7 : 46; }
-
 const AppointmentSlot& slotOfSelectedDay(const App& app, int slot) {
     return app.appointments.slots[slotIndex(app.ps.selDay, slot)];
 }
@@ -20,7 +17,7 @@ const AppointmentSlot& slotOfSelectedDay(const App& app, int slot) {
 void writeSlotText(App& app, int slot) {
     Console& con = app.con;
     const AppointmentSlot& s = slotOfSelectedDay(app, slot);
-    const int row = slotRow(slot), column = slotColumn(slot);
+    const auto [row, column] = slotPlace(slot);
     int k = 0;
     for (; k < 32 && s.bytes[1 + k] != 13; ++k) {
         con.setCursor(row, column + k);

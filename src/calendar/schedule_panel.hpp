@@ -8,6 +8,14 @@
 namespace korvelda {
 struct App;
 
+// Where the text of slot s (1..22) of the day on view starts on the screen.
+struct SlotPlace {
+    int row, column;
+};
+constexpr SlotPlace slotPlace(int slot) {
+    return slot <= 11 ? SlotPlace{10 + slot, 7} : SlotPlace{slot - 1, 46};
+}
+
 // Redraws the panel when the schedule is stale, the Print Calendar or the search asks for
 // it (printSelectionCount 1), or the day before or the day now selected has appointments;
 // otherwise leaves panel, bar and selSlot as they are. A redraw puts the bar on slot 1,

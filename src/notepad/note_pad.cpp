@@ -15,19 +15,6 @@ NoteLine& currentNote(App& app) {
 
 int currentRow(const App& app) { return app.ps.noteLine + 2; }
 
-// Writes ch as its glyph at the cursor, keeping the cell's attribute as teletype output
-// does, and moves the cursor one column on. Unlike teletype output a control character is
-// shown, not obeyed.
-void putGlyph(App& app, std::uint8_t ch) {
-    ConsoleState& cs = app.cs;
-    const int row = cs.cursorRow, column = cs.cursorColumn;
-    const std::uint8_t saved = cs.DisplayAttribute;
-    cs.DisplayAttribute = cs.cells[row][column].attr;
-    app.con.putAttrChar(ch);
-    cs.DisplayAttribute = saved;
-    app.con.setCursor(row, column + 1);
-}
-
 void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill,
                  std::uint8_t right) {
     con.setCursor(row, 0);
@@ -84,7 +71,7 @@ void drawNotePage(App& app) {
         con.consolePrint("%2d. ", l);
         const NoteLine& note = app.notes.lines[(ps.notePage - 1) * kNotesPerPage + l];
         if (note.bytes[0] != kNoteInUse) continue;
-        for (int i = 1; i <= kNoteTextLength; ++i) putGlyph(app, note.bytes[i]);
+        for (int i = 1; i <= kNoteTextLength; ++i) app.con.putGlyph(note.bytes[i]);
     }
 }
 
@@ -134,7 +121,7 @@ void typeNote(App& app) {
         }
         note.bytes[i] = k;
         if (k == key::Enter) break;
-        putGlyph(app, k);
+        app.con.putGlyph(k);
         ++i;
     }
     con.hideCursor();

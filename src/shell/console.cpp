@@ -104,6 +104,10 @@ void Console::teletypeChar(std::uint8_t ch) {
         default:
             break;
     }
+    putGlyph(ch);
+}
+
+void Console::putGlyph(std::uint8_t ch) {
     s_.cells[s_.cursorRow][s_.cursorColumn].ch = ch;
     if (++s_.cursorColumn >= s_.columns) {
         s_.cursorColumn = 0;

@@ -59,6 +59,9 @@ public:
     // wrapping from column 79 to the next row and scrolling the screen past row 24;
     // 7 rings the bell, 8 moves left (not past column 0), 10 moves down, 13 to column 0.
     void teletypeChar(std::uint8_t ch);
+    // Writes the character's glyph at the cursor keeping the cell's attribute and advances
+    // as teletype output does; a control character is shown, never obeyed.
+    void putGlyph(std::uint8_t ch);
     // Writes the character with DisplayAttribute under the cursor; the cursor stays.
     void putAttrChar(std::uint8_t ch);
     // The character under the cursor; a stored 0 reads as 32.
