@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/main_loop.hpp"
 #include "support/harness.hpp"
@@ -122,6 +123,46 @@ TEST(PromptBackspace, ThreeResultsAtColumn37) {
     EXPECT_EQ(promptBackspace(h.app, key::Enter, 2, 37), 0);
     EXPECT_EQ(promptBackspace(h.app, key::Backspace, -1, 37), 0);
     EXPECT_EQ(h.text(8, 37, 3), " b ");
+}
+
+}  // namespace
+}  // namespace korvelda
+
+namespace korvelda {
+namespace {
+
+// A directory where the month file should go makes its save fail, for root too.
+void blockMonthFile(const testing::Harness& h) {
+    const std::string blocker = h.dir.file("Jan85apt.dat");
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
+    h.dir.write("Jan85apt.dat/keep", {1});
+}
+
+TEST(Quit, AFailedSaveKeepsTheProgramInTheMainMenuUntilASecondF10) {
+    testing::Harness h;
+    blockMonthFile(h);
+    h.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10});
+    ASSERT_EQ(h.run(), -1);  // still running
+    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.text(11, 7, 7), "Dentist");  // the edit is still on view
+
+    testing::Harness quit;
+    blockMonthFile(quit);
+    quit.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10, key::F10});
+    EXPECT_EQ(quit.run(), 1);
+    EXPECT_NE(quit.app.saveError.find("Cannot save Jan85apt.dat: "), std::string::npos);
+    EXPECT_TRUE(quit.dir.exists("notepad.dat"));  // the notes were saved all the same
+}
+
+TEST(Quit, AnyOtherKeyAfterAFailedSaveClearsTheMessageAndTheNextF10TriesAgain) {
+    testing::Harness h;
+    blockMonthFile(h);
+    h.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10, key::F6});
+    ASSERT_EQ(h.run(), -1);
+    EXPECT_EQ(h.text(8, 25, 30), std::string(30, ' '));
+    EXPECT_FALSE(h.app.quitBlockedBySaveError);
 }
 
 }  // namespace
