@@ -66,7 +66,9 @@ void installSignalHandlers() {
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, 0);
+    // SA_RESTART: a save or a print under way is not cut short; the key wait is woken
+    // through the pipe (poll is never restarted).
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, SA_RESTART);
     handle(SIGWINCH, onResize, SA_RESTART);
     // SA_RESETHAND: a second fault inside the handler ends the program at once.
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);

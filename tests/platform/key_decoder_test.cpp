@@ -216,5 +216,28 @@ TEST(KeyDecoder, EveryTerminfoKeyOfCommonTerminalsIsKnownWithoutIt) {
     EXPECT_GT(checked, 100) << checked;  // the common entries were there to be read
 }
 
+// Whatever arrives, a timed-out decode always takes at least one byte and never more than
+// there are: the key wait cannot stall on garbage.
+TEST(KeyDecoder, AnyBytesAreUsedUpOnceTimedOut) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
+    const std::uint8_t likely[] = {27, '[', 'O', ';', '1', '5', '~', '^', '$', 0xC3, 0xE2, 0x80};
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> b(1 + next() % 12);
+        for (auto& byte : b) byte = next() % 3 ? likely[next() % sizeof likely] : next() % 256;
+        DecoderOptions options;
+        options.keypadDigits = round % 2;
+        options.utf8 = round % 3 != 0;
+        std::size_t at = 0;
+        while (at < b.size()) {
+            const Decoded d = decodeKey({b.data() + at, b.size() - at}, 50, options);
+            ASSERT_EQ(d.status, Decoded::Key);
+            ASSERT_GE(d.consumed, 1u);
+            ASSERT_LE(d.consumed, b.size() - at);
+            at += d.consumed;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvelda::platform
