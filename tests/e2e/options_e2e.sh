@@ -26,4 +26,10 @@ done
 [ $? = 1 ] || e2e_fail "without a terminal the status is not 1"
 grep -qF "must be a terminal" "$E2E_DIR/err" || e2e_fail "without a terminal: '$(cat "$E2E_DIR/err")'"
 [ -e "$E2E_DATA/notepad.dat" ] && e2e_fail "a run without a terminal wrote files"
+# A terminal type without a terminfo entry: a message, status 1, the terminal untouched.
+e2e_start --term no-such-terminal
+status="$(e2e_wait_exit)"
+[ "$status" = 1 ] || e2e_fail "an unknown TERM ended with $status"
+e2e_stderr | grep -qF "cannot use the terminal type no-such-terminal" \
+    || e2e_fail "an unknown TERM gave: '$(e2e_stderr)'"
 e2e_pass
