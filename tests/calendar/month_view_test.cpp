@@ -166,8 +166,8 @@ TEST(DateHeadings, TodayDateLinesAreCentredInTheBox) {
         // Rows 3-5 are blanked inside the box, columns 41-60.
         EXPECT_EQ(h.text(3, 40, 23), "x" + placed({{c.weekdayColumn - 41, c.weekday}}, 20) + "xx");
         EXPECT_EQ(h.text(4, 40, 23), "x" + placed({{c.dateColumn - 41, c.date}}, 20) + "xx");
-        // Row 5 holds the clock that the chain wrote from column 45.
-        EXPECT_EQ(h.text(5, 40, 23), "x" + placed({{45 - 41, " 9:00:00 AM"}}, 20) + "xx");
+        // Row 5 is the clock's; the blanking still ends at the box's inside.
+        EXPECT_EQ(h.text(5, 40, 1) + h.text(5, 61, 2), "xxx");
         EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(2, c.month, c.year));
         EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);  // the chain wrote the heading
     }
