@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
     std::printf("  idle output:                     %.1f bytes/s (%ld bytes)\n",
                 idleBytes / (idleMs / 1000), idleBytes);
     std::printf("  idle CPU:                        %.3f %% of a core\n", 100.0 * cpuIdle / idleMs);
-    std::printf("  peak RSS:                        %ld KiB (at exit %ld KiB)\n", rssKb, ru.ru_maxrss);
+    std::printf("  peak RSS:                        %ld KiB (at exit %ld KiB)\n", rssKb,
+                ru.ru_maxrss);
     std::printf("  exit status after F10:           %d\n",
                 WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
     return 0;

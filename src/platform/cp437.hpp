@@ -45,7 +45,6 @@ inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
 
 constexpr char32_t cp437ToUnicode(std::uint8_t byte) { return kCp437Glyphs[byte]; }
 
-
 // The byte whose glyph is this code point, or -1 when code page 437 has none. A space
 // gives 32 (never 0).
 int unicodeToCp437(char32_t codePoint);

@@ -12,10 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 
 #include "platform/cp437.hpp"
@@ -44,16 +45,31 @@ std::vector<KeyString> readTerminfoKeys() {
         RawKey key;
     };
     static constexpr Cap kCaps[] = {
-        {"kcuu1", {0, scan::Up}},       {"kcud1", {0, scan::Down}},
-        {"kcub1", {0, scan::Left}},     {"kcuf1", {0, scan::Right}},
-        {"khome", {0, scan::Home}},     {"kend", {0, scan::End}},
-        {"kpp", {0, scan::PgUp}},       {"knp", {0, scan::PgDn}},
-        {"kich1", {0, scan::Ins}},      {"kdch1", {0, scan::Del}},
-        {"kHOM5", {0, scan::CtrlHome}}, {"kEND5", {0, scan::CtrlEnd}},
-        {"kLFT5", {0, scan::CtrlLeft}}, {"kRIT5", {0, scan::CtrlRight}},
-        {"kf1", {0, 0x3B}}, {"kf2", {0, 0x3C}}, {"kf3", {0, 0x3D}}, {"kf4", {0, 0x3E}},
-        {"kf5", {0, 0x3F}}, {"kf6", {0, 0x40}}, {"kf7", {0, 0x41}}, {"kf8", {0, 0x42}},
-        {"kf9", {0, 0x43}}, {"kf10", {0, 0x44}}, {"kf11", {0, scan::F11}},
+        {"kcuu1", {0, scan::Up}},
+        {"kcud1", {0, scan::Down}},
+        {"kcub1", {0, scan::Left}},
+        {"kcuf1", {0, scan::Right}},
+        {"khome", {0, scan::Home}},
+        {"kend", {0, scan::End}},
+        {"kpp", {0, scan::PgUp}},
+        {"knp", {0, scan::PgDn}},
+        {"kich1", {0, scan::Ins}},
+        {"kdch1", {0, scan::Del}},
+        {"kHOM5", {0, scan::CtrlHome}},
+        {"kEND5", {0, scan::CtrlEnd}},
+        {"kLFT5", {0, scan::CtrlLeft}},
+        {"kRIT5", {0, scan::CtrlRight}},
+        {"kf1", {0, 0x3B}},
+        {"kf2", {0, 0x3C}},
+        {"kf3", {0, 0x3D}},
+        {"kf4", {0, 0x3E}},
+        {"kf5", {0, 0x3F}},
+        {"kf6", {0, 0x40}},
+        {"kf7", {0, 0x41}},
+        {"kf8", {0, 0x42}},
+        {"kf9", {0, 0x43}},
+        {"kf10", {0, 0x44}},
+        {"kf11", {0, scan::F11}},
         {"kf12", {0, scan::F12}},
     };
     std::vector<KeyString> keys;
@@ -82,7 +98,9 @@ namespace {
 
 // The line-drawing character (as acsc names it) standing in for a box-drawing glyph
 // 179..218 where the locale cannot show the glyph itself.
-constexpr char kAcsForBox[] = "xuuukkuxkjjjkmvwtqntt" "mlvwtqnvvwwmmllnnjl";
+constexpr char kAcsForBox[] =
+    "xuuukkuxkjjjkmvwtqntt"
+    "mlvwtqnvvwwmmllnnjl";
 static_assert(sizeof kAcsForBox - 1 == 218 - 179 + 1);
 
 bool utf8Locale() {
@@ -114,8 +132,8 @@ CursesTerminal::CursesTerminal() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    typeahead(-1);             // keys are read here, never by curses
-    keypad(stdscr, TRUE);      // only for the keypad-transmit mode (smkx / rmkx)
+    typeahead(-1);         // keys are read here, never by curses
+    keypad(stdscr, TRUE);  // only for the keypad-transmit mode (smkx / rmkx)
     leaveok(stdscr, FALSE);
     // Ctrl+S and Ctrl+Q are keys, and Enter gives 13; Ctrl+C and the like stay signals.
     termios modes{};
@@ -207,16 +225,19 @@ void CursesTerminal::drawCell(int row, int column, Cell cell) {
         return;
     }
     chtype ch = '?';
-    if (cell.ch == 0) ch = ' ';
-    else if (cell.ch >= 32 && cell.ch < 127) ch = cell.ch;
-    else if (isBoxDrawing(cell.ch)) ch = NCURSES_ACS(kAcsForBox[cell.ch - 179]);
+    if (cell.ch == 0)
+        ch = ' ';
+    else if (cell.ch >= 32 && cell.ch < 127)
+        ch = cell.ch;
+    else if (isBoxDrawing(cell.ch))
+        ch = NCURSES_ACS(kAcsForBox[cell.ch - 179]);
     mvaddch(row, column, ch | attrs);
 }
 
 void CursesTerminal::drawNotice() {
     char text[96];
-    std::snprintf(text, sizeof text, "Please make the terminal at least 80x25 (it is %dx%d).",
-                  COLS, LINES);
+    std::snprintf(text, sizeof text, "Please make the terminal at least 80x25 (it is %dx%d).", COLS,
+                  LINES);
     erase();
     mvaddnstr(0, 0, text, COLS);
     if (cursorState_ != 0) {
@@ -284,8 +305,8 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
         if (fds[1].revents) drainSignalWake();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             if (pendingLength_ == sizeof pending_) pendingLength_ = 0;  // garbage: dropped
-            const ssize_t got = ::read(STDIN_FILENO, pending_ + pendingLength_,
-                                       sizeof pending_ - pendingLength_);
+            const ssize_t got =
+                ::read(STDIN_FILENO, pending_ + pendingLength_, sizeof pending_ - pendingLength_);
             if (got > 0) {
                 pendingLength_ += static_cast<std::size_t>(got);
                 lastByteMs_ = monotonicMs();

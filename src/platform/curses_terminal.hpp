@@ -16,7 +16,7 @@ namespace korvelda::platform {
 std::vector<KeyString> terminfoKeys(const char* termName = nullptr);
 
 class CursesTerminal : public Terminal {
-public:
+  public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when
     // there is none. installSignalHandlers() must have run.
     CursesTerminal();
@@ -33,7 +33,7 @@ public:
     void restore();
     bool hungUp() const { return hungUp_; }
 
-private:
+  private:
     void checkSize();
     void draw();
     void drawCell(int row, int column, Cell cell);

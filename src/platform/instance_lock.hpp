@@ -5,7 +5,7 @@
 namespace korvelda::platform {
 
 class InstanceLock {
-public:
+  public:
     enum Result {
         Held,         // this program now owns the directory
         Busy,         // another program holds it
@@ -20,7 +20,7 @@ public:
     // The lock file's name inside the data directory.
     static constexpr const char* kFileName = ".korvelda.lock";
 
-private:
+  private:
     int fd_ = -1;
 };
 

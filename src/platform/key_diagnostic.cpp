@@ -8,23 +8,46 @@ namespace korvelda::platform {
 
 const char* keyName(KeyCode code, char* buffer) {
     static constexpr const char* kExtended[] = {
-        "Home", "End", "PgUp", "PgDn", "Ctrl+Home", "Ctrl+End", "Ins", "Del",
-        "Ctrl+Right", "Ctrl+Left", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+        "Home", "End",        "PgUp",      "PgDn", "Ctrl+Home", "Ctrl+End", "Ins",
+        "Del",  "Ctrl+Right", "Ctrl+Left", "F1",   "F2",        "F3",       "F4",
+        "F5",   "F6",         "F7",        "F8",   "F9",        "F10"};
     const char* name = nullptr;
     switch (code) {
-        case key::Backspace: name = "Backspace"; break;
-        case key::Tab: name = "Tab"; break;
-        case key::Enter: name = "Enter"; break;
-        case key::Esc: name = "Esc"; break;
-        case key::Right: name = "Right"; break;
-        case key::Left: name = "Left"; break;
-        case key::Up: name = "Up"; break;
-        case key::Down: name = "Down"; break;
-        case key::Space: name = "Space"; break;
-        case key::Other: name = "other key"; break;
-        default: break;
+        case key::Backspace:
+            name = "Backspace";
+            break;
+        case key::Tab:
+            name = "Tab";
+            break;
+        case key::Enter:
+            name = "Enter";
+            break;
+        case key::Esc:
+            name = "Esc";
+            break;
+        case key::Right:
+            name = "Right";
+            break;
+        case key::Left:
+            name = "Left";
+            break;
+        case key::Up:
+            name = "Up";
+            break;
+        case key::Down:
+            name = "Down";
+            break;
+        case key::Space:
+            name = "Space";
+            break;
+        case key::Other:
+            name = "other key";
+            break;
+        default:
+            break;
     }
-    if (name == nullptr && code >= key::Home && code <= key::F10) name = kExtended[code - key::Home];
+    if (name == nullptr && code >= key::Home && code <= key::F10)
+        name = kExtended[code - key::Home];
     if (name) {
         std::snprintf(buffer, 24, "%s", name);
     } else if (code >= 1 && code <= 26) {
@@ -51,7 +74,8 @@ int runKeyDiagnostic(Console& con) {
     for (int n = 1;; ++n) {
         const KeyCode k = con.readKey();
         if (row > ConsoleState::kRows - 1) {
-            con.scrollWindowUp(1, kFirstRow, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
+            con.scrollWindowUp(1, kFirstRow, 0, ConsoleState::kRows - 1,
+                               ConsoleState::kColumns - 1);
             row = ConsoleState::kRows - 1;
         }
         char name[24];

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace korvelda::platform {
 
@@ -50,7 +50,7 @@ void onCrash(int sig) {
 }
 
 void handle(int sig, void (*fn)(int), int flags) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
@@ -66,10 +66,13 @@ void installSignalHandlers() {
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, 0);
+    // SA_RESTART: a save or a print under way is not cut short; the key wait is woken
+    // through the pipe (poll is never restarted).
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, SA_RESTART);
     handle(SIGWINCH, onResize, SA_RESTART);
     // SA_RESETHAND: a second fault inside the handler ends the program at once.
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+        handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
 }
 
 int signalWakeFd() { return wakePipe[0]; }

@@ -5,7 +5,7 @@
 namespace korvelda::platform {
 
 class SystemClock : public ClockSource {
-public:
+  public:
     LocalTime now() override;
     void pause(int ms) override;
 };

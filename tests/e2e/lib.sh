@@ -12,7 +12,7 @@
 # Everything lives in $E2E_DIR (removed at exit, whatever happens): the data directory
 # $E2E_DATA, the tmux socket, the exit status. Each test has its own tmux server, so tests
 # run in parallel. Waits poll the screen (no fixed sleeps) and fail after a timeout
-# (seconds, default 10). Key names are tmux's: Enter Escape BSpace Tab Space Up Down Left
+# (seconds, default 10). Bells are counted (e2e_bells, e2e_wait_bells). Key names are tmux's: Enter Escape BSpace Tab Space Up Down Left
 # Right Home End PPage NPage IC DC F1..F12 C-Left S-F1 M-a KP0..KP9 KP. KP+ KP- KP* KP/
 # KPEnter, and any text.
 
@@ -120,6 +120,9 @@ set -g status off
 set -g escape-time 0
 set -g history-limit 0
 set -g default-size 80x25
+set -g monitor-bell on
+set -g bell-action any
+set-hook -g alert-bell "run-shell 'echo >> $E2E_DIR/bells.#{session_name}'"
 CONF
         e2e_tmux -f "$E2E_DIR/tmux.conf" new-session -d -s "$session" -x 80 -y 25 "$wrapper" \
             || e2e_fail "tmux did not start"
@@ -198,6 +201,22 @@ e2e_wait_exit() {
         sleep 0.02
     done
     cat "$file"
+}
+
+# How many bells the session has rung (tmux may merge bells that come very close together).
+e2e_bells() {
+    local f="$E2E_DIR/bells.$E2E_SESSION"
+    if [ -e "$f" ]; then wc -l < "$f" | tr -d ' '; else echo 0; fi
+}
+
+# e2e_wait_bells N [TIMEOUT]: until the session has rung at least N bells in all.
+e2e_wait_bells() {
+    local want="$1" timeout="${2:-$E2E_TIMEOUT}" end
+    end=$((SECONDS + timeout))
+    while [ "$(e2e_bells)" -lt "$want" ]; do
+        [ $SECONDS -ge $end ] && e2e_fail "timed out waiting for bell $want (rang $(e2e_bells))"
+        sleep 0.02
+    done
 }
 
 # The program's standard error (after it ended).

@@ -53,4 +53,15 @@ run_until_main_menu hup
 kill -HUP "$(e2e_pid)"
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "SIGHUP: status $(e2e_wait_exit)"
 [ "$(e2e_pane '#{alternate_on}')" = 1 ] || e2e_fail "SIGHUP: the terminal was written to (screen restored)"
+
+# The terminal closes under it (the tmux session is killed): the program ends at once
+# instead of waiting on a vanished keyboard.
+run_until_main_menu gone
+pid="$(e2e_pid)"
+e2e_tmux kill-session -t gone
+end=$((SECONDS + 5))
+while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -ge $end ] && e2e_fail "the program outlived its terminal"
+    sleep 0.02
+done
 e2e_pass

@@ -20,6 +20,11 @@ for term in screen xterm-256color; do
     e2e_assert_row 23 " <F1> Calendar     <F3> Time               <F5> Calculator"
     e2e_assert_row 24 " <F2> Note Pad     <F4> Print Calendar     <F10> Quit"
     e2e_screen | grep -qF "Press any KEY" && e2e_fail "TERM=$term: the title screen stayed"
+    # A key the main menu does not use beeps and leaves the main menu as it was.
+    e2e_keys F7
+    e2e_wait_bells 1
+    e2e_assert_row 23 " <F1> Calendar     <F3> Time               <F5> Calculator"
+    e2e_assert_row 24 " <F2> Note Pad     <F4> Print Calendar     <F10> Quit"
 
     e2e_keys F10
     status="$(e2e_wait_exit)"

@@ -13,7 +13,8 @@ e2e_wait_for "<F10> Quit"
 e2e_tmux resize-window -t main -x 70 -y 20
 e2e_wait_for "Please make the terminal at least 80x25 (it is 70x20)."
 e2e_screen | grep -qF "<F10> Quit" && e2e_fail "the screen stayed beside the notice"
-e2e_keys F10 # refused: the program must go on
+e2e_keys F10  # refused with a bell: the program goes on
+e2e_wait_bells 1
 e2e_tmux resize-window -t main -x 80 -y 25
 e2e_wait_for "<F10> Quit"
 e2e_assert_row 23 " <F1> Calendar     <F3> Time               <F5> Calculator"

@@ -13,7 +13,9 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
         const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(b));
         EXPECT_TRUE(seen.insert(glyph).second) << "byte " << b << " shares its glyph";
         EXPECT_EQ(unicodeToCp437(glyph), b) << "byte " << b;
-        if (b < 32 || b == 127) EXPECT_GT(glyph, 0x7Fu) << "control byte " << b << " is not graphic";
+        if (b < 32 || b == 127) {
+            EXPECT_GT(glyph, 0x7Fu) << "control byte " << b << " is not graphic";
+        }
     }
     EXPECT_EQ(cp437ToUnicode(0), U' ');
     EXPECT_EQ(unicodeToCp437(U' '), 32);

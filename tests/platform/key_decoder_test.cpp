@@ -27,7 +27,8 @@ void expectKeys(const std::vector<std::pair<std::string, KeyCode>>& table,
                 const DecoderOptions& options = {}) {
     for (const auto& [bytes, code] : table) {
         std::string shown;
-        for (unsigned char c : bytes) shown += c == 27 ? std::string("\\E") : std::string(1, char(c));
+        for (unsigned char c : bytes)
+            shown += c == 27 ? std::string("\\E") : std::string(1, char(c));
         const Outcome o = decode(bytes, 0, options);
         EXPECT_EQ(o.status, Decoded::Key) << shown;
         EXPECT_EQ(o.consumed, bytes.size()) << shown;
@@ -37,36 +38,55 @@ void expectKeys(const std::vector<std::pair<std::string, KeyCode>>& table,
 
 TEST(KeyDecoder, XtermAndTmuxSequences) {
     expectKeys({
-        {"\x1b[A", key::Up},          {"\x1b[B", key::Down},        {"\x1b[C", key::Right},
-        {"\x1b[D", key::Left},        {"\x1bOA", key::Up},          {"\x1bOB", key::Down},
-        {"\x1bOC", key::Right},       {"\x1bOD", key::Left},        {"\x1b[H", key::Home},
-        {"\x1b[F", key::End},         {"\x1bOH", key::Home},        {"\x1bOF", key::End},
-        {"\x1b[5~", key::PgUp},       {"\x1b[6~", key::PgDn},       {"\x1b[2~", key::Ins},
-        {"\x1b[3~", key::Del},        {"\x1b[1;5H", key::CtrlHome}, {"\x1b[1;5F", key::CtrlEnd},
-        {"\x1b[1;5D", key::CtrlLeft}, {"\x1b[1;5C", key::CtrlRight},
-        {"\x1bOP", key::F1},          {"\x1bOQ", key::F2},          {"\x1bOR", key::F3},
-        {"\x1bOS", key::F4},          {"\x1b[15~", key::F5},        {"\x1b[17~", key::F6},
-        {"\x1b[18~", key::F7},        {"\x1b[19~", key::F8},        {"\x1b[20~", key::F9},
-        {"\x1b[21~", key::F10},       {"\x1bO5D", key::CtrlLeft},   {"\x1bO5C", key::CtrlRight},
+        {"\x1b[A", key::Up},          {"\x1b[B", key::Down},         {"\x1b[C", key::Right},
+        {"\x1b[D", key::Left},        {"\x1bOA", key::Up},           {"\x1bOB", key::Down},
+        {"\x1bOC", key::Right},       {"\x1bOD", key::Left},         {"\x1b[H", key::Home},
+        {"\x1b[F", key::End},         {"\x1bOH", key::Home},         {"\x1bOF", key::End},
+        {"\x1b[5~", key::PgUp},       {"\x1b[6~", key::PgDn},        {"\x1b[2~", key::Ins},
+        {"\x1b[3~", key::Del},        {"\x1b[1;5H", key::CtrlHome},  {"\x1b[1;5F", key::CtrlEnd},
+        {"\x1b[1;5D", key::CtrlLeft}, {"\x1b[1;5C", key::CtrlRight}, {"\x1bOP", key::F1},
+        {"\x1bOQ", key::F2},          {"\x1bOR", key::F3},           {"\x1bOS", key::F4},
+        {"\x1b[15~", key::F5},        {"\x1b[17~", key::F6},         {"\x1b[18~", key::F7},
+        {"\x1b[19~", key::F8},        {"\x1b[20~", key::F9},         {"\x1b[21~", key::F10},
+        {"\x1bO5D", key::CtrlLeft},   {"\x1bO5C", key::CtrlRight},
     });
 }
 
 TEST(KeyDecoder, Vt220ScreenAndLinuxConsoleSequences) {
     expectKeys({
-        {"\x1b[1~", key::Home}, {"\x1b[4~", key::End},  {"\x1b[[A", key::F1}, {"\x1b[[B", key::F2},
-        {"\x1b[[C", key::F3},   {"\x1b[[D", key::F4},   {"\x1b[[E", key::F5}, {"\x1b[5;5~", 255},
-        {"\x1b[1;5~", key::CtrlHome}, {"\x1b[4;5~", key::CtrlEnd},
+        {"\x1b[1~", key::Home},
+        {"\x1b[4~", key::End},
+        {"\x1b[[A", key::F1},
+        {"\x1b[[B", key::F2},
+        {"\x1b[[C", key::F3},
+        {"\x1b[[D", key::F4},
+        {"\x1b[[E", key::F5},
+        {"\x1b[5;5~", 255},
+        {"\x1b[1;5~", key::CtrlHome},
+        {"\x1b[4;5~", key::CtrlEnd},
     });
 }
 
 TEST(KeyDecoder, RxvtSequences) {
     expectKeys({
-        {"\x1b[11~", key::F1},     {"\x1b[12~", key::F2},      {"\x1b[13~", key::F3},
-        {"\x1b[14~", key::F4},     {"\x1b[7~", key::Home},     {"\x1b[8~", key::End},
-        {"\x1b[7^", key::CtrlHome}, {"\x1b[8^", key::CtrlEnd}, {"\x1bOd", key::CtrlLeft},
-        {"\x1bOc", key::CtrlRight}, {"\x1bOa", 255},           {"\x1bOb", 255},
-        {"\x1b[d", 255},           {"\x1b[7$", 255},           {"\x1b[2^", 255},
-        {"\x1b[11^", 255},         {"\x1b\x1b[A", 255},        {"\x1b[7@", 255},
+        {"\x1b[11~", key::F1},
+        {"\x1b[12~", key::F2},
+        {"\x1b[13~", key::F3},
+        {"\x1b[14~", key::F4},
+        {"\x1b[7~", key::Home},
+        {"\x1b[8~", key::End},
+        {"\x1b[7^", key::CtrlHome},
+        {"\x1b[8^", key::CtrlEnd},
+        {"\x1bOd", key::CtrlLeft},
+        {"\x1bOc", key::CtrlRight},
+        {"\x1bOa", 255},
+        {"\x1bOb", 255},
+        {"\x1b[d", 255},
+        {"\x1b[7$", 255},
+        {"\x1b[2^", 255},
+        {"\x1b[11^", 255},
+        {"\x1b\x1b[A", 255},
+        {"\x1b[7@", 255},
     });
 }
 
@@ -91,8 +111,21 @@ TEST(KeyDecoder, KeysOutsideTheTableAreOneKey255) {
 }
 
 TEST(KeyDecoder, AltAndACharacterAreOneKey255) {
-    expectKeys({{"\x1b" "a", 255}, {"\x1b" "A", 255}, {"\x1b" "1", 255}, {"\x1b" "\x7f", 255},
-                {"\x1b" "\xc3\xa9", 255}});
+    expectKeys({{"\x1b"
+                 "a",
+                 255},
+                {"\x1b"
+                 "A",
+                 255},
+                {"\x1b"
+                 "1",
+                 255},
+                {"\x1b"
+                 "\x7f",
+                 255},
+                {"\x1b"
+                 "\xc3\xa9",
+                 255}});
     // Nothing of it is left over for another key.
     const Outcome o = decode("\x1bxq");
     EXPECT_EQ(o.consumed, 2u);
@@ -117,10 +150,18 @@ TEST(KeyDecoder, EscapeAloneAfter50Milliseconds) {
 
 TEST(KeyDecoder, OrdinaryKeys) {
     expectKeys({
-        {"a", 'a'}, {"Z", 'Z'}, {" ", key::Space}, {"\x7f", key::Backspace}, {"\x08", key::Backspace},
-        {"\r", key::Enter}, {"\t", key::Tab}, {"\x01", 1}, {"\x13", 0x13}, {"\n", 10},
+        {"a", 'a'},
+        {"Z", 'Z'},
+        {" ", key::Space},
+        {"\x7f", key::Backspace},
+        {"\x08", key::Backspace},
+        {"\r", key::Enter},
+        {"\t", key::Tab},
+        {"\x01", 1},
+        {"\x13", 0x13},
+        {"\n", 10},
         {std::string(1, '\0'), 255},  // Ctrl+@
-        {"\x1bOM", key::Enter},     // keypad Enter in application mode
+        {"\x1bOM", key::Enter},       // keypad Enter in application mode
     });
 }
 
@@ -170,19 +211,39 @@ TEST(KeyDecoder, Latin1InputWhereTheLocaleIsNotUtf8) {
 TEST(KeyDecoder, KeypadGivesDigitsOnlyWhileAskedTo) {
     DecoderOptions digits;
     digits.keypadDigits = true;
+    expectKeys(
+        {
+            {"\x1bOp", '0'},        {"\x1bOq", '1'},
+            {"\x1bOr", '2'},        {"\x1bOs", '3'},
+            {"\x1bOt", '4'},        {"\x1bOu", '5'},
+            {"\x1bOv", '6'},        {"\x1bOw", '7'},
+            {"\x1bOx", '8'},        {"\x1bOy", '9'},
+            {"\x1bOn", '.'},        {"\x1bOk", '+'},
+            {"\x1bOm", '-'},        {"\x1bOj", '*'},
+            {"\x1bOo", '/'},        {"\x1bOM", key::Enter},
+            {"\x1bOE", '5'},        {"\x1b[E", '5'},
+            {"\x1b[p", '0'},        {"\x1b[y", '9'},
+            {"\x1b[n", '.'},        {"\x1b[k", '+'},
+            {"\x1b[M", key::Enter}, {"\x1b[A", key::Up},  // the grey arrows stay arrows
+        },
+        digits);
     expectKeys({
-        {"\x1bOp", '0'}, {"\x1bOq", '1'}, {"\x1bOr", '2'}, {"\x1bOs", '3'}, {"\x1bOt", '4'},
-        {"\x1bOu", '5'}, {"\x1bOv", '6'}, {"\x1bOw", '7'}, {"\x1bOx", '8'}, {"\x1bOy", '9'},
-        {"\x1bOn", '.'}, {"\x1bOk", '+'}, {"\x1bOm", '-'}, {"\x1bOj", '*'}, {"\x1bOo", '/'},
-        {"\x1bOM", key::Enter}, {"\x1bOE", '5'}, {"\x1b[E", '5'},
-        {"\x1b[p", '0'}, {"\x1b[y", '9'}, {"\x1b[n", '.'}, {"\x1b[k", '+'}, {"\x1b[M", key::Enter},
-        {"\x1b[A", key::Up},  // the grey arrows stay arrows
-    }, digits);
-    expectKeys({
-        {"\x1bOp", key::Ins},  {"\x1bOq", key::End},  {"\x1bOr", key::Down}, {"\x1bOs", key::PgDn},
-        {"\x1bOt", key::Left}, {"\x1bOu", 255},       {"\x1bOv", key::Right}, {"\x1bOw", key::Home},
-        {"\x1bOx", key::Up},   {"\x1bOy", key::PgUp}, {"\x1bOn", key::Del},  {"\x1bOk", '+'},
-        {"\x1bOm", '-'},       {"\x1bOj", '*'},       {"\x1bOo", '/'},       {"\x1bOM", key::Enter},
+        {"\x1bOp", key::Ins},
+        {"\x1bOq", key::End},
+        {"\x1bOr", key::Down},
+        {"\x1bOs", key::PgDn},
+        {"\x1bOt", key::Left},
+        {"\x1bOu", 255},
+        {"\x1bOv", key::Right},
+        {"\x1bOw", key::Home},
+        {"\x1bOx", key::Up},
+        {"\x1bOy", key::PgUp},
+        {"\x1bOn", key::Del},
+        {"\x1bOk", '+'},
+        {"\x1bOm", '-'},
+        {"\x1bOj", '*'},
+        {"\x1bOo", '/'},
+        {"\x1bOM", key::Enter},
         {"\x1b[q", key::End},
     });
 }
@@ -200,9 +261,9 @@ TEST(KeyDecoder, TerminfoStringsComeFirst) {
 // the decoder works where TERM names the wrong terminal.
 TEST(KeyDecoder, EveryTerminfoKeyOfCommonTerminalsIsKnownWithoutIt) {
     int checked = 0;
-    for (const char* term : {"xterm", "xterm-256color", "screen", "screen-256color", "tmux",
-                             "tmux-256color", "linux", "rxvt", "rxvt-unicode", "vt220",
-                             "putty", "st-256color", "gnome-256color", "konsole"}) {
+    for (const char* term :
+         {"xterm", "xterm-256color", "screen", "screen-256color", "tmux", "tmux-256color", "linux",
+          "rxvt", "rxvt-unicode", "vt220", "putty", "st-256color", "gnome-256color", "konsole"}) {
         for (const KeyString& ks : terminfoKeys(term)) {
             const std::vector<std::uint8_t> b(ks.bytes.begin(), ks.bytes.end());
             const Decoded d = decodeKey(b, 0, {});
@@ -214,6 +275,32 @@ TEST(KeyDecoder, EveryTerminfoKeyOfCommonTerminalsIsKnownWithoutIt) {
         }
     }
     EXPECT_GT(checked, 100) << checked;  // the common entries were there to be read
+}
+
+// Whatever arrives, a timed-out decode always takes at least one byte and never more than
+// there are: the key wait cannot stall on garbage.
+TEST(KeyDecoder, AnyBytesAreUsedUpOnceTimedOut) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const std::uint8_t likely[] = {27, '[', 'O', ';', '1', '5', '~', '^', '$', 0xC3, 0xE2, 0x80};
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> b(1 + next() % 12);
+        for (auto& byte : b) byte = next() % 3 ? likely[next() % sizeof likely] : next() % 256;
+        DecoderOptions options;
+        options.keypadDigits = round % 2;
+        options.utf8 = round % 3 != 0;
+        std::size_t at = 0;
+        while (at < b.size()) {
+            const Decoded d = decodeKey({b.data() + at, b.size() - at}, 50, options);
+            ASSERT_EQ(d.status, Decoded::Key);
+            ASSERT_GE(d.consumed, 1u);
+            ASSERT_LE(d.consumed, b.size() - at);
+            at += d.consumed;
+        }
+    }
 }
 
 }  // namespace

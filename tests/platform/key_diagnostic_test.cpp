@@ -9,11 +9,20 @@ namespace {
 
 TEST(KeyDiagnostic, NamesOfKeyCodes) {
     const std::pair<KeyCode, const char*> cases[] = {
-        {key::Backspace, "Backspace"}, {key::Enter, "Enter"},       {key::Esc, "Esc"},
-        {key::Right, "Right"},         {key::Down, "Down"},         {key::Home, "Home"},
-        {key::CtrlEnd, "Ctrl+End"},    {key::CtrlRight, "Ctrl+Right"},
-        {key::CtrlLeft, "Ctrl+Left"},  {key::F1, "F1"},             {key::F10, "F10"},
-        {key::Other, "other key"},     {2, "Ctrl+B"},               {'a', "'a'"},
+        {key::Backspace, "Backspace"},
+        {key::Enter, "Enter"},
+        {key::Esc, "Esc"},
+        {key::Right, "Right"},
+        {key::Down, "Down"},
+        {key::Home, "Home"},
+        {key::CtrlEnd, "Ctrl+End"},
+        {key::CtrlRight, "Ctrl+Right"},
+        {key::CtrlLeft, "Ctrl+Left"},
+        {key::F1, "F1"},
+        {key::F10, "F10"},
+        {key::Other, "other key"},
+        {2, "Ctrl+B"},
+        {'a', "'a'"},
         {130, "'\x82'"},
     };
     for (const auto& [code, name] : cases) {

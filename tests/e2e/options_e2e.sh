@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The command line: --help and --version on standard output with status 0; anything else is
+# the usage on standard error with status 2, and the terminal is not touched.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+cd "$E2E_DATA"
+
+out="$("$E2E_BIN" --help)" || e2e_fail "--help ended with $?"
+for text in "Usage: korvelda" "F10 Quit" "Jan85apt.dat" "Dec2026apt.dat" "notepad.dat" \
+            "LPT1.prn" "KORVELDA_PRINTER" "--keys"; do
+    grep -qF -- "$text" <<<"$out" || e2e_fail "--help does not mention $text"
+done
+[ "$("$E2E_BIN" --version)" = "Korvelda 2.10" ] || e2e_fail "--version: $("$E2E_BIN" --version)"
+
+for args in "--bogus" "-h" "extra" "--help --version"; do
+    # shellcheck disable=SC2086
+    "$E2E_BIN" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
+    status=$?
+    [ "$status" = 2 ] || e2e_fail "'$args' ended with $status"
+    [ -s "$E2E_DIR/out" ] && e2e_fail "'$args' wrote to standard output"
+    grep -qF "Usage: korvelda" "$E2E_DIR/err" || e2e_fail "'$args' gave no usage"
+done
+
+# Without a terminal the program says so instead of drawing.
+"$E2E_BIN" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err"
+[ $? = 1 ] || e2e_fail "without a terminal the status is not 1"
+grep -qF "must be a terminal" "$E2E_DIR/err" || e2e_fail "without a terminal: '$(cat "$E2E_DIR/err")'"
+[ -e "$E2E_DATA/notepad.dat" ] && e2e_fail "a run without a terminal wrote files"
+# A terminal type without a terminfo entry: a message, status 1, the terminal untouched.
+e2e_start --term no-such-terminal
+status="$(e2e_wait_exit)"
+[ "$status" = 1 ] || e2e_fail "an unknown TERM ended with $status"
+e2e_stderr | grep -qF "cannot use the terminal type no-such-terminal" \
+    || e2e_fail "an unknown TERM gave: '$(e2e_stderr)'"
+e2e_pass
