@@ -3,6 +3,7 @@
 #include "calendar/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
+#include "calendar/schedule_panel.hpp"
 #include "clock/today_box.hpp"
 #include "shell/app.hpp"
 #include "shell/main_loop.hpp"
@@ -77,10 +78,6 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
     return k == 2 ? digits[0] * 10 + digits[1] : k == 1 ? digits[0] : 0;
 }
 
-// Where slot s's text stands in the day schedule panel.
-int slotRow(int s) { return s <= 11 ? 10 + s : s - 1; }
-int slotColumn(int s) { return s <= 11 ? 7 : 46; }
-
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
@@ -88,8 +85,9 @@ void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
     const std::uint8_t saved = app.cs.DisplayAttribute;
     app.cs.DisplayAttribute = attribute;
+    const SlotPlace place = slotPlace(s);
     for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
-        con.setCursor(slotRow(s), slotColumn(s) + i);
+        con.setCursor(place.row, place.column + i);
         con.putAttrChar(slot.bytes[1 + i]);
     }
     app.cs.DisplayAttribute = saved;
