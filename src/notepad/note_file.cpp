@@ -1,5 +1,6 @@
 #include "notepad/note_file.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -61,9 +62,16 @@ void loadNotes(App& app) {
     NoteTable& notes = app.notes;
     const std::string name = resolveDataFileName(app.config.dataDir, kNotesFileName);
     std::vector<std::uint8_t> bytes;
+    notes.readError[0] = 0;
     if (!readDataFile(dataPath(app.config.dataDir, name), bytes)) {
-        notes.diskName[0] = 0;
+        const int err = errno;
         clearNotes(notes);
+        if (err == ENOENT) {
+            notes.diskName[0] = 0;
+            return;
+        }
+        std::snprintf(notes.diskName, sizeof notes.diskName, "%s", name.c_str());
+        std::snprintf(notes.readError, sizeof notes.readError, "%s", std::strerror(err));
         return;
     }
     std::snprintf(notes.diskName, sizeof notes.diskName, "%s", name.c_str());
@@ -73,6 +81,10 @@ void loadNotes(App& app) {
 bool saveNotes(App& app) {
     const NoteTable& notes = app.notes;
     const std::string name = notes.diskName[0] ? notes.diskName : kNotesFileName;
+    if (notes.readError[0]) {
+        app.saveError = "Cannot save " + name + ": not read: " + notes.readError;
+        return false;
+    }
     std::uint8_t buffer[kNotesFileMaxSize];
     const std::size_t size = writeNoteRecords(notes, buffer);
     std::string reason;

@@ -23,10 +23,12 @@ void readNoteRecords(NoteTable& notes, const std::uint8_t* data, std::size_t siz
 std::size_t writeNoteRecords(const NoteTable& notes, std::uint8_t (&out)[kNotesFileMaxSize]);
 
 // Reads notepad.dat (or the name it has on disk without regard to case) from the data
-// directory; a missing file is an empty pad.
+// directory; a missing file is an empty pad. So is a file that cannot be read, and then
+// the table remembers why.
 void loadNotes(App& app);
 // Writes every note in use. False when the write failed: the old file stays and
-// app.saveError says "Cannot save NAME: REASON".
+// app.saveError says "Cannot save NAME: REASON". A file that could not be read at start-up
+// is not written over: "Cannot save NAME: not read: REASON".
 bool saveNotes(App& app);
 
 }  // namespace korvelda

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -144,6 +146,37 @@ TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
     ASSERT_TRUE(saveNotes(h.app));
     EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
     EXPECT_FALSE(h.dir.exists("notepad.dat"));
+}
+
+// A notepad.dat that is there but cannot be read loads as an empty pad; saving that pad
+// would replace the file and lose its notes, so the quit is refused and says why. The
+// failures happen for root as well: a directory, and a link to /proc/self/mem, which
+// opens but whose read at offset 0 fails with EIO.
+TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& path) { ::mkdir(path.c_str(), 0755); },
+         "Is a directory"},
+        {"a read that fails",
+         [](const std::string& path) { ::symlink("/proc/self/mem", path.c_str()); },
+         "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        c.make(h.dir.file("notepad.dat"));
+        h.keys({key::Enter, key::F2, key::Ins}).type("typed\r").keys({key::F10, key::F10});
+        EXPECT_EQ(h.run(), -1) << c.what;  // still in the main menu
+        const std::string message = std::string("Cannot save notepad.dat: not read: ") + c.reason;
+        EXPECT_EQ(h.app.saveError, message) << c.what;
+        EXPECT_EQ(h.text(8, 25, static_cast<int>(message.size())), message) << c.what;
+        struct stat st;
+        ASSERT_EQ(::lstat(h.dir.file("notepad.dat").c_str(), &st), 0) << c.what;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << ": the file was replaced";
+    }
 }
 
 // Lowers the file size limit for one test; a write past it fails with EFBIG.
