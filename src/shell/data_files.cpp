@@ -76,6 +76,11 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
         }
         done += static_cast<std::size_t>(n);
     }
+    // The new file gets the old one's permissions: a private file stays private.
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        return fail(errno);
+    }
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         reason = std::strerror(errno);

@@ -18,8 +18,9 @@ std::string resolveDataFileName(const std::string& dir, const std::string& name)
 // (ENOENT: there is no such file).
 bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// Writes a temporary file beside path, syncs it and renames it over path. On failure the
-// old file is unchanged, the temporary file removed, and reason says why.
+// Writes a temporary file beside path (with the old file's permissions, if there is one),
+// syncs it and renames it over path. On failure the old file is unchanged, the temporary
+// file removed, and reason says why.
 bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
                          std::string& reason);
 

@@ -179,6 +179,18 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
     }
 }
 
+TEST(NoteFile, SavingKeepsTheFilesPermissions) {
+    Harness h;
+    h.dir.write("notepad.dat", record(1, "private"));
+    ASSERT_EQ(::chmod(h.dir.file("notepad.dat").c_str(), 0600), 0);
+    loadNotes(h.app);
+    ASSERT_TRUE(saveNotes(h.app));
+    struct stat st;
+    ASSERT_EQ(::stat(h.dir.file("notepad.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(h.dir.read("notepad.dat"), record(1, "private"));
+}
+
 // Lowers the file size limit for one test; a write past it fails with EFBIG.
 class FileSizeLimit {
 public:
