@@ -157,6 +157,9 @@ void typeAppointment(App& app) {
     con.setCursor(place.row, place.column);
     con.showCursor();
     slot.bytes[0] = kSlotInUse;
+    // The month is changed from here on: an ending signal in a key wait below saves what
+    // has been typed.
+    app.ps.appointmentsDirty = 1;
 
     int i = 1;  // the text position being typed
     while (i <= kTextLength) {

@@ -70,17 +70,23 @@ void mainMenuKey(App& app, KeyCode key) {
             drawTimeLegend(app);
             ps.programMode = mode::Time;
             break;
-        case key::F4:
+        case key::F4: {
             ps.printSelectionCount = 0;
             choosePrintDays(app);
+            // The count is kept aside while the schedule comes back: a count of 1 would
+            // ask the panel for its redraw without the bar.
+            const std::int16_t chosen = ps.printSelectionCount;
+            ps.printSelectionCount = 0;
             ps.scheduleStale = 1;
             app.con.scrollWindowUp(0, 10, 0, 23, 79);
             drawSlotLabels(app);
             showSelectedDateHeading(app);
             markDay(app, attr::Reverse);
             showMainMenuLegend(app);
+            ps.printSelectionCount = chosen;
             if (ps.printSelectionCount != 0) printChosenDays(app);
             break;
+        }
         case key::F5:
             ps.programMode = mode::SubApplication;
             runCalculator(app);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "calendar/calendar_fixture.hpp"
 
 namespace korvelda {
@@ -302,6 +304,15 @@ TEST(AppointmentEditor, EndsByItselfAfter32Characters) {
     EXPECT_EQ(slotText(h.app, 1, 12), full);
     EXPECT_EQ(h.app.ps.selDay, 2);  // Right went to calendar mode
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);
+}
+
+TEST(AppointmentEditor, AnEndingSignalWhileTypingSavesWhatWasTyped) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        Harness h;
+        enterCalendar(h).keys({key::Right, key::Ins}).type("Denti").signal(sig);
+        EXPECT_EQ(h.run(), 0) << sig;
+        EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{23, "Denti"}})) << sig;
+    }
 }
 
 TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {

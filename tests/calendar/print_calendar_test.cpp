@@ -198,6 +198,18 @@ TEST(PrintCalendar, F4MarksDaysPrintsThemAndBringsTheMainScreenBack) {
     EXPECT_FALSE(h.app.cs.cursorVisible);
 }
 
+TEST(PrintCalendar, OneMarkedDayBringsTheMainScreenBackWithItsBar) {
+    Harness h;
+    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(1, 2), "Gym"}}));
+    h.keys({key::Enter, key::F4, key::Enter, key::F10});
+    EXPECT_EQ(h.run(), -1);
+    EXPECT_EQ(printout(h), block(kHeading1, {{2, "Gym"}}));
+    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.text(12, 7, 3), "Gym");
+    EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
+    EXPECT_EQ(h.attrRow(12).substr(7, 32), std::string(32, '.'));
+}
+
 TEST(PrintCalendar, AMarkTakenBackLeavesNothingToPrint) {
     Harness h;
     h.keys({key::Enter, key::F4, key::Enter});
