@@ -51,10 +51,6 @@ bool totalOnView(const CalculatorState& c) {
            c.operand != 0;
 }
 
-bool calculationUnderWay(const CalculatorState& c) {
-    return c.hasRunningResult || c.pendingOp != CalcOp::None;
-}
-
 double entryValue(const CalculatorState& c) {
     return readNumberText({c.entryText, static_cast<std::size_t>(c.entryLength)});
 }
@@ -286,8 +282,7 @@ void clearCalculator(App& app) {
     c.accumulator = 0;
     c.operand = 0;
     c.hasRunningResult = false;
-    c.errorPending = false;  // no calculation is left whose total it could hide
-    freshLine(app);
+    freshLine(app);  // a pending ERROR still hides the next total
 }
 
 // Turns the keypad's digits on for as long as the calculator is open, also when a signal
@@ -327,9 +322,8 @@ void showCalcError(App& app) {
     con.consolePrint("ERROR");
     beep(app);
     scrollTapeWindow(app);
-    // A calculation under way is broken: its total will not be shown. With none under
-    // way there is no total to hide.
-    c.errorPending = calculationUnderWay(c);
+    // The next total will not be shown, whenever it comes.
+    c.errorPending = true;
     c.accumulator = 0;
     c.operand = 0;
     c.hasRunningResult = false;
@@ -450,9 +444,10 @@ void runCalculator(App& app) {
     con.hideCursor();
     showCalculatorBanner(app);
 
-    // Each opening starts cleared. A calculation never outlives the calculator, so no
-    // ERROR of an earlier opening can hide a total of this one.
+    // Each opening starts cleared, but for a pending ERROR: it still hides the next total.
+    const bool errorPending = c.errorPending;
     c = CalculatorState{};
+    c.errorPending = errorPending;
     {
         KeypadDigits keypad(app);
         drawCalculatorFrame(app);

@@ -12,8 +12,7 @@ void calculatorKeyLoop(App& app);
 void memoryAddSubtract(App& app, int sign);
 // F5: the memory to the entry (the next operator or Enter reads it).
 void recallMemory(App& app);
-// "ERROR" on the entry line; the registers are cleared and, when a calculation was under
-// way, its total will not be shown.
+// "ERROR" on the entry line; the registers are cleared and the next total will not be shown.
 void showCalcError(App& app);
 // Forms the number text of value into entryText; on a value too large to show, raises
 // ERROR and returns false with the entry as it was.

@@ -22,7 +22,7 @@ struct CalculatorState {
     int decimalPlaces = 0;            // 0..6, set with F8
     int entryDigitLimit = 9;          // digits before the point
     bool tapeOn = false;              // every shown line is also printed (F9)
-    // Set by an ERROR that broke the calculation under way: its total is not shown.
+    // Set by ERROR: the next total is not shown. Kept by F6 and from one opening to the next.
     bool errorPending = false;
     // The entry holds a value recalled from the memory (F5): shown from column 47, complete.
     bool entryIsRecalledMemory = false;

@@ -156,9 +156,9 @@ TEST(CalculatorEngine, ARunningResultOfZeroIsStillAResult) {
     for (const Case& c : cases) check(c);
 }
 
-// A memory too large to show gives ERROR. It hides the total only of the calculation it
-// broke, not of one started afterwards.
-TEST(CalculatorEngine, AMemoryErrorHidesOnlyTheTotalOfTheCalculationItBroke) {
+// A memory or running result too large to show gives ERROR, and the next total is then not
+// shown, whatever happened in between (F6 included); the calculation after it works.
+TEST(CalculatorEngine, AnErrorOnAMemoryKeyHidesTheNextTotal) {
     const Case cases[] = {
         // The running result is too large to show: its calculation ends without a total.
         {"999999999 + + F1 Enter 2 + 3 Enter",
@@ -167,27 +167,39 @@ TEST(CalculatorEngine, AMemoryErrorHidesOnlyTheTotalOfTheCalculationItBroke) {
          5,
          1999999998,
          1},
-        {"999999999 + Enter F1 F1 F3 2 + 3 Enter",
-         {"999999999 +", "999999999 st", "999999999 +M", "999999999 +M", "ERROR", "2 +", "3",
-          "5 st"},
+        // F3 with nothing under way: the next calculation's total is the one not shown,
+        // also after F6.
+        {"999999999 + Enter F1 F1 F3 F6 2 + 3 Enter 4 + 1 Enter",
+         {"999999999 +M", "999999999 +M", "ERROR", "2 +", "3", "4 +", "1", "5 st"},
          0,
          5,
          1999999998,
          1},
+        // A total not shown leaves no running result behind: 4 + 1 is 5.
         {"999999999 + Enter F1 F1 1 + F3 2 Enter 4 + 1 Enter",
          {"999999999 +M", "999999999 +M", "1 +", "ERROR", "2", "4 +", "1", "5 st"},
          0,
          5,
          1999999998,
          1},
-        {"999999999 + Enter F1 F1 1 + F5 F6 2 + 3 Enter",
-         {"999999999 st", "999999999 +M", "999999999 +M", "1 +", "ERROR", "2 +", "3", "5 st"},
+        {"999999999 + Enter F1 F1 1 + F5 F6 2 + 3 Enter 4 + 1 Enter",
+         {"999999999 +M", "999999999 +M", "1 +", "ERROR", "2 +", "3", "4 +", "1", "5 st"},
          0,
          5,
          1999999998,
          1},
     };
     for (const Case& c : cases) check(c);
+}
+
+// The ERROR outlives closing the calculator: the first total after reopening is not shown.
+TEST(CalculatorEngine, AnErrorHidesTheFirstTotalAfterReopening) {
+    Harness h;
+    runCalculatorOn(h, "999999999 + Enter F1 F1 F3 F10");
+    runCalculatorOn(h, "2 + 3 Enter 4 + 1 Enter");
+    EXPECT_EQ(tapeLines(h), (Lines{"2 +", "3", "4 +", "1", "5 st"}));
+    EXPECT_DOUBLE_EQ(h.app.calc.operand, 5);
+    EXPECT_FALSE(h.app.calc.errorPending);
 }
 
 }  // namespace
