@@ -394,9 +394,11 @@ Decoded decodeEscape(Bytes bytes, int msSinceLastByte, const DecoderOptions& opt
 
     const std::uint8_t second = bytes[1];
     if (second == ESC) {
-        // ESC before a whole key: that key with Alt (rxvt sends Alt+arrows so).
+        // ESC before a whole key: that key with Alt (rxvt sends Alt+arrows so). Before a
+        // lone Esc it is the Esc key itself, pressed twice quickly or held down.
         const Decoded rest = decodeEscape(bytes.subspan(1), msSinceLastByte, options);
         if (rest.status != Decoded::Key) return rest;
+        if (rest.consumed == 1 && rest.key.ch == ESC) return key(1, chr(ESC));
         return key(rest.consumed + 1, kUnknown);
     }
     if (second == '[' || second == 'O') {

@@ -139,12 +139,21 @@ TEST(KeyDecoder, EscapeAloneAfter50Milliseconds) {
     EXPECT_EQ(o.code, key::Esc);
     EXPECT_EQ(o.consumed, 1u);
     // An unfinished sequence waits the same time, then goes as one unknown key.
-    for (const std::string s : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b\x1b", "\x1b[1"}) {
+    for (const std::string s : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b[1"}) {
         EXPECT_EQ(decode(s, 49).status, Decoded::Incomplete) << s.size();
         const Outcome late = decode(s, 50);
         EXPECT_EQ(late.status, Decoded::Key);
         EXPECT_EQ(late.consumed, s.size());
         EXPECT_EQ(late.code, 255);
+    }
+    // Esc pressed again at once, or held down, is Esc each time: only a whole key behind
+    // an Esc makes one key of both (rxvt's Alt+arrows).
+    for (const std::string s : {"\x1b\x1b", "\x1b\x1b\x1b\x1b"}) {
+        EXPECT_EQ(decode(s, 49).status, Decoded::Incomplete) << s.size();
+        const Outcome late = decode(s, 50);
+        EXPECT_EQ(late.status, Decoded::Key);
+        EXPECT_EQ(late.consumed, 1u) << s.size();
+        EXPECT_EQ(late.code, key::Esc) << s.size();
     }
 }
 
