@@ -328,9 +328,11 @@ RawKey altKey(std::uint8_t ch) {
     return kUnknown;
 }
 
+// A typed character outside ASCII: its code page 437 code. The glyphs of codes 1-31 give
+// 255, so that typed or pasted text never acts as Esc, an arrow, Enter or Backspace.
 RawKey characterKey(char32_t codePoint) {
     const int b = unicodeToCp437(codePoint);
-    return b > 0 ? chr(static_cast<std::uint8_t>(b)) : kUnknown;
+    return b >= 32 ? chr(static_cast<std::uint8_t>(b)) : kUnknown;
 }
 
 // One character that does not start with ESC.

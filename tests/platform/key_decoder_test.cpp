@@ -195,7 +195,13 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
         {"\xc3\xbc", 129},      // ü
         {"\xc2\xa3", 156},      // £
         {"\xe2\x95\x90", 205},  // ═
-        {"\xe2\x98\xba", 1},    // ☺
+        // A glyph of codes 1-31 is typed text, never a control key: no Ctrl+A, Esc, arrow,
+        // Enter, Backspace or bell.
+        {"\xe2\x98\xba", 255},  // ☺ (1)
+        {"\xe2\x86\x90", 255},  // ← (27, Esc)
+        {"\xe2\x96\xb2", 255},  // ▲ (30, Up)
+        {"\xe2\x99\xaa", 255},  // ♪ (13, Enter)
+        {"\xc2\xa7", 255},      // § (21)
         {"\xe2\x82\xac", 255},  // € has no code
         {"\xf0\x9f\x98\x80", 255},
     });
@@ -214,7 +220,7 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
 TEST(KeyDecoder, Latin1InputWhereTheLocaleIsNotUtf8) {
     DecoderOptions latin1;
     latin1.utf8 = false;
-    expectKeys({{"\xe9", 130}, {"\xa3", 156}, {"\xa4", 255}}, latin1);
+    expectKeys({{"\xe9", 130}, {"\xa3", 156}, {"\xa4", 255}, {"\xb6", 255}}, latin1);
 }
 
 TEST(KeyDecoder, KeypadGivesDigitsOnlyWhileAskedTo) {
