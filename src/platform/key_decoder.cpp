@@ -328,11 +328,13 @@ RawKey altKey(std::uint8_t ch) {
     return kUnknown;
 }
 
-// A typed character outside ASCII: its code page 437 code. The glyphs of codes 1-31 give
-// 255, so that typed or pasted text never acts as Esc, an arrow, Enter or Backspace.
+// A typed character outside ASCII: its code page 437 code. The glyphs of codes 1-31 and
+// of the extended keys' codes 200-219 give 255, so that typed or pasted text never acts as
+// Esc, an arrow, Enter, Backspace, Del or a function key.
 RawKey characterKey(char32_t codePoint) {
     const int b = unicodeToCp437(codePoint);
-    return b >= 32 ? chr(static_cast<std::uint8_t>(b)) : kUnknown;
+    if (b < 32 || (b >= key::Home && b <= key::F10)) return kUnknown;
+    return chr(static_cast<std::uint8_t>(b));
 }
 
 // One character that does not start with ESC.

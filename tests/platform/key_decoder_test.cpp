@@ -194,7 +194,10 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
         {"\xc3\x87", 128},      // Ç
         {"\xc3\xbc", 129},      // ü
         {"\xc2\xa3", 156},      // £
-        {"\xe2\x95\x90", 205},  // ═
+        {"\xe2\x95\x91", 186},  // ║
+        // Nor does a glyph whose code is an extended key's KeyCode (200-219).
+        {"\xe2\x95\x90", 255},  // ═ (205, Ctrl+End)
+        {"\xe2\x96\x88", 255},  // █ (219, F10)
         // A glyph of codes 1-31 is typed text, never a control key: no Ctrl+A, Esc, arrow,
         // Enter, Backspace or bell.
         {"\xe2\x98\xba", 255},  // ☺ (1)
