@@ -328,9 +328,13 @@ RawKey altKey(std::uint8_t ch) {
     return kUnknown;
 }
 
+// A typed character outside ASCII: its code page 437 code. The glyphs of codes 1-31 and
+// of the extended keys' codes 200-219 give 255, so that typed or pasted text never acts as
+// Esc, an arrow, Enter, Backspace, Del or a function key.
 RawKey characterKey(char32_t codePoint) {
     const int b = unicodeToCp437(codePoint);
-    return b > 0 ? chr(static_cast<std::uint8_t>(b)) : kUnknown;
+    if (b < 32 || (b >= key::Home && b <= key::F10)) return kUnknown;
+    return chr(static_cast<std::uint8_t>(b));
 }
 
 // One character that does not start with ESC.
@@ -394,9 +398,11 @@ Decoded decodeEscape(Bytes bytes, int msSinceLastByte, const DecoderOptions& opt
 
     const std::uint8_t second = bytes[1];
     if (second == ESC) {
-        // ESC before a whole key: that key with Alt (rxvt sends Alt+arrows so).
+        // ESC before a whole key: that key with Alt (rxvt sends Alt+arrows so). Before a
+        // lone Esc it is the Esc key itself, pressed twice quickly or held down.
         const Decoded rest = decodeEscape(bytes.subspan(1), msSinceLastByte, options);
         if (rest.status != Decoded::Key) return rest;
+        if (rest.consumed == 1 && rest.key.ch == ESC) return key(1, chr(ESC));
         return key(rest.consumed + 1, kUnknown);
     }
     if (second == '[' || second == 'O') {

@@ -80,7 +80,14 @@ void Console::scrollWindowUp(int lines, int top, int left, int bottom, int right
     }
 }
 
-void Console::scrollScreenUp() { scrollWindowUp(1, 0, 0, s_.rows - 1, s_.columns - 1); }
+// Teletype scrolling: the new bottom row takes the attribute of the cell under the cursor,
+// not DisplayAttribute, which only the attribute writes and the blanking operations use.
+void Console::scrollScreenUp() {
+    const std::uint8_t display = s_.DisplayAttribute;
+    s_.DisplayAttribute = s_.cells[s_.cursorRow][s_.cursorColumn].attr;
+    scrollWindowUp(1, 0, 0, s_.rows - 1, s_.columns - 1);
+    s_.DisplayAttribute = display;
+}
 
 void Console::teletypeChar(std::uint8_t ch) {
     switch (ch) {

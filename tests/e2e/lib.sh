@@ -149,8 +149,18 @@ e2e_screen_attrs() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
 e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 # e2e_pane FORMAT: a tmux format of the pane, such as '#{cursor_flag}' or '#{pane_width}'.
 e2e_pane() { e2e_tmux display-message -p -t "$E2E_SESSION" "$1"; }
-# The program's process id (the wrapper's only child while it runs).
-e2e_pid() { pgrep -P "$(e2e_pane '#{pane_pid}')" -x korvelda | head -n 1; }
+# The program's process id (the wrapper's only child while it runs). Read from /proc, as
+# a fresh Debian image has no pgrep (procps).
+e2e_pid() {
+    local parent f stat
+    parent="$(e2e_pane '#{pane_pid}')"
+    for f in /proc/[0-9]*/stat; do
+        read -r stat < "$f" 2>/dev/null || continue
+        # "pid (comm) state ppid ..."
+        [[ "$stat" == *" (korvelda) "?" $parent "* ]] && { echo "${stat%% *}"; return 0; }
+    done
+    return 0
+}
 
 # e2e_wait_for TEXT [TIMEOUT]: until the screen holds TEXT (a fixed string).
 e2e_wait_for() {

@@ -139,12 +139,21 @@ TEST(KeyDecoder, EscapeAloneAfter50Milliseconds) {
     EXPECT_EQ(o.code, key::Esc);
     EXPECT_EQ(o.consumed, 1u);
     // An unfinished sequence waits the same time, then goes as one unknown key.
-    for (const std::string s : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b\x1b", "\x1b[1"}) {
+    for (const std::string s : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b[1"}) {
         EXPECT_EQ(decode(s, 49).status, Decoded::Incomplete) << s.size();
         const Outcome late = decode(s, 50);
         EXPECT_EQ(late.status, Decoded::Key);
         EXPECT_EQ(late.consumed, s.size());
         EXPECT_EQ(late.code, 255);
+    }
+    // Esc pressed again at once, or held down, is Esc each time: only a whole key behind
+    // an Esc makes one key of both (rxvt's Alt+arrows).
+    for (const std::string s : {"\x1b\x1b", "\x1b\x1b\x1b\x1b"}) {
+        EXPECT_EQ(decode(s, 49).status, Decoded::Incomplete) << s.size();
+        const Outcome late = decode(s, 50);
+        EXPECT_EQ(late.status, Decoded::Key);
+        EXPECT_EQ(late.consumed, 1u) << s.size();
+        EXPECT_EQ(late.code, key::Esc) << s.size();
     }
 }
 
@@ -185,8 +194,17 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
         {"\xc3\x87", 128},      // Ç
         {"\xc3\xbc", 129},      // ü
         {"\xc2\xa3", 156},      // £
-        {"\xe2\x95\x90", 205},  // ═
-        {"\xe2\x98\xba", 1},    // ☺
+        {"\xe2\x95\x91", 186},  // ║
+        // Nor does a glyph whose code is an extended key's KeyCode (200-219).
+        {"\xe2\x95\x90", 255},  // ═ (205, Ctrl+End)
+        {"\xe2\x96\x88", 255},  // █ (219, F10)
+        // A glyph of codes 1-31 is typed text, never a control key: no Ctrl+A, Esc, arrow,
+        // Enter, Backspace or bell.
+        {"\xe2\x98\xba", 255},  // ☺ (1)
+        {"\xe2\x86\x90", 255},  // ← (27, Esc)
+        {"\xe2\x96\xb2", 255},  // ▲ (30, Up)
+        {"\xe2\x99\xaa", 255},  // ♪ (13, Enter)
+        {"\xc2\xa7", 255},      // § (21)
         {"\xe2\x82\xac", 255},  // € has no code
         {"\xf0\x9f\x98\x80", 255},
     });
@@ -205,7 +223,7 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437) {
 TEST(KeyDecoder, Latin1InputWhereTheLocaleIsNotUtf8) {
     DecoderOptions latin1;
     latin1.utf8 = false;
-    expectKeys({{"\xe9", 130}, {"\xa3", 156}, {"\xa4", 255}}, latin1);
+    expectKeys({{"\xe9", 130}, {"\xa3", 156}, {"\xa4", 255}, {"\xb6", 255}}, latin1);
 }
 
 TEST(KeyDecoder, KeypadGivesDigitsOnlyWhileAskedTo) {

@@ -22,6 +22,27 @@ TEST(Console, TeletypeWrapsAtColumn79AndScrollsPastRow24) {
     EXPECT_EQ(h.app.cs.cursorColumn, 1);
 }
 
+TEST(Console, TeletypeScrollGivesTheNewRowTheAttributeUnderTheCursor) {
+    // Teletype output never uses DisplayAttribute: the row that appears takes the attribute
+    // of the cell the cursor stands on when the screen scrolls.
+    struct Case {
+        std::uint8_t underCursor, display;
+        const char* attrs;
+    };
+    const Case cases[] = {{attr::Normal, attr::Reverse, "...."}, {attr::Reverse, attr::Normal, "RRRR"}};
+    for (const Case& c : cases) {
+        Harness h;
+        Console& con = h.app.con;
+        con.clearScreen();
+        h.app.cs.cells[24][0].attr = c.underCursor;
+        h.app.cs.DisplayAttribute = c.display;
+        con.setCursor(24, 5);
+        con.consolePrint("x\n");
+        EXPECT_EQ(h.attrRow(24).substr(0, 4), c.attrs) << int(c.underCursor);
+        EXPECT_EQ(h.text(24, 0, 4), "    ");
+    }
+}
+
 TEST(Console, ControlCharactersMoveTheCursor) {
     struct Case {
         const char* text;
