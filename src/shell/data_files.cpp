@@ -59,6 +59,10 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
         reason = std::strerror(errno);
         return false;
     }
+    // The new file takes the old one's permissions (a private file stays private). Where
+    // the file system keeps no permissions this may fail; the save goes on regardless.
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 0777);
     auto fail = [&](int err) {
         reason = std::strerror(err);
         ::close(fd);

@@ -17,8 +17,9 @@ std::string resolveDataFileName(const std::string& dir, const std::string& name)
 // Reads the whole file; false when it cannot be opened or read.
 bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// Writes a temporary file beside path, syncs it and renames it over path. On failure the
-// old file is unchanged, the temporary file removed, and reason says why.
+// Writes a temporary file beside path, syncs it and renames it over path; the new file
+// keeps the old one's permissions. On failure the old file is unchanged, the temporary
+// file removed, and reason says why.
 bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
                          std::string& reason);
 
