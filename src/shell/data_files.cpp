@@ -41,7 +41,9 @@ bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
+            errno = err;
             return false;
         }
         if (n == 0) break;

@@ -14,7 +14,7 @@ std::string dataPath(const std::string& dir, const std::string& name);
 // the first entry that equals it without regard to case, otherwise `name`.
 std::string resolveDataFileName(const std::string& dir, const std::string& name);
 
-// Reads the whole file; false when it cannot be opened or read.
+// Reads the whole file; false when it cannot be opened or read, with errno saying why.
 bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // Writes a temporary file beside path, syncs it and renames it over path; the new file
