@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,7 +81,9 @@ void loadMonth(App& app) {
     }
 
     std::vector<std::uint8_t> bytes;
+    table.readError = 0;
     if (!readDataFile(path, bytes)) {
+        if (errno != ENOENT) table.readError = errno;
         clearAppointments(table);
         clearDayFlags(app.ps.dayHasAppointments);
         return;
@@ -98,6 +101,10 @@ bool saveMonth(App& app) {
     monthFileName(ps.selMonth, ps.selYear, built);
     const std::string name = app.appointments.diskName[0] ? app.appointments.diskName : built;
 
+    if (app.appointments.readError != 0) {
+        app.saveError = "Cannot save " + name + ": " + std::strerror(app.appointments.readError);
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     encodeMonthFile(app.appointments, bytes);
     std::string reason;

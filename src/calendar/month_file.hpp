@@ -42,11 +42,13 @@ void encodeMonthFile(const AppointmentTable& table, std::vector<std::uint8_t>& b
 
 // Makes the table and the day flags hold the file of selMonth/selYear; a missing or
 // unreadable file gives an empty month. Remembers the file's name on disk in
-// app.appointments.diskName. appointmentsDirty is left as it is.
+// app.appointments.diskName, and in readError why a standing file could not be read.
+// appointmentsDirty is left as it is.
 void loadMonth(App& app);
 // Ends the month on view: writes it when it was changed (then clears appointmentsDirty and
 // the day flags), otherwise empties the table and writes nothing. False when the write
-// failed: then the file, the table, the flags and appointmentsDirty are as before, and
+// failed, or was refused because the month's file could not be read when it was loaded:
+// then the file, the table, the flags and appointmentsDirty are as before, and
 // app.saveError says "Cannot save NAME: REASON".
 bool saveMonth(App& app);
 

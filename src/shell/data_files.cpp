@@ -61,6 +61,10 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
         reason = std::strerror(errno);
         return false;
     }
+    // The new file takes the old one's permissions (a private file stays private). Where
+    // the file system keeps no permissions this may fail; the save goes on regardless.
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 0777);
     auto fail = [&](int err) {
         reason = std::strerror(err);
         ::close(fd);
@@ -75,11 +79,6 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
             return fail(errno);
         }
         done += static_cast<std::size_t>(n);
-    }
-    // The new file gets the old one's permissions: a private file stays private.
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        return fail(errno);
     }
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {

@@ -285,6 +285,44 @@ TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
 }
 
+// A month file that stands but cannot be read shows as an empty month; saving the month
+// must not put the visit's few edits in place of the appointments it could not read.
+TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
+    const Bytes old = records({record(1, "unread"), record(30, "also unread")});
+    h.dir.write("Jan85apt.dat", old);
+    selectMonth(1, 1985);
+    // Unreadable while the month loads: for root by taking another user's rights, for
+    // anyone else by the file's own permissions.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    } else {
+        ASSERT_EQ(::chmod(h.dir.file("Jan85apt.dat").c_str(), 0), 0);
+    }
+    loadMonth(h.app);
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    } else {
+        ::chmod(h.dir.file("Jan85apt.dat").c_str(), 0600);
+    }
+    EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
+
+    setSlot(1, 2, "typed meanwhile");
+    ASSERT_FALSE(saveMonth(h.app));
+    EXPECT_EQ(h.app.saveError, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
+    EXPECT_EQ(textOf(slot(1, 2)), padded("typed meanwhile"));
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+
+    // Once it can be read, the next visit loads it and saves as usual.
+    loadMonth(h.app);
+    EXPECT_EQ(textOf(slot(1, 1)), padded("unread"));
+    setSlot(1, 3, "later");
+    ASSERT_TRUE(saveMonth(h.app));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(1, "unread"), record(3, "later"),
+                                                   record(30, "also unread")}));
+}
+
 // A failed save loses nothing: the old file, the table, the flags and the dirty mark stay,
 // and a later save that can write does.
 void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>& breakWrites,

@@ -1,6 +1,7 @@
 #include "shell/data_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/harness.hpp"
 
@@ -30,6 +31,22 @@ TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
     EXPECT_FALSE(writeDataFileAtomic(dir.file("f.dat") + "/x", next, sizeof next, reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(dir.read("f.dat"), (std::vector<std::uint8_t>{9, 10, 13, 26}));
+}
+
+// A file kept private (or read-only) stays so when it is saved again.
+TEST(DataFiles, AtomicWriteKeepsThePermissionsOfTheOldFile) {
+    TempDir dir;
+    const std::uint8_t bytes[] = {1, 2};
+    std::string reason;
+    for (mode_t mode : {0600, 0640, 0444}) {
+        dir.write("f.dat", {0});
+        ASSERT_EQ(::chmod(dir.file("f.dat").c_str(), mode), 0);
+        ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), bytes, sizeof bytes, reason));
+        struct stat st;
+        ASSERT_EQ(::stat(dir.file("f.dat").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(dir.read("f.dat"), (std::vector<std::uint8_t>{1, 2}));
+    }
 }
 
 }  // namespace
