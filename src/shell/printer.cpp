@@ -84,7 +84,8 @@ bool pipeToCommand(const std::string& command, const std::string& bytes, std::st
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    // A command that failed says more than the broken pipe its early end may have caused.
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         error = WIFEXITED(status) ? "command exited with status " +
                                         std::to_string(WEXITSTATUS(status))
                                   : "command ended by a signal";
