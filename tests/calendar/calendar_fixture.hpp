@@ -7,27 +7,18 @@
 #include <vector>
 
 #include "calendar/calendar_mode.hpp"
+#include "calendar/month_records.hpp"
 #include "shell/main_loop.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::testing {
-
-// One month-file record: the slot index low byte first, then the text padded to 32 bytes.
-inline std::vector<std::uint8_t> monthRecord(int index, const std::string& text) {
-    std::vector<std::uint8_t> r{static_cast<std::uint8_t>(index & 0xFF),
-                                static_cast<std::uint8_t>(index >> 8)};
-    std::string padded = text;
-    padded.resize(32, ' ');
-    r.insert(r.end(), padded.begin(), padded.end());
-    return r;
-}
 
 // A month file of (index, text) records in the given order.
 inline std::vector<std::uint8_t> monthFile(
     const std::vector<std::pair<int, std::string>>& records) {
     std::vector<std::uint8_t> bytes;
     for (const auto& [index, text] : records) {
-        const auto r = monthRecord(index, text);
+        const auto r = record(static_cast<unsigned>(index), text);
         bytes.insert(bytes.end(), r.begin(), r.end());
     }
     return bytes;
