@@ -100,11 +100,15 @@ bool PrintJob::close() {
     if (!target_.empty() && target_[0] == '|') {
         return pipeToCommand(target_.substr(1), bytes_, error_);
     }
-    int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Opened without waiting: a named pipe with no reader is refused (ENXIO) instead of
+    // blocking the program where no signal could end it. The writes then wait as usual.
+    int fd = ::open(target_.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
         error_ = std::strerror(errno);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bool ok = writeAll(fd, bytes_, error_);
     if (::close(fd) != 0 && ok) {
         error_ = std::strerror(errno);

@@ -1,6 +1,7 @@
 #include "shell/printer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/harness.hpp"
 
@@ -36,7 +37,10 @@ TEST(Printer, PipesTheWholeJobToACommand) {
 TEST(Printer, FailuresAreReportedAndNothingGoesElsewhere) {
     Harness h;
     h.dir.write("plain", bytesOf("f"));
-    const char* targets[] = {"/plain/under/a/file", "|exit 3"};
+    // A named pipe that nobody reads is a printer that is not there: refused at once, not
+    // waited for (a wait there could not even be ended by a signal).
+    ASSERT_EQ(::mkfifo(h.dir.file("fifo").c_str(), 0600), 0);
+    const char* targets[] = {"/plain/under/a/file", "/fifo", "|exit 3"};
     for (const char* t : targets) {
         std::string target = t;
         if (target[0] == '/') target = h.dir.path() + target;
