@@ -126,6 +126,9 @@ int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
 void clearRowEight(App& app) {
     app.con.setCursor(8, 25);
     app.con.clearToEndOfLine();
+    // A refused quit's message is gone with the row (an alarm's announcement clears it): a
+    // later F10 is no answer to it and tries the save again.
+    app.quitBlockedBySaveError = false;
 }
 
 void showRowEightMessage(App& app, const std::string& message) {

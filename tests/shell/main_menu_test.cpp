@@ -165,5 +165,20 @@ TEST(Quit, AnyOtherKeyAfterAFailedSaveClearsTheMessageAndTheNextF10TriesAgain) {
     EXPECT_FALSE(h.app.quitBlockedBySaveError);
 }
 
+// An alarm that rings under the message takes it off row 8: the F10 after that is not the
+// answer to the message, and tries the save again instead of quitting without it.
+TEST(Quit, AnAlarmThatClearsTheMessageMakesTheNextF10TryAgain) {
+    testing::Harness h;
+    blockMonthFile(h);
+    h.keys({'x', key::F3, key::F3}).type("9:01am\r").keys({key::F10});
+    h.keys({key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10});
+    h.idle(65000);  // 9:01 rings
+    h.keys({key::F10});
+    ASSERT_EQ(h.run(), -1);  // still running, the edit kept
+    EXPECT_EQ(h.bells(), 12);  // the refused save twice, the alarm ten times
+    EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
+    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+}
+
 }  // namespace
 }  // namespace korvelda
