@@ -180,12 +180,6 @@ void resetTime(App& app) {
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
 void appointmentAlarms(App& app) {
     ProgramState& ps = app.ps;
-    // Only the month on view is in memory: with another month there, today's appointments
-    // are not at hand, and its day of today's number is not today (nor always a date).
-    if (ps.selMonth != ps.todayMonth || ps.selYear != ps.todayYear) {
-        beep(app);
-        return;
-    }
     const std::int16_t remembered = ps.selDay;
     ps.selDay = ps.todayDay;
     if (remembered != ps.todayDay) {

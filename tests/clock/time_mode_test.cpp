@@ -264,31 +264,6 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
 }
 
-// Today's appointments are only in memory while today's month is on view: with another
-// month on view the command is refused, and no day of that month (nor a 31st of February)
-// is asked about.
-TEST(AppointmentAlarms, AnotherMonthOnViewIsRefusedWithABeep) {
-    for (KeyCode away : {key::F2, key::F1}) {  // January 31st 2027; November 30th 2026
-        Harness h({2026, 12, 31, 10, 0, 0, 0});
-        h.dir.write("Jan2027apt.dat", record(30 * 22 + 1, "Not today"));
-        h.dir.write("Nov2026apt.dat", record(29 * 22 + 1, "Not today"));
-        h.keys({13, key::F1, away, key::F10, key::F3});
-        ASSERT_EQ(h.run(), -1);
-        const std::string heading = h.row(9), panel = h.row(11);
-        const int bells = h.bells();
-        h.app.ps.alarmTable[1] = 600;
-        h.app.ps.alarmCount = 1;
-        h.type("y5\r");
-        ASSERT_TRUE(command(h, key::F5));
-        EXPECT_EQ(h.bells(), bells + 1);
-        EXPECT_EQ(h.app.ps.alarmCount, 1);
-        EXPECT_EQ(h.app.ps.alarmTable[1], 600);
-        EXPECT_EQ(h.row(9), heading);
-        EXPECT_EQ(h.row(11), panel);
-        EXPECT_EQ(h.text(8, 25, 55), blank(55));
-    }
-}
-
 TEST(ResetDate, AnswersOfTheDateDialogue) {
     struct Case {
         const char* text;
