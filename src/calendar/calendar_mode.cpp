@@ -62,14 +62,9 @@ void changeMonth(App& app, int month, int year, int day) {
 }  // namespace
 
 void showCalendarLegend(App& app) {
-    Console& con = app.con;
-    con.scrollWindowUp(0, 23, 0, 24, 79);
-    con.setCursor(23, 1);
-    con.consolePrint("<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete");
-    con.consolePrint("  <CURSOR> Move Date");
-    con.setCursor(24, 1);
-    con.consolePrint("<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert");
-    con.consolePrint("  <SPACEBAR> Move Hour");
+    showLegend(app,
+               "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
+               "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 
 void calendarKey(App& app, KeyCode key) {

@@ -289,12 +289,8 @@ void runTimeCommand(App& app) {
 }
 
 void drawTimeLegend(App& app) {
-    Console& con = app.con;
-    con.scrollWindowUp(0, 23, 0, 24, 79);
-    con.setCursor(23, 1);
-    con.consolePrint("<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms");
-    con.setCursor(24, 1);
-    con.consolePrint("<F2> Reset Time   <F4> Set Chime   <F10> Menu");
+    showLegend(app, "<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms",
+               "<F2> Reset Time   <F4> Set Chime   <F10> Menu");
 }
 
 void timeModeKey(App& app, KeyCode key) {

@@ -36,13 +36,18 @@ void readSystemDate(App& app) {
     app.ps.selYear = static_cast<std::int16_t>(t.year);
 }
 
-void showMainMenuLegend(App& app) {
+void showLegend(App& app, const char* upper, const char* lower) {
     Console& con = app.con;
     con.scrollWindowUp(0, 23, 0, 24, 79);
     con.setCursor(23, 1);
-    con.consolePrint("<F1> Calendar     <F3> Time               <F5> Calculator");
+    con.consolePrint("%s", upper);
     con.setCursor(24, 1);
-    con.consolePrint("<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
+    con.consolePrint("%s", lower);
+}
+
+void showMainMenuLegend(App& app) {
+    showLegend(app, "<F1> Calendar     <F3> Time               <F5> Calculator",
+               "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 
 void redrawMainScreen(App& app) {

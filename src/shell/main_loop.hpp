@@ -14,6 +14,8 @@ KeyCode waitForKey(App& app);
 // The system date into selDay, selMonth, selYear.
 void readSystemDate(App& app);
 void showMainMenuLegend(App& app);
+// A mode's legend: rows 23 and 24 blanked, then each line written from column 1.
+void showLegend(App& app, const char* upper, const char* lower);
 void mainMenuKey(App& app, KeyCode key);
 // Backspace and Left of a typed answer on row 8: 1 when the last of count characters was
 // blanked, 2 for an empty answer, 0 when key is not an erasing key.
