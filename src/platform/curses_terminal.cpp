@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/cp437.hpp"
+#include "shell/cp437.hpp"
 #include "platform/signals.hpp"
 
 namespace korvelda::platform {

@@ -1,6 +1,6 @@
 #include "platform/key_decoder.hpp"
 
-#include "platform/cp437.hpp"
+#include "shell/cp437.hpp"
 
 namespace korvelda::platform {
 

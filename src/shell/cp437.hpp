@@ -3,8 +3,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace korvelda::platform {
+namespace korvelda {
 
 // The glyph of every byte: 0 is a space, 1-31 and 127 are their graphic glyphs.
 
@@ -52,4 +56,13 @@ int unicodeToCp437(char32_t codePoint);
 // The line and corner glyphs 179-218 (single and double box drawing).
 constexpr bool isBoxDrawing(std::uint8_t byte) { return byte >= 179 && byte <= 218; }
 
-}  // namespace korvelda::platform
+// Stored text as UTF-8: every byte becomes its glyph (a control byte its graphic glyph, so
+// that no byte of a file reaches a terminal or a script as a control character).
+std::string cp437ToUtf8(std::span<const std::uint8_t> bytes);
+
+// UTF-8 text as code page 437 bytes: each character becomes the byte of its glyph, or
+// `replacement` when the set has none (a control character, U+20AC) or the UTF-8 is not
+// well formed (one replacement for each byte that starts no valid character).
+std::vector<std::uint8_t> utf8ToCp437(std::string_view text, std::uint8_t replacement = '?');
+
+}  // namespace korvelda
