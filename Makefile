@@ -2,13 +2,15 @@
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What running needs, and what the tests add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
-TEST_PACKAGES := libgtest-dev tmux faketime
+TEST_PACKAGES := libgtest-dev tmux faketime groff
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run build run test test-asan bench clean
+.PHONY: all deps deps-run build run install test test-asan bench clean
 
 # make: the organiser alone (build/korvelda), with only what running needs.
 all: deps-run
@@ -44,7 +46,7 @@ endef
 deps:
 	$(call need-packages,$(RUN_PACKAGES) $(TEST_PACKAGES))
 
-# Only what running needs (make, make run).
+# Only what running needs (make, make run, make install).
 deps-run:
 	$(call need-packages,$(RUN_PACKAGES))
 
@@ -57,6 +59,12 @@ run: deps-run
 	$(build-program)
 	@mkdir -p run
 	@cd run && env -u KORVELDA_DIR $(abspath $(BUILD))/korvelda
+
+# bin/korvelda, share/man/man1/korvelda.1 and share/doc/korvelda/README.md under
+# DESTDIR/PREFIX.
+install: deps-run
+	$(build-program)
+	@DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
