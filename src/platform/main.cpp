@@ -1,6 +1,9 @@
 // korvelda: the desk organiser on the terminal it is started in.
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +11,12 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
+#include "app/front.hpp"
+#include "app/options.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/key_diagnostic.hpp"
@@ -18,47 +26,10 @@
 
 namespace {
 
-constexpr const char* kVersion = "Korvelda 2.10";
-
-constexpr const char* kUsage = "Usage: korvelda [--help | --version | --keys]\n";
-
-constexpr const char* kHelp =
-    "Usage: korvelda [--help | --version | --keys]\n"
-    "\n"
-    "Korvelda is a desk organiser for an 80x25 terminal: a month calendar with the\n"
-    "appointment book of a day, a clock with alarms and an hourly chime, a note pad,\n"
-    "and an adding-machine calculator with a paper tape. Started without options it\n"
-    "opens on its title screen; any key then shows the main menu.\n"
-    "\n"
-    "Main menu keys:\n"
-    "  F1  Calendar          F2  Note Pad          F3  Time\n"
-    "  F4  Print Calendar    F5  Calculator        F10 Quit\n"
-    "\n"
-    "Files, all in the current directory:\n"
-    "  Jan85apt.dat      the appointments of one month: years 1900-1999 with two\n"
-    "                    digits (Jan85apt.dat), other years with four (Dec2026apt.dat)\n"
-    "  notepad.dat       the notes\n"
-    "  LPT1.prn          printouts, unless KORVELDA_PRINTER names another place\n"
-    "  .korvelda.lock    keeps a second Korvelda out of the same directory\n"
-    "\n"
-    "Environment:\n"
-    "  KORVELDA_PRINTER  where printouts go: a path each printout is appended to (a\n"
-    "                    file, or a device such as /dev/usb/lp0), or \"|command\" (such\n"
-    "                    as \"|lp\") each printout is piped to as one job\n"
-    "  TERM              the terminal type; the screen needs at least 80x25\n"
-    "\n"
-    "Options:\n"
-    "  --help     this page\n"
-    "  --version  the version\n"
-    "  --keys     shows the KeyCode and name of each key pressed, until F10: for a\n"
-    "             terminal whose keys do not arrive as they should\n"
-    "\n"
-    "Exit status: 0 after quitting; 1 when a file could not be saved or another\n"
-    "Korvelda works in the directory; 2 for a wrong option.\n";
-
-std::string currentDirectory() {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+// The data directory as a message names it: its full path where that can be found.
+std::string shownDirectory(const std::string& dir) {
+    char buf[PATH_MAX];
+    return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
 }
 
 void complain(const std::string& message, bool terminalGone) {
@@ -67,15 +38,15 @@ void complain(const std::string& message, bool terminalGone) {
     std::fprintf(stderr, "korvelda: %s\n", message.c_str());
 }
 
-int run(bool keyDiagnostic) {
+int run(bool keyDiagnostic, const std::string& dataDir) {
     using namespace korvelda;
     AppConfig config;
-    config.dataDir = ".";
+    config.dataDir = dataDir;
     if (const char* printer = std::getenv("KORVELDA_PRINTER")) config.printerTarget = printer;
 
     platform::InstanceLock lock;
     if (!keyDiagnostic && lock.acquire(config.dataDir) == platform::InstanceLock::Busy) {
-        complain("another Korvelda is already working in " + currentDirectory() +
+        complain("another Korvelda is already working in " + shownDirectory(config.dataDir) +
                      "; only one may use its files at a time",
                  false);
         return 1;
@@ -115,29 +86,42 @@ int run(bool keyDiagnostic) {
     return status;
 }
 
+// Writes what a command prints; false when standard output could not take it all.
+bool emit(const korvelda::app::Outcome& outcome) {
+    std::fputs(outcome.err.c_str(), stderr);
+    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace korvelda;
     std::setlocale(LC_ALL, "");
-    bool keys = false;
-    if (argc > 2) {
-        std::fputs(kUsage, stderr);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    app::Environment env;
+    if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    const auto parsed = app::parseOptions(args, env);
+    if (const auto* error = std::get_if<app::OptionError>(&parsed)) {
+        std::fputs(app::errorText(*error).c_str(), stderr);
         return 2;
     }
-    if (argc == 2) {
-        if (std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(kHelp, stdout);
-            return 0;
+    const app::Options& options = std::get<app::Options>(parsed);
+
+    const LocalTime now = platform::SystemClock().now();
+    if (const auto outcome =
+            app::runTextCommand(options, {now.year, now.month, now.day}, ::nl_langinfo(CODESET))) {
+        if (!emit(*outcome)) {
+            std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
+            return 1;
         }
-        if (std::strcmp(argv[1], "--version") == 0) {
-            std::printf("%s\n", kVersion);
-            return 0;
-        }
-        if (std::strcmp(argv[1], "--keys") != 0) {
-            std::fprintf(stderr, "korvelda: unknown option %s\n%s", argv[1], kUsage);
+        return outcome->status;
+    }
+    if (options.mode == app::Mode::Organiser) {
+        if (const auto problem = app::dataDirProblem(options.dataDir)) {
+            complain(*problem, false);
             return 2;
         }
-        keys = true;
     }
-    return run(keys);
+    return run(options.mode == app::Mode::Keys, options.dataDir);
 }

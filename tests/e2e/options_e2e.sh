@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# The command line: --help and --version on standard output with status 0; anything else is
-# the usage on standard error with status 2, and the terminal is not touched.
+# The command line: --help (-h) and --version (-V) on standard output with status 0; anything
+# else is the usage on standard error with status 2, and the terminal is not touched.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 cd "$E2E_DATA"
 
-out="$("$E2E_BIN" --help)" || e2e_fail "--help ended with $?"
-for text in "Usage: korvelda" "F10 Quit" "Jan85apt.dat" "Dec2026apt.dat" "notepad.dat" \
-            "LPT1.prn" "KORVELDA_PRINTER" "--keys"; do
-    grep -qF -- "$text" <<<"$out" || e2e_fail "--help does not mention $text"
+for flag in --help -h; do
+    out="$("$E2E_BIN" $flag)" || e2e_fail "$flag ended with $?"
+    for text in "Usage: korvelda" "F10 Quit" "Jan85apt.dat" "Dec2026apt.dat" "notepad.dat" \
+                "LPT1.prn" "KORVELDA_PRINTER" "--keys" "--list" "--notes" "--dir"; do
+        grep -qF -- "$text" <<<"$out" || e2e_fail "$flag does not mention $text"
+    done
 done
-[ "$("$E2E_BIN" --version)" = "Korvelda 2.10" ] || e2e_fail "--version: $("$E2E_BIN" --version)"
+for flag in --version -V; do
+    [ "$("$E2E_BIN" $flag)" = "Korvelda 2.10" ] || e2e_fail "$flag: $("$E2E_BIN" $flag)"
+done
 
-for args in "--bogus" "-h" "extra" "--help --version"; do
+for args in "--bogus" "-x" "extra" "--help --version" "--dir" "--list --notes"; do
     # shellcheck disable=SC2086
     "$E2E_BIN" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
     status=$?

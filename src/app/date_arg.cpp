@@ -1,0 +1,76 @@
+#include "app/date_arg.hpp"
+
+#include "calendar/dates.hpp"
+
+namespace korvelda::app {
+
+namespace {
+
+// A run of minDigits to maxDigits decimal digits as a number; nullopt for anything else.
+std::optional<int> digits(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
+    if (text.size() < minDigits || text.size() > maxDigits) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The fields of text between '-' separators; false when there are not exactly n.
+template <std::size_t n>
+bool splitFields(std::string_view text, std::string_view (&fields)[n]) {
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t dash = text.find('-');
+        if (count == n) return false;
+        fields[count++] = text.substr(0, dash);
+        if (dash == std::string_view::npos) break;
+        text.remove_prefix(dash + 1);
+    }
+    return count == n;
+}
+
+std::optional<Date> makeDate(std::optional<int> year, std::optional<int> month,
+                             std::optional<int> day) {
+    if (!year || !month || !day) return std::nullopt;
+    if (*year < kFirstYear || *year > kLastYear || *month < 1 || *month > 12) return std::nullopt;
+    if (*day < 1 || *day > daysInMonth(*month, *year)) return std::nullopt;
+    return Date{*year, *month, *day};
+}
+
+}  // namespace
+
+std::optional<Date> parseDate(std::string_view text) {
+    std::string_view f[3];
+    if (!splitFields(text, f)) return std::nullopt;
+    if (f[0].size() == 4)
+        return makeDate(digits(f[0], 4, 4), digits(f[1], 1, 2), digits(f[2], 1, 2));
+    return makeDate(digits(f[2], 4, 4), digits(f[0], 1, 2), digits(f[1], 1, 2));
+}
+
+std::optional<int> parseDayCount(std::string_view text) {
+    // Leading zeros are allowed; more than 9 digits cannot be a count in range anyway.
+    const std::optional<int> n = digits(text, 1, 9);
+    if (!n || *n < 1 || *n > kMaxListDays) return std::nullopt;
+    return n;
+}
+
+std::optional<MonthOfYear> parseMonthOfYear(std::string_view text) {
+    std::string_view f[2];
+    if (!splitFields(text, f)) return std::nullopt;
+    const std::optional<Date> first = makeDate(digits(f[1], 4, 4), digits(f[0], 1, 2), 1);
+    if (!first) return std::nullopt;
+    return MonthOfYear{first->year, first->month};
+}
+
+std::optional<Date> nextDay(const Date& date) {
+    if (date.day < daysInMonth(date.month, date.year)) {
+        return Date{date.year, date.month, date.day + 1};
+    }
+    if (date.month < 12) return Date{date.year, date.month + 1, 1};
+    if (date.year < kLastYear) return Date{date.year + 1, 1, 1};
+    return std::nullopt;
+}
+
+}  // namespace korvelda::app

@@ -1,0 +1,33 @@
+// The agenda and the notes as plain UTF-8 text, read from the data files without taking
+// the lock and without writing anything.
+#pragma once
+#include <string>
+
+#include "app/date_arg.hpp"
+#include "calendar/appointment_table.hpp"
+#include "notepad/note_table.hpp"
+
+namespace korvelda::app {
+
+// A whole listing, or why the files could not be read: then nothing of it is printed.
+struct Listing {
+    std::string text;   // every line ends with '\n'
+    std::string error;  // "cannot read PATH: REASON"; empty when text holds the listing
+};
+
+// One day of a month's table: the heading ("Thursday January 3,1985"), then one line for
+// each slot in use in slot order, its time in 12-hour form and its text (" 9:00 AM Dentist",
+// "12:30 PM Lunch"), trailing blanks cut. Nothing for a day without appointments.
+std::string dayAgenda(const AppointmentTable& month, const Date& date);
+
+// Every note in use, in order, as "N. text" with trailing blanks cut.
+std::string notesText(const NoteTable& notes);
+
+// The days from `first` on (`days` of them, none past December 31, 9999) that have
+// appointments, as dayAgenda gives them, one empty line between two days.
+Listing listAgenda(const std::string& dataDir, const Date& first, int days);
+
+// notepad.dat of the data directory as notesText gives it; no file is an empty listing.
+Listing listNotes(const std::string& dataDir);
+
+}  // namespace korvelda::app

@@ -1,0 +1,116 @@
+#include "app/front.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calendar/appointment_table.hpp"
+#include "calendar/month_records.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda::app {
+namespace {
+
+using korvelda::testing::record;
+using korvelda::testing::TempDir;
+
+constexpr Date kToday{1985, 1, 3};
+
+Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
+    auto parsed = parseOptions(args, Environment{envDir});
+    EXPECT_TRUE(std::holds_alternative<Options>(parsed));
+    return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
+}
+
+TEST(Front, ScreenModesAreLeftToTheCaller) {
+    EXPECT_FALSE(runTextCommand(optionsFor({}), kToday, "UTF-8"));
+    EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, "UTF-8"));
+    const auto help = runTextCommand(optionsFor({"-h"}), kToday, "UTF-8");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->status, 0);
+    EXPECT_EQ(help->out, kHelpText);
+    const auto version = runTextCommand(optionsFor({"-V"}), kToday, "UTF-8");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->out, "Korvelda 2.10\n");
+}
+
+TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
+    TempDir dir;
+    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
+    const Options options = optionsFor({"--list", "--dir", dir.path()});
+    const auto utf8 = runTextCommand(options, kToday, "UTF-8");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->status, 0);
+    EXPECT_EQ(utf8->out, "Thursday January 3,1985\n 9:00 AM Café ═\n");
+    EXPECT_EQ(utf8->err, "");
+    const auto ascii = runTextCommand(options, kToday, "ANSI_X3.4-1968");
+    ASSERT_TRUE(ascii);
+    EXPECT_EQ(ascii->out, "Thursday January 3,1985\n 9:00 AM Caf? ?\n");
+    // Another day has nothing: no output, still status 0.
+    const auto other = runTextCommand(options, {1985, 1, 4}, "UTF-8");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 0);
+    EXPECT_EQ(other->out, "");
+}
+
+TEST(Front, TheDataDirectoryComesFromTheVariableUnlessGiven) {
+    TempDir env, given;
+    env.write("notepad.dat", {1, 0, 'e', 'n', 'v'});
+    given.write("notepad.dat", {1, 0, 'd', 'i', 'r'});
+    EXPECT_EQ(runTextCommand(optionsFor({"--notes"}, env.path()), kToday, "UTF-8")->out,
+              "1. env\n");
+    EXPECT_EQ(
+        runTextCommand(optionsFor({"--notes", "-d", given.path()}, env.path()), kToday, "UTF-8")
+            ->out,
+        "1. dir\n");
+}
+
+TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
+    TempDir dir;
+    dir.write("file", {'x'});
+    ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
+    struct Case {
+        std::vector<std::string_view> args;
+        int status;
+        std::string errStart;
+    };
+    const std::string missing = dir.file("missing");
+    const std::string file = dir.file("file");
+    const Case cases[] = {
+        {{"--list", "-d", missing},
+         2,
+         "korvelda: cannot use " + missing + " as the data directory: No such file"},
+        {{"--notes", "-d", file},
+         2,
+         "korvelda: cannot use " + file + " as the data directory: not a directory\n"},
+        {{"--notes", "-d", dir.path()}, 1, "korvelda: cannot read " + dir.file("notepad.dat")},
+        {{"--export-ics"}, 2, "korvelda: unknown option --export-ics\nUsage: korvelda"},
+        {{"--import-ics", "x.ics"}, 2, "korvelda: unknown option --import-ics\nUsage: korvelda"},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = runTextCommand(optionsFor(c.args), kToday, "UTF-8");
+        ASSERT_TRUE(outcome) << c.errStart;
+        EXPECT_EQ(outcome->status, c.status) << c.errStart;
+        EXPECT_EQ(outcome->out, "") << c.errStart;
+        EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
+    }
+    EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0) << "a missing directory is not made";
+}
+
+TEST(Front, DataDirectoryCheck) {
+    TempDir dir;
+    dir.write("file", {'x'});
+    EXPECT_EQ(dataDirProblem(dir.path()), std::nullopt);
+    EXPECT_EQ(dataDirProblem("."), std::nullopt);
+    EXPECT_EQ(dataDirProblem(dir.file("file")),
+              "cannot use " + dir.file("file") + " as the data directory: not a directory");
+    EXPECT_EQ(
+        dataDirProblem(dir.file("none")),
+        "cannot use " + dir.file("none") + " as the data directory: No such file or directory");
+}
+
+}  // namespace
+}  // namespace korvelda::app

@@ -1,0 +1,150 @@
+#include "app/listing.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "calendar/appointment_table.hpp"
+#include "calendar/month_records.hpp"
+#include "notepad/note_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda::app {
+namespace {
+
+using korvelda::testing::record;
+using korvelda::testing::records;
+using korvelda::testing::TempDir;
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(Agenda, ADayInSlotOrderWithTwelveHourTimes) {
+    TempDir dir;
+    // Written out of slot order: the listing follows the slots, not the file.
+    dir.write(
+        "Jan85apt.dat",
+        records({record(slotIndex(3, 14), "Dentist"), record(slotIndex(3, 3), "Staff meeting"),
+                 record(slotIndex(3, 10), "Lunch with Ann"), record(slotIndex(3, 9), "Noon call"),
+                 record(slotIndex(3, 1), "Early"), record(slotIndex(3, 22), "Last")}));
+    const Listing l = listAgenda(dir.path(), {1985, 1, 3}, 1);
+    EXPECT_EQ(l.error, "");
+    EXPECT_EQ(l.text,
+              "Thursday January 3,1985\n"
+              " 8:00 AM Early\n"
+              " 9:00 AM Staff meeting\n"
+              "12:00 PM Noon call\n"
+              "12:30 PM Lunch with Ann\n"
+              " 2:30 PM Dentist\n"
+              " 6:30 PM Last\n");
+}
+
+TEST(Agenda, TextIsTrimmedAndEveryByteShownAsItsGlyph) {
+    TempDir dir;
+    std::vector<std::uint8_t> cutShort = record(slotIndex(9, 5), "");
+    cutShort.resize(2 + 5);  // "     " then the end of the file: the rest reads as 255
+    dir.write("Mar2026apt.dat", records({record(slotIndex(9, 1), "Caf\x82 at 10   "),
+                                         record(slotIndex(9, 2),
+                                                "bell\x07here\x0d\x0a"
+                                                "end"),
+                                         record(slotIndex(9, 3), std::string("nul\0\0", 5)),
+                                         record(slotIndex(9, 4), ""),  // in use, but blank
+                                         record(slotIndex(9, 6), "  indented"), cutShort}));
+    const Listing l = listAgenda(dir.path(), {2026, 3, 9}, 1);
+    EXPECT_EQ(l.text,
+              "Monday March 9,2026\n"
+              " 8:00 AM Café at 10\n"
+              " 8:30 AM bell•here♪◙end\n"
+              " 9:00 AM nul\n"
+              " 9:30 AM\n"
+              "10:00 AM\n"
+              "10:30 AM   indented\n");
+}
+
+TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
+    TempDir dir;
+    dir.write("Dec2026apt.dat",
+              records({record(slotIndex(30, 3), "Packing"), record(slotIndex(31, 21), "Party")}));
+    dir.write("JAN2027APT.DAT", records({record(slotIndex(2, 1), "Back")}));  // old disk name
+    dir.write("Feb2027apt.dat", records({record(slotIndex(1, 1), "Not reached")}));
+    const Listing l = listAgenda(dir.path(), {2026, 12, 29}, 5);  // Dec 29 to Jan 2
+    EXPECT_EQ(l.error, "");
+    EXPECT_EQ(l.text,
+              "Wednesday December 30,2026\n"
+              " 9:00 AM Packing\n"
+              "\n"
+              "Thursday December 31,2026\n"
+              " 6:00 PM Party\n"
+              "\n"
+              "Saturday January 2,2027\n"
+              " 8:00 AM Back\n");
+
+    // Two-digit names for 1999, four digits from 2000 on.
+    dir.write("Dec99apt.dat", records({record(slotIndex(31, 1), "Last of 1999")}));
+    dir.write("Jan2000apt.dat", records({record(slotIndex(1, 1), "First of 2000")}));
+    EXPECT_EQ(listAgenda(dir.path(), {1999, 12, 31}, 2).text,
+              "Friday December 31,1999\n 8:00 AM Last of 1999\n\n"
+              "Saturday January 1,2000\n 8:00 AM First of 2000\n");
+}
+
+TEST(Agenda, DaysPastTheMonthsEndAreNotListed) {
+    TempDir dir;
+    dir.write("Apr2026apt.dat", records({record(slotIndex(30, 1), "Last of April"),
+                                         record(slotIndex(31, 1), "No such day")}));
+    dir.write("May2026apt.dat", records({record(slotIndex(1, 2), "May Day")}));
+    EXPECT_EQ(listAgenda(dir.path(), {2026, 4, 30}, 2).text,
+              "Thursday April 30,2026\n 8:00 AM Last of April\n\n"
+              "Friday May 1,2026\n 8:30 AM May Day\n");
+}
+
+TEST(Agenda, NothingWithoutAppointmentsAndNothingPastTheLastYear) {
+    TempDir dir;
+    EXPECT_EQ(listAgenda(dir.path(), {1985, 1, 1}, 366).text, "");
+    dir.write("Dec9999apt.dat", records({record(slotIndex(31, 1), "The end")}));
+    const Listing l = listAgenda(dir.path(), {9999, 12, 31}, 366);
+    EXPECT_EQ(l.error, "");
+    EXPECT_EQ(l.text, "Friday December 31,9999\n 8:00 AM The end\n");
+}
+
+TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
+    TempDir dir;
+    dir.write("Jan85apt.dat", records({record(slotIndex(31, 1), "Readable")}));
+    // A directory in a month file's place cannot be read, even by root.
+    ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
+    const Listing l = listAgenda(dir.path(), {1985, 1, 31}, 2);
+    EXPECT_EQ(l.text, "") << "a listing is printed whole or not at all";
+    EXPECT_NE(l.error.find("cannot read " + dir.file("Feb85apt.dat") + ": "), std::string::npos)
+        << l.error;
+    EXPECT_GT(l.error.size(), ("cannot read " + dir.file("Feb85apt.dat") + ": ").size());
+}
+
+TEST(Notes, EveryNoteInUseNumberedAndTrimmed) {
+    using notefixtures::operator+;
+    TempDir dir;
+    dir.write("notepad.dat",
+              notefixtures::record(12, "twelve") + notefixtures::record(1, "Buy stamps   ") +
+                  notefixtures::record(60, "\x9c 5 for the \x01") + notefixtures::record(30, "") +
+                  notefixtures::record(0, "zero") + notefixtures::record(61, "sixty-one"));
+    const Listing l = listNotes(dir.path());
+    EXPECT_EQ(l.error, "");
+    EXPECT_EQ(l.text, "1. Buy stamps\n12. twelve\n30.\n60. £ 5 for the ☺\n");
+}
+
+TEST(Notes, MissingIsEmptyAndUnreadableIsNamed) {
+    TempDir dir;
+    EXPECT_EQ(listNotes(dir.path()).text, "");
+    EXPECT_EQ(listNotes(dir.path()).error, "");
+
+    dir.write("NOTEPAD.DAT", bytesOf(std::string("\x02\x00", 2) + "found by any case"));
+    EXPECT_EQ(listNotes(dir.path()).text, "2. found by any case\n");
+
+    TempDir other;
+    ASSERT_EQ(::mkdir(other.file("notepad.dat").c_str(), 0755), 0);
+    const Listing l = listNotes(other.path());
+    EXPECT_EQ(l.text, "");
+    EXPECT_EQ(l.error.rfind("cannot read " + other.file("notepad.dat") + ": ", 0), 0u) << l.error;
+}
+
+}  // namespace
+}  // namespace korvelda::app
