@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "calculator/calculator.hpp"
 #include "calendar/calendar_mode.hpp"
@@ -16,6 +18,7 @@
 #include "notepad/note_file.hpp"
 #include "notepad/note_pad.hpp"
 #include "shell/app.hpp"
+#include "shell/data_files.hpp"
 #include "shell/title_screen.hpp"
 
 namespace korvelda {
@@ -163,6 +166,10 @@ void startUp(App& app) {
     ps.scheduleStale = 1;
     readSystemDate(app);
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    // The directory is this program's now (its lock is held): a temporary file of a save
+    // found there was left by a run that ended during the save.
+    removeStaleTempFiles(app.config.dataDir);
+    const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     loadMonth(app);
     loadNotes(app);
     app.dataLoaded = true;
@@ -174,6 +181,12 @@ void startUp(App& app) {
     drawTodayBox(app);
     markDay(app, attr::Reverse);
     showMainMenuLegend(app);
+    // Said at once rather than at the first save: until the next key, as a refused month
+    // change is.
+    if (unwritable) {
+        showRowEightMessage(app, "Cannot save here: " + *unwritable);
+        app.saveErrorShown = true;
+    }
 }
 
 // Saves the month and the notes. Both are tried; the first failure's message stays in
@@ -197,6 +210,10 @@ int runProgram(App& app) {
         startUp(app);
         for (;;) {
             const KeyCode k = waitForKey(app);
+            if (app.saveErrorShown && ps.programMode == mode::MainMenu) {
+                app.saveErrorShown = false;
+                clearRowEight(app);
+            }
             if (app.quitBlockedBySaveError) {
                 app.quitBlockedBySaveError = false;
                 clearRowEight(app);
