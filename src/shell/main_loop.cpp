@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -202,6 +203,25 @@ bool saveEverything(App& app) {
     return monthSaved && notesSaved;
 }
 
+// The end of a run stopped by an exception (memory ran out, say): what can be saved is, and
+// app.saveError tells standard error what happened. Status 1.
+int stopAfterError(App& app, const char* what) {
+    try {
+        std::string message = std::string("stopped by an unexpected error: ") + what;
+        if (app.dataLoaded) {
+            if (saveEverything(app)) {
+                message += "; the month and the notes were saved";
+            } else {
+                message += "; " + app.saveError;
+            }
+        }
+        app.saveError = message;
+    } catch (const std::exception&) {
+        app.saveError = "stopped by an unexpected error; the files may not have been saved";
+    }
+    return 1;
+}
+
 }  // namespace
 
 int runProgram(App& app) {
@@ -243,6 +263,8 @@ int runProgram(App& app) {
     } catch (const TerminationRequest&) {
         if (!app.dataLoaded) return 0;
         return saveEverything(app) ? 0 : 1;
+    } catch (const std::exception& e) {
+        return stopAfterError(app, e.what());
     }
     app.con.clearScreen();
     app.con.showCursor();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <set>
 #include <string>
 
@@ -96,6 +97,50 @@ TEST(DataDirectory, StaleTemporaryFilesAreRemovedAtStart) {
     EXPECT_EQ(h.run(), -1);  // on the title screen
     EXPECT_EQ(entries(h.dir.path()),
               (std::set<std::string>{".korvelda-save-notmine.tmp", "Jan85apt.dat"}));
+}
+
+// A key wait that throws what no part of the program expects, as an allocation that fails.
+class FailingTerminal : public testing::FakeTerminal {
+  public:
+    using FakeTerminal::FakeTerminal;
+    bool waitKey(int timeoutMs, RawKey& key) override {
+        if (scriptEmpty()) throw std::bad_alloc();
+        return FakeTerminal::waitKey(timeoutMs, key);
+    }
+};
+
+// An exception that reaches the top of the run ends it with status 1, but only after the
+// month (changed) and the notes are saved; saveError says what happened for standard error.
+TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
+    for (const bool monthBlocked : {false, true}) {
+        testing::FakeClock clock({1985, 1, 1, 9, 0, 0, 0});
+        FailingTerminal terminal(clock);
+        testing::TempDir dir;
+        App app(terminal, clock, AppConfig{dir.path(), ""});
+        if (monthBlocked) ASSERT_EQ(::mkdir(dir.file("Jan85apt.dat").c_str(), 0700), 0);
+        auto keys = [&](std::initializer_list<KeyCode> codes) {
+            for (KeyCode c : codes) terminal.pushKey(testing::rawKeyFor(c));
+        };
+        auto type = [&](const std::string& text) {
+            for (char c : text) terminal.pushKey(RawKey{static_cast<std::uint8_t>(c), 0});
+        };
+        keys({'x', key::F1, key::Ins});
+        type("Dentist\r");
+        keys({key::F10, key::F2, key::Ins});
+        type("Call the bank\r");
+        keys({key::F10});
+
+        EXPECT_EQ(runProgram(app), 1) << monthBlocked;
+        EXPECT_EQ(dir.read("notepad.dat"), notefixtures::record(1, "Call the bank"))
+            << monthBlocked;
+        const std::string prefix = "stopped by an unexpected error: std::bad_alloc; ";
+        if (monthBlocked) {
+            EXPECT_EQ(app.saveError, prefix + "Cannot save Jan85apt.dat: Is a directory");
+        } else {
+            EXPECT_EQ(app.saveError, prefix + "the month and the notes were saved");
+            EXPECT_EQ(dir.read("Jan85apt.dat"), testing::record(1, "Dentist"));
+        }
+    }
 }
 
 }  // namespace
