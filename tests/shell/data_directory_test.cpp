@@ -99,6 +99,23 @@ TEST(DataDirectory, StaleTemporaryFilesAreRemovedAtStart) {
               (std::set<std::string>{".korvelda-save-notmine.tmp", "Jan85apt.dat"}));
 }
 
+// A named pipe under the month's name neither holds up the start nor is replaced: the month
+// shows empty, and leaving it after an edit is refused with the reason, the edit kept.
+TEST(DataDirectory, AMonthChangeAwayFromARefusedFileSaysWhyAndStays) {
+    Harness h;
+    ASSERT_EQ(::mkfifo(h.dir.file("Jan85apt.dat").c_str(), 0600), 0);
+    h.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F2});
+    EXPECT_EQ(h.run(), -1);
+    const std::string message = "Cannot save Jan85apt.dat: not a regular file";
+    EXPECT_EQ(h.text(8, 25, 55), message + std::string(55 - message.size(), ' '));
+    EXPECT_EQ(h.bells(), 1);
+    EXPECT_EQ(h.app.ps.selMonth, 1);
+    EXPECT_EQ(h.text(11, 7, 7), "Dentist");
+    struct stat st;
+    ASSERT_EQ(::lstat(h.dir.file("Jan85apt.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // A key wait that throws what no part of the program expects, as an allocation that fails.
 class FailingTerminal : public testing::FakeTerminal {
   public:
