@@ -94,8 +94,30 @@ std::string folded(const std::string& name) {
     return f;
 }
 
-bool endsWithDat(const std::string& foldedName) {
-    return foldedName.size() > 4 && foldedName.compare(foldedName.size() - 4, 4, ".dat") == 0;
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameWithoutCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the index keeps the name: one of the shape of a month file's ("Jan85apt.dat",
+// "Dec2026apt.dat") or notepad.dat, in any letter case.
+bool indexed(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 11) return sameWithoutCase(name, "notepad.dat", 11);
+    if (length != 12 && length != 14) return false;
+    const std::size_t digits = length - 10;
+    if (!isLetter(name[0]) || !isLetter(name[1]) || !isLetter(name[2])) return false;
+    for (std::size_t i = 3; i < 3 + digits; ++i) {
+        if (!isDigit(name[i])) return false;
+    }
+    return sameWithoutCase(name + 3 + digits, "apt.dat", 7);
 }
 
 // Seconds since 1970-01-01 00:00 local time of a file time.
@@ -303,10 +325,29 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
     return true;
 }
 
+namespace {
+// The first entry of dir that equals name without regard to case, or name.
+std::string scanFor(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::string found = name;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strlen(e->d_name) == name.size() &&
+            sameWithoutCase(e->d_name, name.c_str(), name.size())) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+}  // namespace
+
 std::string DataFileIndex::resolve(const std::string& dir, const std::string& name,
                                    std::int64_t nowSeconds) {
     struct stat st;
     if (::lstat(dataPath(dir, name).c_str(), &st) == 0) return name;
+    if (!indexed(name.c_str())) return scanFor(dir, name);
     if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return name;
     const bool changed = !built_ || dir != dir_ || st.st_dev != device_ ||
                          st.st_ino != inode_ || st.st_mtim.tv_sec != mtime_.tv_sec ||
@@ -333,9 +374,9 @@ void DataFileIndex::rebuild(const std::string& dir) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
+        if (!indexed(e->d_name)) continue;
         std::string onDisk = e->d_name;
-        std::string key = folded(onDisk);
-        if (endsWithDat(key)) names_.emplace_back(std::move(key), std::move(onDisk));
+        names_.emplace_back(folded(onDisk), std::move(onDisk));
     }
     ::closedir(d);
     // Stable: of names that fold alike, the one listed first stays first.

@@ -75,9 +75,9 @@ void removeStaleTempFiles(const std::string& dir);
 // or nothing when it can.
 std::optional<std::string> directoryUnwritableReason(const std::string& dir);
 
-// The names of a directory's data files (entries ending in .dat without regard to case),
-// kept folded to lower case, so that a name missing in its exact form is found without
-// reading the whole directory. Rebuilt when the directory (its identity or its
+// The names of a directory's data files (those of the shape of a month file's, and
+// notepad.dat, in any letter case), kept folded to lower case, so that a name missing in its
+// exact form is found without reading the whole directory. Rebuilt when the directory (its identity or its
 // modification time) changes, and at every lookup while that time is so recent that a
 // change in the same tick of a coarse file-system clock would not show in it.
 class DataFileIndex {

@@ -167,12 +167,14 @@ void startUp(App& app) {
     ps.scheduleStale = 1;
     readSystemDate(app);
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    // The directory is this program's now (its lock is held): a temporary file of a save
-    // found there was left by a run that ended during the save.
-    removeStaleTempFiles(app.config.dataDir);
-    const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     loadMonth(app);
     loadNotes(app);
+    // The directory is this program's now (its lock is held): a temporary file of a save
+    // found there was left by a run that ended during the save. (After the loads: the check
+    // below changes the directory's time, which would have the notes' lookup read the
+    // directory once more.)
+    removeStaleTempFiles(app.config.dataDir);
+    const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);
     drawMonthGrid(app);

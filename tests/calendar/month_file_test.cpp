@@ -380,10 +380,14 @@ TEST_F(MonthOnDisk, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileAndTheEdits) {
         *this,
         [&] {
             ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-            if (root) ASSERT_EQ(::seteuid(65534), 0);
+            if (root) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
         },
         [&] {
-            if (root) ASSERT_EQ(::seteuid(0), 0);
+            if (root) {
+                ASSERT_EQ(::seteuid(0), 0);
+            }
             ::chmod(dir.c_str(), 0700);
         },
         std::strerror(EACCES));

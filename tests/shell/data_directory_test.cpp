@@ -38,10 +38,14 @@ class ReadOnlyDirectory {
   public:
     explicit ReadOnlyDirectory(const std::string& dir) : dir_(dir), root_(::geteuid() == 0) {
         ::chmod(dir_.c_str(), 0555);
-        if (root_) EXPECT_EQ(::seteuid(65534), 0);
+        if (root_) {
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
     }
     ~ReadOnlyDirectory() {
-        if (root_) EXPECT_EQ(::seteuid(0), 0);
+        if (root_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
         ::chmod(dir_.c_str(), 0700);
     }
 
@@ -134,7 +138,9 @@ TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
         FailingTerminal terminal(clock);
         testing::TempDir dir;
         App app(terminal, clock, AppConfig{dir.path(), ""});
-        if (monthBlocked) ASSERT_EQ(::mkdir(dir.file("Jan85apt.dat").c_str(), 0700), 0);
+        if (monthBlocked) {
+            ASSERT_EQ(::mkdir(dir.file("Jan85apt.dat").c_str(), 0700), 0);
+        }
         auto keys = [&](std::initializer_list<KeyCode> codes) {
             for (KeyCode c : codes) terminal.pushKey(testing::rawKeyFor(c));
         };

@@ -64,6 +64,12 @@ TEST(DataFileIndex, NamesMatchWithoutRegardToCaseWhenTheExactOneIsMissing) {
     // A symbolic link to nothing stands under its name all the same.
     ASSERT_EQ(::symlink("nowhere", dir.file("NOTEPAD.DAT").c_str()), 0);
     EXPECT_EQ(index.resolve(dir.path(), "notepad.dat", kLongBefore), "NOTEPAD.DAT");
+    // A name of another shape than the data files' is looked for all the same.
+    dir.write("LPT1.PRN", {});
+    EXPECT_EQ(index.resolve(dir.path(), "lpt1.prn", kLongBefore), "LPT1.PRN");
+    EXPECT_EQ(index.resolve(dir.path(), "Jan2026apt.dat", kLongBefore), "Jan2026apt.dat");
+    dir.write("jan2026APT.DAT", {});
+    EXPECT_EQ(index.resolve(dir.path(), "Jan2026apt.dat", kLongBefore), "jan2026APT.DAT");
 }
 
 // The directory is read again only when its time changes, or while that time is too recent
