@@ -86,15 +86,14 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// Letter case is folded for ASCII letters only, as the old file systems did.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string folded(const std::string& name) {
     std::string f = name;
-    for (char& c : f) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : f) c = lower(c);
     return f;
 }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameWithoutCase(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -362,8 +361,9 @@ std::string DataFileIndex::resolve(const std::string& dir, const std::string& na
         rebuild(dir);
     }
     const std::string key = folded(name);
-    auto it = std::lower_bound(names_.begin(), names_.end(), key,
-                               [](const auto& entry, const std::string& k) { return entry.first < k; });
+    auto it = std::lower_bound(
+        names_.begin(), names_.end(), key,
+        [](const auto& entry, const std::string& k) { return entry.first < k; });
     if (it != names_.end() && it->first == key) return it->second;
     return name;
 }

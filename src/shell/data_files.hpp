@@ -77,9 +77,9 @@ std::optional<std::string> directoryUnwritableReason(const std::string& dir);
 
 // The names of a directory's data files (those of the shape of a month file's, and
 // notepad.dat, in any letter case), kept folded to lower case, so that a name missing in its
-// exact form is found without reading the whole directory. Rebuilt when the directory (its identity or its
-// modification time) changes, and at every lookup while that time is so recent that a
-// change in the same tick of a coarse file-system clock would not show in it.
+// exact form is found without reading the whole directory. Rebuilt when the directory (its
+// identity or its modification time) changes, and at every lookup while that time is so
+// recent that a change in the same tick of a coarse file-system clock would not show in it.
 class DataFileIndex {
 public:
     // The name under which `name` stands in dir: the name itself when an entry of that name

@@ -61,5 +61,6 @@ status="$(e2e_wait_exit)"
 { printf '\001\000Synced note'; printf '%59s' ''; } > "$E2E_DIR/expected.dat"
 cmp "$E2E_DIR/expected.dat" "$E2E_DIR/synced/notes.dat" || e2e_fail "the target differs"
 [ "$(stat -c %a "$E2E_DIR/synced/notes.dat")" = 600 ] || e2e_fail "the target's mode changed"
-[ "$(ls -A "$E2E_DIR/synced")" = notes.dat ] || e2e_fail "left in synced: $(ls -A "$E2E_DIR/synced")"
+left="$(ls -A "$E2E_DIR/synced")"
+[ "$left" = notes.dat ] || e2e_fail "in the synced folder: $left"
 e2e_pass

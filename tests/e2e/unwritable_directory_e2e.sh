@@ -14,8 +14,8 @@ if [ "$(id -u)" = 0 ]; then
     {
         echo '#!/usr/bin/env bash'
         echo 'preload="$LD_PRELOAD"; unset LD_PRELOAD FAKETIME_SHARED'
-        printf 'exec setpriv --reuid=nobody --regid=nogroup --clear-groups env LD_PRELOAD="$preload" %q "$@"\n' \
-            "$real"
+        printf 'exec setpriv --reuid=nobody --regid=nogroup --clear-groups \\\n'
+        printf '    env LD_PRELOAD="$preload" %q "$@"\n' "$real"
     } > "$E2E_BIN"
 else
     printf '#!/usr/bin/env bash\nexec %q "$@"\n' "$real" > "$E2E_BIN"
