@@ -76,8 +76,9 @@ test-asan: deps
 	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit
 
 bench: build
-	@cmake --build $(BUILD) --target korvelda_bench
+	@cmake --build $(BUILD) --target korvelda_bench korvelda_month_bench
 	@./$(BUILD)/korvelda_bench ./$(BUILD)/korvelda
+	@./$(BUILD)/korvelda_month_bench ./$(BUILD)/korvelda
 
 clean:
 	rm -rf build build-asan

@@ -18,9 +18,9 @@ struct AppointmentTable {
     // The name the month's file has on disk (it may differ in case from the built name);
     // empty when no file was found.
     char diskName[64]{};
-    // The error (errno) that kept a standing file from being read, 0 when it was read or
-    // is missing: the month on view is then not the file's, and must not be saved over it.
-    int readError = 0;
+    // Why a standing file could not be read, empty when it was read or is missing: the
+    // month on view is then not the file's, and must not be saved over it.
+    char readError[64]{};
 };
 
 // The table index of day d (1..31), slot s (1..22).

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -68,22 +67,22 @@ void encodeMonthFile(const AppointmentTable& table, std::vector<std::uint8_t>& b
 void loadMonth(App& app) {
     char name[kMonthFileNameSize];
     monthFileName(app.ps.selMonth, app.ps.selYear, name);
-    const std::string& dir = app.config.dataDir;
-    const std::string found = resolveDataFileName(dir, name);
-    const std::string path = dataPath(dir, found);
+    const std::string found = findDataFile(app, name);
+    const std::string path = dataPath(app.config.dataDir, found);
 
     AppointmentTable& table = app.appointments;
+    // A symbolic link to nothing counts as standing: the save creates its target.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && found.size() < sizeof table.diskName) {
+    if (::lstat(path.c_str(), &st) == 0 && found.size() < sizeof table.diskName) {
         std::memcpy(table.diskName, found.c_str(), found.size() + 1);
     } else {
         table.diskName[0] = '\0';
     }
 
     std::vector<std::uint8_t> bytes;
-    table.readError = 0;
-    if (!readDataFile(path, bytes)) {
-        if (errno != ENOENT) table.readError = errno;
+    const ReadResult read = readDataFile(path, bytes);
+    std::memcpy(table.readError, read.reason, sizeof table.readError);
+    if (read.status != ReadStatus::Read) {
         clearAppointments(table);
         clearDayFlags(app.ps.dayHasAppointments);
         return;
@@ -101,8 +100,8 @@ bool saveMonth(App& app) {
     monthFileName(ps.selMonth, ps.selYear, built);
     const std::string name = app.appointments.diskName[0] ? app.appointments.diskName : built;
 
-    if (app.appointments.readError != 0) {
-        app.saveError = "Cannot save " + name + ": " + std::strerror(app.appointments.readError);
+    if (app.appointments.readError[0]) {
+        app.saveError = "Cannot save " + name + ": " + app.appointments.readError;
         return false;
     }
     std::vector<std::uint8_t> bytes;

@@ -1,6 +1,7 @@
 #include "notepad/note_file.hpp"
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,21 +61,22 @@ std::size_t writeNoteRecords(const NoteTable& notes, std::uint8_t (&out)[kNotesF
 
 void loadNotes(App& app) {
     NoteTable& notes = app.notes;
-    const std::string name = resolveDataFileName(app.config.dataDir, kNotesFileName);
-    std::vector<std::uint8_t> bytes;
-    notes.readError[0] = 0;
-    if (!readDataFile(dataPath(app.config.dataDir, name), bytes)) {
-        const int err = errno;
-        clearNotes(notes);
-        if (err == ENOENT) {
-            notes.diskName[0] = 0;
-            return;
-        }
+    const std::string name = findDataFile(app, kNotesFileName);
+    const std::string path = dataPath(app.config.dataDir, name);
+    // A symbolic link to nothing counts as standing: the save creates its target.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
         std::snprintf(notes.diskName, sizeof notes.diskName, "%s", name.c_str());
-        std::snprintf(notes.readError, sizeof notes.readError, "%s", std::strerror(err));
+    } else {
+        notes.diskName[0] = 0;
+    }
+    std::vector<std::uint8_t> bytes;
+    const ReadResult read = readDataFile(path, bytes);
+    std::memcpy(notes.readError, read.reason, sizeof notes.readError);
+    if (read.status != ReadStatus::Read) {
+        clearNotes(notes);
         return;
     }
-    std::snprintf(notes.diskName, sizeof notes.diskName, "%s", name.c_str());
     readNoteRecords(notes, bytes.data(), bytes.size());
 }
 

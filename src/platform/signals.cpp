@@ -70,6 +70,9 @@ void installSignalHandlers() {
     // through the pipe (poll is never restarted).
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, SA_RESTART);
     handle(SIGWINCH, onResize, SA_RESTART);
+    // A reader that goes away, or a file-size limit, is a failed write (EPIPE, EFBIG) that
+    // the print or save reports, never the end of the program with the edits lost.
+    for (int sig : {SIGPIPE, SIGXFSZ}) handle(sig, SIG_IGN, 0);
     // SA_RESETHAND: a second fault inside the handler ends the program at once.
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);

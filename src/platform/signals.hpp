@@ -9,7 +9,8 @@ namespace korvelda::platform {
 
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT become a termination request; SIGWINCH a resize;
 // SIGSEGV, SIGABRT, SIGBUS, SIGFPE restore the terminal and then end the program as they
-// would have. Installed once, before the terminal is set up.
+// would have; SIGPIPE and SIGXFSZ are ignored. Installed once, before the terminal is set
+// up.
 void installSignalHandlers();
 
 // Becomes readable when a signal came in (a key wait polls it beside the keyboard).

@@ -8,6 +8,7 @@
 #include "notepad/note_table.hpp"
 #include "shell/clock_source.hpp"
 #include "shell/console.hpp"
+#include "shell/data_files.hpp"
 #include "shell/program_state.hpp"
 #include "shell/terminal.hpp"
 
@@ -37,13 +38,15 @@ struct App {
     ProgramClock clock;
     Console con;
     AppConfig config;
+    // The data directory's file names, for lookups without regard to case.
+    DataFileIndex dataFiles;
 
     // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
     std::string saveError;
     // Set when a save failed at quit: a second F10 right after ends without saving.
     bool quitBlockedBySaveError = false;
-    // Set while a failed save's message stands on row 8 in calendar mode; the next key
-    // clears it.
+    // Set while a failed save's message stands on row 8 in calendar mode, or the start's
+    // "Cannot save here" in the main menu; the next key clears it.
     bool saveErrorShown = false;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;

@@ -2,28 +2,337 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
+#include "shell/app.hpp"
+
 namespace korvelda {
+
+namespace {
+
+constexpr char kTempPrefix[] = ".korvelda-save-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr std::size_t kTempRandomLength = 12;
+constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// Links followed before a chain counts as a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+// A directory's modification time this close to now (or later) may not show a change made
+// in the same tick: FAT keeps it to 2 s, some file systems to the second.
+constexpr std::int64_t kRecentSeconds = 3;
+
+void setReason(ReadResult& result, const char* reason) {
+    result.status = ReadStatus::Unreadable;
+    std::snprintf(result.reason, sizeof result.reason, "%s", reason);
+}
+
+// Why a stat of a data file's target refuses it as one, or nullptr for a regular file.
+const char* refusal(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return nullptr;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The file a save of path replaces: path itself, or the end of its chain of symbolic links
+// (which need not exist). False, with errno, for a loop or a link that cannot be read.
+bool finalTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (n < 0) return false;
+        link[n] = '\0';
+        if (link[0] == '/') {
+            target = link;
+        } else {
+            const std::string dir = directoryOf(target);
+            target = (dir == "/" ? dir : dir + "/") + link;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+void syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is done and the file complete whatever this gives: some file systems
+    // cannot sync a directory, and the save must not then be reported as failed.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Letter case is folded for ASCII letters only, as the old file systems did.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(const std::string& name) {
+    std::string f = name;
+    for (char& c : f) c = lower(c);
+    return f;
+}
+
+bool sameWithoutCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the index keeps the name: one of the shape of a month file's ("Jan85apt.dat",
+// "Dec2026apt.dat") or notepad.dat, in any letter case.
+bool indexed(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 11) return sameWithoutCase(name, "notepad.dat", 11);
+    if (length != 12 && length != 14) return false;
+    const std::size_t digits = length - 10;
+    if (!isLetter(name[0]) || !isLetter(name[1]) || !isLetter(name[2])) return false;
+    for (std::size_t i = 3; i < 3 + digits; ++i) {
+        if (!isDigit(name[i])) return false;
+    }
+    return sameWithoutCase(name + 3 + digits, "apt.dat", 7);
+}
+
+// Seconds since 1970-01-01 00:00 local time of a file time.
+std::int64_t localSeconds(std::time_t t) {
+    tm local{};
+    if (!::localtime_r(&t, &local)) return 0;
+    return daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 +
+           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace
 
 std::string dataPath(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir == ".") return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-std::string resolveDataFileName(const std::string& dir, const std::string& name) {
+ReadResult readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    ReadResult result;
+    // What stands under the name is looked at before it is opened: opening a device can
+    // have effects of its own, and opening a named pipe can wait for a writer.
     struct stat st;
-    if (::stat(dataPath(dir, name).c_str(), &st) == 0) return name;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            result.status = ReadStatus::Missing;
+        } else {
+            setReason(result, std::strerror(errno));
+        }
+        return result;
+    }
+    if (const char* why = refusal(st)) {
+        setReason(result, why);
+        return result;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) {
+        setReason(result, std::strerror(EFBIG));
+        return result;
+    }
+    // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
+    // wait for it; the descriptor's own stat decides.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            result.status = ReadStatus::Missing;
+        } else {
+            setReason(result, std::strerror(errno));
+        }
+        return result;
+    }
+    if (::fstat(fd, &st) != 0) {
+        setReason(result, std::strerror(errno));
+    } else if (const char* why = refusal(st)) {
+        setReason(result, why);
+    }
+    if (result.status != ReadStatus::Read) {
+        ::close(fd);
+        return result;
+    }
+    // A file that grows while it is read is still cut off at one byte past the limit.
+    std::uint8_t buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setReason(result, std::strerror(errno));
+            break;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > kDataFileMaxSize) {
+            setReason(result, std::strerror(EFBIG));
+            break;
+        }
+    }
+    ::close(fd);
+    if (result.status != ReadStatus::Read) bytes.clear();
+    return result;
+}
+
+bool isTempFileName(const char* name) {
+    const std::size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+    if (std::strlen(name) != prefix + kTempRandomLength + suffix) return false;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+    for (std::size_t i = prefix; i < prefix + kTempRandomLength; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return std::strcmp(name + prefix + kTempRandomLength, kTempSuffix) == 0;
+}
+
+std::string tempFileName(std::uint64_t random) {
+    std::string name = kTempPrefix;
+    for (std::size_t i = 0; i < kTempRandomLength; ++i) {
+        name.push_back(kTempAlphabet[random % 36]);
+        random /= 36;
+    }
+    return name + kTempSuffix;
+}
+
+std::uint64_t systemRandom() {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) == sizeof value) return value;
+    // Without getrandom: /dev/urandom. Failing both, the name is a guessable one, which
+    // O_EXCL|O_NOFOLLOW still keeps from being redirected.
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const ssize_t n = ::read(fd, &value, sizeof value);
+        ::close(fd);
+        if (n == sizeof value) return value;
+    }
+    return static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+           reinterpret_cast<std::uintptr_t>(&value);
+}
+
+TempFile createTempFile(const std::string& dir, RandomSource random) {
+    TempFile temp;
+    // A taken name is tried again with a fresh one, but not for ever: a directory full of
+    // planted names (or a random source stuck on one) ends with EEXIST.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.path = dataPath(dir, tempFileName(random()));
+        temp.fd = ::open(temp.path.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (temp.fd >= 0) {
+            temp.error = 0;
+            return temp;
+        }
+        temp.error = errno;
+        if (temp.error != EEXIST && temp.error != EINTR) break;
+    }
+    temp.path.clear();
+    return temp;
+}
+
+void removeStaleTempFiles(const std::string& dir) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    const int fd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        // unlinkat without AT_REMOVEDIR: a symbolic link goes, never what it points to, and
+        // a directory of that name stays.
+        if (isTempFileName(e->d_name)) (void)::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
+    TempFile temp = createTempFile(dir.empty() ? "." : dir);
+    if (temp.fd < 0) return std::string(std::strerror(temp.error));
+    ::close(temp.fd);
+    if (::unlink(temp.path.c_str()) != 0) return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         std::string& reason) {
+    std::string target;
+    if (!finalTarget(path, target)) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    // The new file takes the old one's permissions (a private file stays private); a new
+    // file gets what creating it would have given.
+    mode_t mode = 0644 & ~currentUmask();
+    struct stat old;
+    if (::lstat(target.c_str(), &old) == 0) {
+        if (const char* why = refusal(old)) {
+            reason = why;
+            return false;
+        }
+        mode = old.st_mode & 0777;
+    } else if (errno != ENOENT) {
+        reason = std::strerror(errno);
+        return false;
+    }
+
+    const std::string dir = directoryOf(target);
+    TempFile temp = createTempFile(dir);
+    if (temp.fd < 0) {
+        reason = std::strerror(temp.error);
+        return false;
+    }
+    const int fd = temp.fd;
+    auto fail = [&](int err, bool open) {
+        reason = std::strerror(err);
+        if (open) ::close(fd);
+        ::unlink(temp.path.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno, true);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // Where the file system keeps no permissions this may fail; the save goes on regardless.
+    (void)::fchmod(fd, mode);
+    if (::fsync(fd) != 0) return fail(errno, true);
+    if (::close(fd) != 0) return fail(errno, false);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) return fail(errno, false);
+    syncDirectory(dir);
+    return true;
+}
+
+namespace {
+// The first entry of dir that equals name without regard to case, or name.
+std::string scanFor(const std::string& dir, const std::string& name) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return name;
     std::string found = name;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (std::strlen(e->d_name) == name.size() &&
+            sameWithoutCase(e->d_name, name.c_str(), name.size())) {
             found = e->d_name;
             break;
         }
@@ -31,67 +340,58 @@ std::string resolveDataFileName(const std::string& dir, const std::string& name)
     ::closedir(d);
     return found;
 }
+}  // namespace
 
-bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::uint8_t buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+std::string DataFileIndex::resolve(const std::string& dir, const std::string& name,
+                                   std::int64_t nowSeconds) {
+    struct stat st;
+    if (::lstat(dataPath(dir, name).c_str(), &st) == 0) return name;
+    if (!indexed(name.c_str())) return scanFor(dir, name);
+    if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return name;
+    const bool changed = !built_ || dir != dir_ || st.st_dev != device_ ||
+                         st.st_ino != inode_ || st.st_mtim.tv_sec != mtime_.tv_sec ||
+                         st.st_mtim.tv_nsec != mtime_.tv_nsec;
+    const bool recent = localSeconds(st.st_mtim.tv_sec) >= nowSeconds - kRecentSeconds;
+    if (changed || recent) {
+        dir_ = dir;
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+        // The time from before the scan: a change during the scan shows as a change later.
+        mtime_ = st.st_mtim;
+        rebuild(dir);
     }
-    ::close(fd);
-    return true;
+    const std::string key = folded(name);
+    auto it = std::lower_bound(
+        names_.begin(), names_.end(), key,
+        [](const auto& entry, const std::string& k) { return entry.first < k; });
+    if (it != names_.end() && it->first == key) return it->second;
+    return name;
 }
 
-bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         std::string& reason) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
+void DataFileIndex::rebuild(const std::string& dir) {
+    names_.clear();
+    built_ = false;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        if (!indexed(e->d_name)) continue;
+        std::string onDisk = e->d_name;
+        names_.emplace_back(folded(onDisk), std::move(onDisk));
     }
-    // The new file takes the old one's permissions (a private file stays private). Where
-    // the file system keeps no permissions this may fail; the save goes on regardless.
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 0777);
-    auto fail = [&](int err) {
-        reason = std::strerror(err);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    ::closedir(d);
+    // Stable: of names that fold alike, the one listed first stays first.
+    std::stable_sort(names_.begin(), names_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    built_ = true;
+}
+
+std::string findDataFile(App& app, const std::string& name) {
+    const LocalTime t = app.clock.now();
+    // The clock source's own time: the offset that Reset Date and Reset Time set does not
+    // move the file system's clock.
+    const std::int64_t now = daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 +
+                             t.minute * 60 + t.second - app.clock.offsetSeconds();
+    return app.dataFiles.resolve(app.config.dataDir, name, now);
 }
 
 }  // namespace korvelda

@@ -1,27 +1,109 @@
 // Reading and writing the data files: byte for byte, names matched without regard to case
 // when the exact one is missing, saves that replace the old file only when complete.
+//
+// Only regular files are data files: a named pipe, a device or a directory standing under a
+// data file's name is never opened for reading (nothing can block or run without end) and
+// never replaced. A data file that is a symbolic link stays one: its target is saved.
 #pragma once
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvelda {
+struct App;
 
 // dir/name (just name for the current directory).
 std::string dataPath(const std::string& dir, const std::string& name);
 
-// The name under which `name` stands in dir: the name itself when it exists, otherwise
-// the first entry that equals it without regard to case, otherwise `name`.
-std::string resolveDataFileName(const std::string& dir, const std::string& name);
+// No valid data file comes near this size (a full month is 23,188 bytes); a larger one is
+// never read.
+constexpr std::size_t kDataFileMaxSize = std::size_t{1} << 20;
 
-// Reads the whole file; false when it cannot be opened or read, with errno saying why
-// (ENOENT: there is no such file).
-bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+enum class ReadStatus {
+    Read,        // the bytes are the whole file
+    Missing,     // there is no such file (a symbolic link to nothing included)
+    Unreadable,  // something stands under the name but cannot be read: reason says why
+};
+struct ReadResult {
+    ReadStatus status = ReadStatus::Read;
+    char reason[64]{};  // "Permission denied", "not a regular file", "File too large", ...
+};
 
-// Writes a temporary file beside path (with the old file's permissions, if there is one),
-// syncs it and renames it over path. On failure the old file is unchanged, the temporary
-// file removed, and reason says why.
+// Reads the whole file into bytes (empty unless Read). What is not a regular file, or is
+// larger than kDataFileMaxSize, is Unreadable without a byte read.
+ReadResult readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Saves data as the file at path: a temporary file in the directory of the file (of the
+// final target, when path is a symbolic link, so that the link stays), written with the old
+// file's permissions, synced and renamed over it; then the directory is synced. A link to
+// nothing gets its target created. On failure, or when the target stands but is no regular
+// file, the old file is unchanged, no temporary file is left, and reason says why.
 bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
                          std::string& reason);
+
+// A save's temporary files are named ".korvelda-save-" + 12 characters of [0-9a-z] + ".tmp",
+// a name no user file has; the 12 characters spell a random number.
+bool isTempFileName(const char* name);
+std::string tempFileName(std::uint64_t random);
+
+// Where the random numbers of temporary names come from; tests give their own sequence.
+using RandomSource = std::function<std::uint64_t()>;
+std::uint64_t systemRandom();
+
+struct TempFile {
+    int fd = -1;       // open for writing; -1 when none could be created
+    std::string path;  // dir/name
+    int error = 0;     // errno when fd is -1
+};
+// A new, empty temporary file in dir, made with O_CREAT|O_EXCL|O_NOFOLLOW and mode 0600:
+// a name that is taken (by a planted file or symbolic link, say) is never opened, another
+// name is tried instead.
+TempFile createTempFile(const std::string& dir, RandomSource random = systemRandom);
+
+// Removes every entry of dir that has the temporary pattern. Called at start, while this
+// program holds the directory's lock: such files are left by a run that ended mid-save.
+void removeStaleTempFiles(const std::string& dir);
+
+// Why nothing can be saved in dir (a temporary file cannot be created and removed there),
+// or nothing when it can.
+std::optional<std::string> directoryUnwritableReason(const std::string& dir);
+
+// The names of a directory's data files (those of the shape of a month file's, and
+// notepad.dat, in any letter case), kept folded to lower case, so that a name missing in its
+// exact form is found without reading the whole directory. Rebuilt when the directory (its
+// identity or its modification time) changes, and at every lookup while that time is so
+// recent that a change in the same tick of a coarse file-system clock would not show in it.
+class DataFileIndex {
+public:
+    // The name under which `name` stands in dir: the name itself when an entry of that name
+    // exists, otherwise the first entry of the directory that equals it without regard to
+    // case, otherwise `name`. nowSeconds: the local time now, in seconds since 1970-01-01
+    // 00:00 local time.
+    std::string resolve(const std::string& dir, const std::string& name,
+                        std::int64_t nowSeconds);
+
+private:
+    void rebuild(const std::string& dir);
+
+    bool built_ = false;
+    std::string dir_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    timespec mtime_{};
+    // (folded name, name on disk), sorted by the folded name; of names that fold alike the
+    // first one the directory lists.
+    std::vector<std::pair<std::string, std::string>> names_;
+};
+
+// `name` as it stands in app's data directory (see DataFileIndex::resolve), looked up
+// through app.dataFiles with the time of app's clock source.
+std::string findDataFile(App& app, const std::string& name);
 
 }  // namespace korvelda

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
 
 #include "calculator/calculator.hpp"
 #include "calendar/calendar_mode.hpp"
@@ -16,6 +19,7 @@
 #include "notepad/note_file.hpp"
 #include "notepad/note_pad.hpp"
 #include "shell/app.hpp"
+#include "shell/data_files.hpp"
 #include "shell/title_screen.hpp"
 
 namespace korvelda {
@@ -165,6 +169,12 @@ void startUp(App& app) {
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     loadMonth(app);
     loadNotes(app);
+    // The directory is this program's now (its lock is held): a temporary file of a save
+    // found there was left by a run that ended during the save. (After the loads: the check
+    // below changes the directory's time, which would have the notes' lookup read the
+    // directory once more.)
+    removeStaleTempFiles(app.config.dataDir);
+    const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);
     drawMonthGrid(app);
@@ -174,6 +184,12 @@ void startUp(App& app) {
     drawTodayBox(app);
     markDay(app, attr::Reverse);
     showMainMenuLegend(app);
+    // Said at once rather than at the first save: until the next key, as a refused month
+    // change is.
+    if (unwritable) {
+        showRowEightMessage(app, "Cannot save here: " + *unwritable);
+        app.saveErrorShown = true;
+    }
 }
 
 // Saves the month and the notes. Both are tried; the first failure's message stays in
@@ -189,6 +205,25 @@ bool saveEverything(App& app) {
     return monthSaved && notesSaved;
 }
 
+// The end of a run stopped by an exception (memory ran out, say): what can be saved is, and
+// app.saveError tells standard error what happened. Status 1.
+int stopAfterError(App& app, const char* what) {
+    try {
+        std::string message = std::string("stopped by an unexpected error: ") + what;
+        if (app.dataLoaded) {
+            if (saveEverything(app)) {
+                message += "; the month and the notes were saved";
+            } else {
+                message += "; " + app.saveError;
+            }
+        }
+        app.saveError = message;
+    } catch (const std::exception&) {
+        app.saveError = "stopped by an unexpected error; the files may not have been saved";
+    }
+    return 1;
+}
+
 }  // namespace
 
 int runProgram(App& app) {
@@ -197,6 +232,10 @@ int runProgram(App& app) {
         startUp(app);
         for (;;) {
             const KeyCode k = waitForKey(app);
+            if (app.saveErrorShown && ps.programMode == mode::MainMenu) {
+                app.saveErrorShown = false;
+                clearRowEight(app);
+            }
             if (app.quitBlockedBySaveError) {
                 app.quitBlockedBySaveError = false;
                 clearRowEight(app);
@@ -226,6 +265,8 @@ int runProgram(App& app) {
     } catch (const TerminationRequest&) {
         if (!app.dataLoaded) return 0;
         return saveEverything(app) ? 0 : 1;
+    } catch (const std::exception& e) {
+        return stopAfterError(app, e.what());
     }
     app.con.clearScreen();
     app.con.showCursor();

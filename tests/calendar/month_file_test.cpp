@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -371,12 +372,106 @@ TEST_F(MonthOnDisk, ASaveThatRunsOutOfRoomKeepsTheOldFileAndTheEdits) {
         std::strerror(EFBIG));
 }
 
+// Root writes into read-only directories: it saves with another user's rights here.
 TEST_F(MonthOnDisk, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileAndTheEdits) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     const std::string dir = h.dir.path();
+    const bool root = ::geteuid() == 0;
     expectFailedSaveKeepsEverything(
-        *this, [&] { ::chmod(dir.c_str(), 0555); }, [&] { ::chmod(dir.c_str(), 0700); },
+        *this,
+        [&] {
+            ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+            if (root) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
+        },
+        [&] {
+            if (root) {
+                ASSERT_EQ(::seteuid(0), 0);
+            }
+            ::chmod(dir.c_str(), 0700);
+        },
         std::strerror(EACCES));
+}
+
+// What stands under the month's name but is no regular file, or is larger than any month
+// file, is never read (the month shows empty, and loading does not block) and never saved
+// over: the save says why.
+TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file"},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
+         "Is a directory"},
+        {"a file of 1 MiB and a byte",
+         [](const std::string& p) {
+             Bytes big = record(1, "real appointment");
+             big.resize((1 << 20) + 1, 'x');
+             std::FILE* f = std::fopen(p.c_str(), "wb");
+             ASSERT_NE(f, nullptr);
+             std::fwrite(big.data(), 1, big.size(), f);
+             std::fclose(f);
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        const std::string path = fresh.dir.file("JAN85APT.DAT");  // found without regard to case
+        c.make(path);
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0) << c.what;
+        fresh.app.ps.selDay = 1;
+        fresh.app.ps.selMonth = 1;
+        fresh.app.ps.selYear = 1985;
+        loadMonth(fresh.app);
+        EXPECT_EQ(fresh.app.appointments.slots[1].bytes[0], kSlotEmpty) << c.what;
+        EXPECT_EQ(fresh.app.ps.dayHasAppointments[1], 0) << c.what;
+
+        AppointmentSlot& typed = fresh.app.appointments.slots[slotIndex(2, 1)];
+        typed.bytes[0] = kSlotInUse;
+        fresh.app.ps.appointmentsDirty = 1;
+        EXPECT_FALSE(saveMonth(fresh.app)) << c.what;
+        EXPECT_EQ(fresh.app.saveError, std::string("Cannot save JAN85APT.DAT: ") + c.reason)
+            << c.what;
+        EXPECT_EQ(fresh.app.ps.appointmentsDirty, 1) << c.what;
+        struct stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+        EXPECT_FALSE(fresh.dir.exists("Jan85apt.dat")) << c.what;
+    }
+}
+
+// A month file that is a symbolic link stays one: its target holds the saved month. A link
+// to nothing has its target created.
+TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
+    testing::TempDir synced;
+    synced.write("january.dat", record(1, "synced"));
+    ASSERT_EQ(::symlink(synced.file("january.dat").c_str(), h.dir.file("Jan85apt.dat").c_str()),
+              0);
+    ASSERT_EQ(::symlink(synced.file("february.dat").c_str(), h.dir.file("FEB85APT.DAT").c_str()),
+              0);
+    for (int month : {1, 2}) {
+        selectMonth(month, 1985);
+        loadMonth(h.app);
+        setSlot(1, 2, "added");
+        ASSERT_TRUE(saveMonth(h.app)) << h.app.saveError;
+    }
+    EXPECT_EQ(synced.read("january.dat"), records({record(1, "synced"), record(2, "added")}));
+    EXPECT_EQ(synced.read("february.dat"), record(2, "added"));
+    EXPECT_EQ(files(), (std::set<std::string>{"FEB85APT.DAT", "Jan85apt.dat"}));
+    struct stat st;
+    for (const char* name : {"Jan85apt.dat", "FEB85APT.DAT"}) {
+        ASSERT_EQ(::lstat(h.dir.file(name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -150,8 +151,9 @@ TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
 
 // A notepad.dat that is there but cannot be read loads as an empty pad; saving that pad
 // would replace the file and lose its notes, so the quit is refused and says why. The
-// failures happen for root as well: a directory, and a link to /proc/self/mem, which
-// opens but whose read at offset 0 fails with EIO.
+// failures happen for root as well: a directory, a link to /proc/self/mem, which opens but
+// whose read at offset 0 fails with EIO, and what is never read at all: a named pipe (whose
+// open would wait for a writer), a device without end, a file larger than any notepad.dat.
 TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
     struct Case {
         const char* what;
@@ -164,6 +166,21 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
         {"a read that fails",
          [](const std::string& path) { ::symlink("/proc/self/mem", path.c_str()); },
          "Input/output error"},
+        {"a named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); },
+         "not a regular file"},
+        {"a file of 1 MiB and a byte",
+         [](const std::string& path) {
+             ::symlink("big", path.c_str());  // a link to a regular file is read as one
+             Bytes big = record(1, "a note");
+             big.resize((1 << 20) + 1, ' ');
+             std::FILE* f = std::fopen((path.substr(0, path.rfind('/')) + "/big").c_str(), "wb");
+             std::fwrite(big.data(), 1, big.size(), f);
+             std::fclose(f);
+         },
+         "File too large"},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -176,6 +193,8 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
         struct stat st;
         ASSERT_EQ(::lstat(h.dir.file("notepad.dat").c_str(), &st), 0) << c.what;
         EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << ": the file was replaced";
+        for (int i = 2; i <= 60; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i])) << c.what << i;
+        EXPECT_EQ(textOf(h.app.notes.lines[1]), padded("typed")) << c.what;
     }
 }
 

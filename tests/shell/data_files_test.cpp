@@ -1,7 +1,14 @@
 #include "shell/data_files.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
 
 #include "support/harness.hpp"
 
@@ -9,14 +16,90 @@ namespace korvelda {
 namespace {
 
 using testing::TempDir;
+using Bytes = std::vector<std::uint8_t>;
 
-TEST(DataFiles, NamesMatchWithoutRegardToCaseWhenTheExactOneIsMissing) {
+// Every name in the directory, "." and ".." aside.
+std::set<std::string> entries(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Seconds since 1970 (local) of two moments far from any file of this machine: a "now"
+// long after the directory's time, and one before it (a time from the future is recent).
+const std::int64_t kLongAfter = daysFromCivil(2090, 1, 1) * 86400;
+const std::int64_t kLongBefore = daysFromCivil(1980, 1, 1) * 86400;
+
+void setDirectoryTime(const std::string& dir, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+}
+
+TEST(DataFileIndex, NamesMatchWithoutRegardToCaseWhenTheExactOneIsMissing) {
     TempDir dir;
-    EXPECT_EQ(resolveDataFileName(dir.path(), "Jan85apt.dat"), "Jan85apt.dat");
+    DataFileIndex index;
+    EXPECT_EQ(index.resolve(dir.path(), "Jan85apt.dat", kLongBefore), "Jan85apt.dat");
     dir.write("JAN85APT.DAT", {1});
-    EXPECT_EQ(resolveDataFileName(dir.path(), "Jan85apt.dat"), "JAN85APT.DAT");
+    EXPECT_EQ(index.resolve(dir.path(), "Jan85apt.dat", kLongBefore), "JAN85APT.DAT");
+    EXPECT_EQ(index.resolve(dir.path(), "jan85apt.DAT", kLongBefore), "JAN85APT.DAT");
     dir.write("Jan85apt.dat", {2});
-    EXPECT_EQ(resolveDataFileName(dir.path(), "Jan85apt.dat"), "Jan85apt.dat");
+    EXPECT_EQ(index.resolve(dir.path(), "Jan85apt.dat", kLongBefore), "Jan85apt.dat");
+    // A symbolic link to nothing stands under its name all the same.
+    ASSERT_EQ(::symlink("nowhere", dir.file("NOTEPAD.DAT").c_str()), 0);
+    EXPECT_EQ(index.resolve(dir.path(), "notepad.dat", kLongBefore), "NOTEPAD.DAT");
+    // A name of another shape than the data files' is looked for all the same.
+    dir.write("LPT1.PRN", {});
+    EXPECT_EQ(index.resolve(dir.path(), "lpt1.prn", kLongBefore), "LPT1.PRN");
+    EXPECT_EQ(index.resolve(dir.path(), "Jan2026apt.dat", kLongBefore), "Jan2026apt.dat");
+    dir.write("jan2026APT.DAT", {});
+    EXPECT_EQ(index.resolve(dir.path(), "Jan2026apt.dat", kLongBefore), "jan2026APT.DAT");
+}
+
+// The directory is read again only when its time changes, or while that time is too recent
+// to show a change made in the same tick. A file slipped in under an unchanged time shows
+// that the lookup does not read the directory each time.
+TEST(DataFileIndex, IsReadAgainOnlyWhenTheDirectoryTimeChangesOrIsRecent) {
+    TempDir dir, other;
+    DataFileIndex index;
+    setDirectoryTime(dir.path(), 1'000'000'000);
+    EXPECT_EQ(index.resolve(dir.path(), "Feb85apt.dat", kLongAfter), "Feb85apt.dat");
+
+    dir.write("FEB85APT.DAT", {1});
+    setDirectoryTime(dir.path(), 1'000'000'000);
+    EXPECT_EQ(index.resolve(dir.path(), "Feb85apt.dat", kLongAfter), "Feb85apt.dat");
+    // The exact name never needs the index.
+    dir.write("Mar85apt.dat", {1});
+    setDirectoryTime(dir.path(), 1'000'000'000);
+    EXPECT_EQ(index.resolve(dir.path(), "Mar85apt.dat", kLongAfter), "Mar85apt.dat");
+    // A time as recent as now may hide a change: read again.
+    EXPECT_EQ(index.resolve(dir.path(), "Feb85apt.dat", kLongBefore), "FEB85APT.DAT");
+
+    ASSERT_EQ(::unlink(dir.file("FEB85APT.DAT").c_str()), 0);
+    setDirectoryTime(dir.path(), 1'000'000'001);
+    EXPECT_EQ(index.resolve(dir.path(), "Feb85apt.dat", kLongAfter), "Feb85apt.dat");
+
+    // Another directory is another index.
+    other.write("FEB85APT.DAT", {1});
+    setDirectoryTime(other.path(), 1'000'000'001);
+    EXPECT_EQ(index.resolve(other.path(), "Feb85apt.dat", kLongAfter), "FEB85APT.DAT");
+    EXPECT_EQ(index.resolve(dir.path(), "Feb85apt.dat", kLongAfter), "Feb85apt.dat");
 }
 
 TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
@@ -25,12 +108,13 @@ TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
     const std::uint8_t next[] = {9, 10, 13, 26};
     std::string reason;
     ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), next, sizeof next, reason));
-    EXPECT_EQ(dir.read("f.dat"), (std::vector<std::uint8_t>{9, 10, 13, 26}));
+    EXPECT_EQ(dir.read("f.dat"), (Bytes{9, 10, 13, 26}));
 
     // A target whose directory is a regular file cannot be written, even by root.
     EXPECT_FALSE(writeDataFileAtomic(dir.file("f.dat") + "/x", next, sizeof next, reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(dir.read("f.dat"), (std::vector<std::uint8_t>{9, 10, 13, 26}));
+    EXPECT_EQ(dir.read("f.dat"), (Bytes{9, 10, 13, 26}));
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"f.dat"});
 }
 
 // A file kept private (or read-only) stays so when it is saved again.
@@ -42,11 +126,200 @@ TEST(DataFiles, AtomicWriteKeepsThePermissionsOfTheOldFile) {
         dir.write("f.dat", {0});
         ASSERT_EQ(::chmod(dir.file("f.dat").c_str(), mode), 0);
         ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), bytes, sizeof bytes, reason));
-        struct stat st;
-        ASSERT_EQ(::stat(dir.file("f.dat").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
-        EXPECT_EQ(dir.read("f.dat"), (std::vector<std::uint8_t>{1, 2}));
+        EXPECT_EQ(modeOf(dir.file("f.dat")), mode) << std::oct << mode;
+        EXPECT_EQ(dir.read("f.dat"), (Bytes{1, 2}));
     }
+    // A new file gets what creating it gives, not the temporary file's 0600.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(writeDataFileAtomic(dir.file("new.dat"), bytes, sizeof bytes, reason));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(dir.file("new.dat")), 0644u);
+}
+
+// Nothing that is not a regular file is read, and nothing blocks: a named pipe with or
+// without a writer, a device that never ends, a directory, a file larger than any data file.
+TEST(DataFiles, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file"},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
+         "Is a directory"},
+        {"1 MiB and a byte",
+         [](const std::string& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+             ASSERT_EQ(::ftruncate(fd, (1 << 20) + 1), 0);
+             ::close(fd);
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make(dir.file("f.dat"));
+        Bytes bytes{7};
+        const ReadResult r = readDataFile(dir.file("f.dat"), bytes);
+        EXPECT_EQ(r.status, ReadStatus::Unreadable) << c.what;
+        EXPECT_STREQ(r.reason, c.reason) << c.what;
+        EXPECT_TRUE(bytes.empty()) << c.what;
+    }
+
+    // A pipe that a writer holds open would block a plain read for ever.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("p.dat").c_str(), 0600), 0);
+    const int writer = ::open(dir.file("p.dat").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    Bytes bytes;
+    EXPECT_EQ(readDataFile(dir.file("p.dat"), bytes).status, ReadStatus::Unreadable);
+    ::close(writer);
+}
+
+TEST(DataFiles, ReadingGivesTheWholeFileOrSaysItIsMissing) {
+    TempDir dir;
+    Bytes bytes{7};
+    EXPECT_EQ(readDataFile(dir.file("none.dat"), bytes).status, ReadStatus::Missing);
+    ASSERT_EQ(::symlink("nowhere", dir.file("dangling.dat").c_str()), 0);
+    EXPECT_EQ(readDataFile(dir.file("dangling.dat"), bytes).status, ReadStatus::Missing);
+
+    Bytes full(1 << 20);  // the largest file read
+    for (std::size_t i = 0; i < full.size(); ++i) full[i] = static_cast<std::uint8_t>(i * 7);
+    dir.write("full.dat", full);
+    const ReadResult r = readDataFile(dir.file("full.dat"), bytes);
+    EXPECT_EQ(r.status, ReadStatus::Read);
+    EXPECT_STREQ(r.reason, "");
+    EXPECT_EQ(bytes, full);
+}
+
+// A data file that is a symbolic link (into a synced folder, say) stays a link: its target
+// is replaced, in the target's directory, with the target's permissions.
+TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {
+    TempDir data, synced;
+    synced.write("notes.dat", {1});
+    ASSERT_EQ(::chmod(synced.file("notes.dat").c_str(), 0640), 0);
+    // An absolute link to a relative one: the chain is followed to its end.
+    ASSERT_EQ(::symlink("notes.dat", synced.file("current.dat").c_str()), 0);
+    ASSERT_EQ(::symlink(synced.file("current.dat").c_str(), data.file("notepad.dat").c_str()), 0);
+
+    const std::uint8_t bytes[] = {4, 5, 6};
+    std::string reason;
+    ASSERT_TRUE(writeDataFileAtomic(data.file("notepad.dat"), bytes, sizeof bytes, reason))
+        << reason;
+    EXPECT_TRUE(isLink(data.file("notepad.dat")));
+    EXPECT_TRUE(isLink(synced.file("current.dat")));
+    EXPECT_EQ(synced.read("notes.dat"), (Bytes{4, 5, 6}));
+    EXPECT_EQ(modeOf(synced.file("notes.dat")), 0640u);
+    EXPECT_EQ(entries(data.path()), std::set<std::string>{"notepad.dat"});
+    EXPECT_EQ(entries(synced.path()), (std::set<std::string>{"current.dat", "notes.dat"}));
+}
+
+// A link to nothing keeps pointing where it did: the save creates its target there, and says
+// why when it cannot.
+TEST(DataFiles, SavingThroughALinkToNothingCreatesTheTarget) {
+    TempDir data, synced;
+    ASSERT_EQ(::symlink((synced.path() + "/new.dat").c_str(), data.file("a.dat").c_str()), 0);
+    ASSERT_EQ(::symlink((synced.path() + "/gone/new.dat").c_str(), data.file("b.dat").c_str()),
+              0);
+    ASSERT_EQ(::symlink("c.dat", data.file("c.dat").c_str()), 0);  // a loop
+
+    const std::uint8_t bytes[] = {8};
+    std::string reason;
+    ASSERT_TRUE(writeDataFileAtomic(data.file("a.dat"), bytes, sizeof bytes, reason)) << reason;
+    EXPECT_TRUE(isLink(data.file("a.dat")));
+    EXPECT_EQ(synced.read("new.dat"), Bytes{8});
+
+    EXPECT_FALSE(writeDataFileAtomic(data.file("b.dat"), bytes, sizeof bytes, reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    EXPECT_FALSE(writeDataFileAtomic(data.file("c.dat"), bytes, sizeof bytes, reason));
+    EXPECT_EQ(reason, std::strerror(ELOOP));
+    EXPECT_TRUE(isLink(data.file("b.dat")));
+    EXPECT_TRUE(isLink(data.file("c.dat")));
+    EXPECT_EQ(entries(data.path()), (std::set<std::string>{"a.dat", "b.dat", "c.dat"}));
+    EXPECT_EQ(entries(synced.path()), std::set<std::string>{"new.dat"});
+}
+
+TEST(DataFiles, SavingNeverReplacesWhatIsNoRegularFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("dir.dat").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("pipe.dat", dir.file("link.dat").c_str()), 0);
+    const std::uint8_t bytes[] = {1};
+    std::string reason;
+    for (const char* name : {"pipe.dat", "link.dat"}) {
+        EXPECT_FALSE(writeDataFileAtomic(dir.file(name), bytes, sizeof bytes, reason)) << name;
+        EXPECT_EQ(reason, "not a regular file") << name;
+    }
+    EXPECT_FALSE(writeDataFileAtomic(dir.file("dir.dat"), bytes, sizeof bytes, reason));
+    EXPECT_EQ(reason, std::strerror(EISDIR));
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.file("pipe.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"dir.dat", "link.dat", "pipe.dat"}));
+}
+
+// Names that are taken, by a planted symbolic link or file, are passed over: neither what a
+// link points to nor a planted file is ever opened.
+TEST(DataFiles, TemporaryFilesTakeOnlyNewNames) {
+    TempDir dir, elsewhere;
+    elsewhere.write("victim", {1, 2, 3});
+    ASSERT_EQ(::symlink(elsewhere.file("victim").c_str(), dir.file(tempFileName(1)).c_str()), 0);
+    dir.write(tempFileName(2), {4});
+    ASSERT_EQ(::symlink("missing", dir.file(tempFileName(3)).c_str()), 0);
+    std::uint64_t next = 1;
+    TempFile temp = createTempFile(dir.path(), [&] { return next++; });
+    ASSERT_GE(temp.fd, 0) << std::strerror(temp.error);
+    EXPECT_EQ(temp.path, dir.file(tempFileName(4)));
+    EXPECT_EQ(modeOf(temp.path), 0600u);
+    ASSERT_EQ(::write(temp.fd, "x", 1), 1);
+    ::close(temp.fd);
+    EXPECT_EQ(elsewhere.read("victim"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(dir.read(tempFileName(2)), Bytes{4});
+    EXPECT_FALSE(elsewhere.exists("missing"));
+    EXPECT_FALSE(dir.exists("missing"));
+
+    // A source that gives only taken names ends the attempt, with nothing touched.
+    const TempFile none = createTempFile(dir.path(), [] { return std::uint64_t{1}; });
+    EXPECT_LT(none.fd, 0);
+    EXPECT_EQ(none.error, EEXIST);
+    EXPECT_EQ(elsewhere.read("victim"), (Bytes{1, 2, 3}));
+
+    // The names have the pattern and differ from one save to the next.
+    EXPECT_TRUE(isTempFileName(tempFileName(systemRandom()).c_str()));
+    EXPECT_NE(tempFileName(systemRandom()), tempFileName(systemRandom()));
+}
+
+// Of a save's temporary files only what has their exact pattern is removed, a link
+// without what it points to; user files of similar names stay.
+TEST(DataFiles, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    TempDir dir, elsewhere;
+    elsewhere.write("victim", {1});
+    dir.write(tempFileName(11), {1});
+    dir.write(tempFileName(~std::uint64_t{0}), {1});
+    ASSERT_EQ(::symlink(elsewhere.file("victim").c_str(), dir.file(tempFileName(12)).c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file(tempFileName(13)).c_str(), 0700), 0);
+    const std::set<std::string> kept = {
+        tempFileName(13),  // a directory
+        "notes.tmp",
+        ".korvelda-save-ABCDEFGHIJKL.tmp",
+        ".korvelda-save-abc.tmp",
+        ".korvelda-save-aaaaaaaaaaaaa.tmp",
+        "x.korvelda-save-aaaaaaaaaaaa.tmp",
+        ".korvelda-save-aaaaaaaaaaaa.tmp~",
+        ".korvelda-save-aaaaaaaaaaaa",
+        ".korvelda.lock",
+        "Jan85apt.dat",
+    };
+    for (const std::string& name : kept) {
+        if (name != tempFileName(13)) dir.write(name, {2});
+    }
+    removeStaleTempFiles(dir.path());
+    EXPECT_EQ(entries(dir.path()), kept);
+    EXPECT_EQ(elsewhere.read("victim"), Bytes{1});
 }
 
 }  // namespace
