@@ -41,11 +41,9 @@ void appendLine(std::string& out, const std::string& prefix, const std::string& 
 bool readIfThere(const std::string& dir, const char* name, std::vector<std::uint8_t>& bytes,
                  std::string& error) {
     const std::string path = dataPath(dir, resolveDataFileName(dir, name));
-    if (readDataFile(path, bytes)) return true;
-    const int err = errno;
-    bytes.clear();
-    if (err == ENOENT) return true;
-    error = "cannot read " + path + ": " + std::strerror(err);
+    const ReadResult read = readDataFile(path, bytes);
+    if (read.status != ReadStatus::Unreadable) return true;
+    error = "cannot read " + path + ": " + read.reason;
     return false;
 }
 

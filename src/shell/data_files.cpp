@@ -342,6 +342,12 @@ std::string scanFor(const std::string& dir, const std::string& name) {
 }
 }  // namespace
 
+std::string resolveDataFileName(const std::string& dir, const std::string& name) {
+    struct stat st;
+    if (::lstat(dataPath(dir, name).c_str(), &st) == 0) return name;
+    return scanFor(dir, name);
+}
+
 std::string DataFileIndex::resolve(const std::string& dir, const std::string& name,
                                    std::int64_t nowSeconds) {
     struct stat st;

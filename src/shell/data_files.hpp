@@ -75,6 +75,12 @@ void removeStaleTempFiles(const std::string& dir);
 // or nothing when it can.
 std::optional<std::string> directoryUnwritableReason(const std::string& dir);
 
+// The name under which `name` stands in dir, found by one look at the directory: the name
+// itself when an entry of that name exists, otherwise the first entry that equals it
+// without regard to case, otherwise `name`. For a single lookup (the command line); the
+// organiser's repeated lookups go through a DataFileIndex.
+std::string resolveDataFileName(const std::string& dir, const std::string& name);
+
 // The names of a directory's data files (those of the shape of a month file's, and
 // notepad.dat, in any letter case), kept folded to lower case, so that a name missing in its
 // exact form is found without reading the whole directory. Rebuilt when the directory (its
