@@ -31,9 +31,11 @@ KeyCode waitForKey(App& app) {
 
 void readSystemDate(App& app) {
     const LocalTime t = app.clock.now();
-    app.ps.selDay = static_cast<std::int16_t>(t.day);
-    app.ps.selMonth = static_cast<std::int16_t>(t.month);
-    app.ps.selYear = static_cast<std::int16_t>(t.year);
+    // A clock that has run past the calendar's last day reads as that day.
+    const CalendarDate d = dateInCalendar(t.year, t.month, t.day);
+    app.ps.selDay = static_cast<std::int16_t>(d.day);
+    app.ps.selMonth = static_cast<std::int16_t>(d.month);
+    app.ps.selYear = static_cast<std::int16_t>(d.year);
 }
 
 void showLegend(App& app, const char* upper, const char* lower) {
