@@ -22,7 +22,10 @@ namespace korvelda {
 
 KeyCode waitForKey(App& app) {
     for (;;) {
-        const int wait = std::min(250, app.clock.msToNextSecond());
+        // One wake-up a second, just after the program clock's second has changed. The wait
+        // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
+        // the next wake-up, at most a second later.
+        const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
         showClock(app);
         watchAlarms(app);
