@@ -1,6 +1,6 @@
 // Start-up and idle cost of korvelda in an 80x25 pseudo-terminal: time to the first complete
-// screen, bytes written per idle second, CPU while idle as a percent of one core, and peak
-// resident memory. A measurement, not a test:
+// screen, bytes written and wakeups per idle second, CPU while idle as a percent of one core,
+// and peak resident memory. A measurement, not a test:
 //   korvelda_bench build/korvelda [idle-seconds]
 #include <fcntl.h>
 #include <poll.h>
@@ -45,6 +45,18 @@ double cpuMs(pid_t pid) {
         if (i == 15) stime = std::atof(field.c_str());
     }
     return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// Times the process has blocked (voluntary context switches): a program that waits in one
+// blocking call at a time wakes once for each. Being preempted while it runs (by the reader
+// of its output, say) is no wakeup and is not counted.
+long wakeups(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    }
+    return -1;
 }
 
 long peakRssKb(pid_t pid) {
@@ -139,10 +151,12 @@ int main(int argc, char** argv) {
     pty.pump(1500);  // let the main screen settle
     const long bytesBefore = pty.bytes;
     const double cpuBefore = cpuMs(pid);
+    const long wakeupsBefore = wakeups(pid);
     const double idleStart = nowMs();
     pty.pump(idleSeconds * 1000);
     const double idleMs = nowMs() - idleStart;
     const double cpuIdle = cpuMs(pid) - cpuBefore;
+    const long idleWakeups = wakeups(pid) - wakeupsBefore;
     const long idleBytes = pty.bytes - bytesBefore;
     const long rssKb = peakRssKb(pid);
 
@@ -167,7 +181,9 @@ int main(int argc, char** argv) {
     std::printf("  key to main screen:              %.2f ms\n", mainScreen);
     std::printf("  idle output:                     %.1f bytes/s (%ld bytes)\n",
                 idleBytes / (idleMs / 1000), idleBytes);
-    std::printf("  idle CPU:                        %.3f %% of a core\n", 100.0 * cpuIdle / idleMs);
+    std::printf("  idle wakeups:                    %.2f per second (%ld)\n",
+                idleWakeups / (idleMs / 1000), idleWakeups);
+    std::printf("  idle CPU:                        %.4f %% of a core\n", 100.0 * cpuIdle / idleMs);
     std::printf("  peak RSS:                        %ld KiB (at exit %ld KiB)\n", rssKb,
                 ru.ru_maxrss);
     std::printf("  exit status after F10:           %d\n",

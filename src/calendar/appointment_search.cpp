@@ -1,5 +1,6 @@
 #include "calendar/appointment_search.hpp"
 
+#include "calendar/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "shell/app.hpp"
@@ -87,7 +88,10 @@ bool askToContinue(App& app) {
 bool showHits(App& app, const std::uint8_t* text, int length) {
     ProgramState& ps = app.ps;
     int dayOnView = 0;  // the day this search last brought on view
-    for (int i = 1; i < AppointmentTable::kSlots; ++i) {
+    // Records of days past the month's end (a 31st of April in the file) stay in the table
+    // and in the file, but are no day to show.
+    const int lastIndex = slotIndex(daysInMonth(ps.selMonth, ps.selYear), 22);
+    for (int i = 1; i <= lastIndex; ++i) {
         const AppointmentSlot& slot = app.appointments.slots[i];
         if (slot.bytes[0] != kSlotInUse) continue;
         const int day = (i - 1) / 22 + 1;

@@ -43,9 +43,14 @@ void showNewMonth(App& app) {
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
-// the month cannot be saved nothing changes and row 8 says why until the next key.
+// the month cannot be saved nothing changes and row 8 says why until the next key. A month
+// outside the calendar is refused with a beep, before anything is saved.
 void changeMonth(App& app, int month, int year, int day) {
     ProgramState& ps = app.ps;
+    if (!yearInCalendar(year)) {
+        app.con.consolePutChar(7);
+        return;
+    }
     if (!saveMonth(app)) {
         showRowEightMessage(app, app.saveError);
         app.saveErrorShown = true;

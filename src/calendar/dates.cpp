@@ -23,7 +23,8 @@ std::int16_t weekdayOf(std::int16_t day, std::int16_t month, std::int16_t year) 
     // January and February count as months 13 and 14 of the year before; the month term
     // (3 (m + 1)) div 5 is the integer part of 0.6 (m + 1).
     const int s = 2 * m + day + (3 * (m + 1)) / 5 + y + y / 4 - y / 100 + y / 400 + 1;
-    return static_cast<std::int16_t>(s % 7);
+    // s is positive for every date from year 1 on; outside, the remainder is still a weekday.
+    return static_cast<std::int16_t>((s % 7 + 7) % 7);
 }
 
 std::int16_t daysInMonth(int month, int year) {

@@ -4,12 +4,39 @@
 
 namespace korvelda {
 
-// The weekday of a Gregorian date.
+// The calendar runs from January of year 1 to December 9999: no month outside is shown,
+// and the clock's date is taken only inside it.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+constexpr bool yearInCalendar(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+struct CalendarDate {
+    int year, month, day;
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// The clock's date as the calendar takes it: a date before the calendar's first day is
+// January 1 of year 1, one after its last day December 31, 9999.
+constexpr CalendarDate dateInCalendar(int year, int month, int day) {
+    if (year < kFirstYear) return {kFirstYear, 1, 1};
+    if (year > kLastYear) return {kLastYear, 12, 31};
+    return {year, month, day};
+}
+
+// The weekday of a Gregorian date; right for every date of the calendar, and 0..6 for any
+// arguments.
 std::int16_t weekdayOf(std::int16_t day, std::int16_t month, std::int16_t year);
 
 // Gregorian leap years: every fourth year, except centuries not divisible by 400.
 constexpr bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Characters of n (0 and above) written in decimal, as a heading prints a day or a year.
+constexpr int decimalDigits(int n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10) ++digits;
+    return digits;
 }
 
 // Days of month m (1..12) in the given year.

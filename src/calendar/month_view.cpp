@@ -86,8 +86,10 @@ void showSelectedDateHeading(App& app) {
     ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
     const char* weekday = weekdayNames[ps.weekdayScratch];
     const char* month = monthNames[ps.selMonth - 1];
-    const int n =
-        static_cast<int>(std::strlen(weekday) + std::strlen(month)) + (ps.selDay < 10 ? 8 : 9);
+    // The visible length without the trailing space: the names, two spaces, the day, a comma
+    // and the year (four digits from year 1000 on).
+    const int n = static_cast<int>(std::strlen(weekday) + std::strlen(month)) + 3 +
+                  decimalDigits(ps.selDay) + decimalDigits(ps.selYear);
     con.setCursor(9, 1);
     con.clearToEndOfLine();
     con.setCursor(9, (80 - n) / 2);
@@ -105,7 +107,8 @@ void showTodayDate(App& app) {
     con.scrollWindowUp(0, 3, 41, 5, 60);
     con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
     con.consolePrint("%s", weekday);
-    const int n = static_cast<int>(std::strlen(month)) + (ps.todayDay < 10 ? 7 : 8);
+    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(ps.todayDay) +
+                  decimalDigits(ps.todayYear);
     con.setCursor(4, 41 + (21 - n) / 2);
     con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
     showClock(app);

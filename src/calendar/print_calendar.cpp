@@ -48,7 +48,7 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
     if (right != 0) {
         // The right heading starts in column 48.
         const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
-                         (left < 10 ? 1 : 2) + 13;
+                         decimalDigits(left) + decimalDigits(ps.selYear) + 9;
         for (int c = used; c < 48; ++c) job.print(" ");
         job.print("%s,%s %d,%d", weekdayNames[weekdayOf(right, ps.selMonth, ps.selYear)], month,
                   right, ps.selYear);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "shell/app.hpp"
@@ -28,9 +29,10 @@ void announce(App& app, int beeps, int pauseMs) {
 void rollOverMidnight(App& app) {
     ProgramState& ps = app.ps;
     const LocalTime t = app.clock.now();
-    ps.todayDay = static_cast<std::int16_t>(t.day);
-    ps.todayMonth = static_cast<std::int16_t>(t.month);
-    ps.todayYear = static_cast<std::int16_t>(t.year);
+    const CalendarDate d = dateInCalendar(t.year, t.month, t.day);
+    ps.todayDay = static_cast<std::int16_t>(d.day);
+    ps.todayMonth = static_cast<std::int16_t>(d.month);
+    ps.todayYear = static_cast<std::int16_t>(d.year);
     std::fill(std::begin(ps.alarmTable), std::end(ps.alarmTable), kAlarmSpent);
     ps.midnightHandled = 1;
     showTodayDate(app);
@@ -42,7 +44,9 @@ void watchAlarms(App& app) {
     // mix the two days.
     const LocalTime t = app.clock.now();
     const int now = t.hour * 60 + t.minute;
-    const bool newDate = t.day != ps.todayDay || t.month != ps.todayMonth || t.year != ps.todayYear;
+    // Past the calendar's last day the date stands still; midnights still spend the alarms.
+    const CalendarDate date = dateInCalendar(t.year, t.month, t.day);
+    const bool newDate = date != CalendarDate{ps.todayYear, ps.todayMonth, ps.todayDay};
 
     // The first poll on a new date, or the first poll of minute 0 (a start just after
     // midnight: the date read at start-up stands), spends the alarms; none is compared.

@@ -93,8 +93,15 @@ void paintAppointment(App& app, int s, std::uint8_t attribute) {
     app.cs.DisplayAttribute = saved;
 }
 
+// Whether the month on view has a day with today's number: not the 31st with November on
+// view. The records of such a day stay in the file, but it is a day without appointments.
+bool todayInMonthOnView(const ProgramState& ps) {
+    return ps.todayDay >= 1 && ps.todayDay <= daysInMonth(ps.selMonth, ps.selYear);
+}
+
 bool hasAppointment(const App& app, int s) {
-    return app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
+    return todayInMonthOnView(app.ps) &&
+           app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
 }
 
 void storeAppointmentAlarm(App& app, int s, int lead) {
@@ -180,6 +187,19 @@ void resetTime(App& app) {
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
 void appointmentAlarms(App& app) {
     ProgramState& ps = app.ps;
+    if (!todayInMonthOnView(ps)) {
+        // No such day in the month on view: the questions stand over a blank heading and an
+        // empty panel, and the selected day comes back after them.
+        Console& con = app.con;
+        con.setCursor(9, 1);
+        con.clearToEndOfLine();
+        con.scrollWindowUp(0, 11, 7, 21, 39);
+        con.scrollWindowUp(0, 11, 46, 21, 78);
+        setAppointmentAlarms(app);
+        ps.scheduleStale = 1;
+        showSelectedDateHeading(app);
+        return;
+    }
     const std::int16_t remembered = ps.selDay;
     ps.selDay = ps.todayDay;
     if (remembered != ps.todayDay) {

@@ -44,6 +44,21 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     config.dataDir = dataDir;
     if (const char* printer = std::getenv("KORVELDA_PRINTER")) config.printerTarget = printer;
 
+    if (!keyDiagnostic) {
+        // The calendar cannot show a date outside its years: such a clock is refused before
+        // anything is locked, read or drawn.
+        const LocalTime now = platform::SystemClock().now();
+        if (!yearInCalendar(now.year)) {
+            char text[128];
+            std::snprintf(text, sizeof text,
+                          "the system clock says %04d-%02d-%02d; the calendar runs from the "
+                          "year %d to %d",
+                          now.year, now.month, now.day, kFirstYear, kLastYear);
+            complain(text, false);
+            return 1;
+        }
+    }
+
     platform::InstanceLock lock;
     if (!keyDiagnostic && lock.acquire(config.dataDir) == platform::InstanceLock::Busy) {
         complain("another Korvelda is already working in " + shownDirectory(config.dataDir) +

@@ -26,7 +26,10 @@ namespace korvelda {
 
 KeyCode waitForKey(App& app) {
     for (;;) {
-        const int wait = std::min(250, app.clock.msToNextSecond());
+        // One wake-up a second, just after the program clock's second has changed. The wait
+        // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
+        // the next wake-up, at most a second later.
+        const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
         showClock(app);
         watchAlarms(app);
@@ -35,9 +38,11 @@ KeyCode waitForKey(App& app) {
 
 void readSystemDate(App& app) {
     const LocalTime t = app.clock.now();
-    app.ps.selDay = static_cast<std::int16_t>(t.day);
-    app.ps.selMonth = static_cast<std::int16_t>(t.month);
-    app.ps.selYear = static_cast<std::int16_t>(t.year);
+    // A clock that has run past the calendar's last day reads as that day.
+    const CalendarDate d = dateInCalendar(t.year, t.month, t.day);
+    app.ps.selDay = static_cast<std::int16_t>(d.day);
+    app.ps.selMonth = static_cast<std::int16_t>(d.month);
+    app.ps.selYear = static_cast<std::int16_t>(d.year);
 }
 
 void showLegend(App& app, const char* upper, const char* lower) {

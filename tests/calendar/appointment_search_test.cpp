@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar/calendar_fixture.hpp"
+#include "calendar/dates.hpp"
 
 namespace korvelda {
 namespace {
@@ -194,6 +195,56 @@ TEST(Search, TheSearchTextRefusesA33rdCharacter) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(askingToContinue(h));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'B'));
+}
+
+// Records of days the month does not have (a 31st of April, a 29th of February 1985) stay
+// in the file, but the search never stops on them: no heading, no mark on the grid.
+TEST(Search, DaysPastTheMonthsEndAreSkippedAndKeptInTheFile) {
+    struct Case {
+        int year, month;
+        const char* file;
+        std::vector<int> stops;
+    };
+    const Case cases[] = {
+        {1985, 4, "Apr85apt.dat", {28, 29, 30}},
+        {1985, 2, "Feb85apt.dat", {28}},
+        {1984, 2, "Feb84apt.dat", {28, 29}},
+    };
+    for (const Case& c : cases) {
+        const auto file = monthFile({{slotIndex(28, 1), "Dentist"},
+                                     {slotIndex(29, 1), "Dentist"},
+                                     {slotIndex(30, 1), "Dentist"},
+                                     {slotIndex(31, 22), "Dentist"}});
+        const int length = daysInMonth(c.month, c.year);
+        std::vector<int> stops;
+        for (int yes = 0; yes < 5; ++yes) {
+            Harness h({c.year, c.month, 1, 9, 0, 0, 0});
+            h.dir.write(c.file, file);
+            enterCalendar(h).keys({key::F5}).type("dent\r");
+            for (int i = 0; i < yes; ++i) h.type("Y");
+            ASSERT_EQ(h.run(), -1);
+            if (!askingToContinue(h)) break;
+            stops.push_back(h.app.ps.selDay);
+            // The heading and the grid show that day of the month, and no day after its end.
+            EXPECT_NE(h.row(9).find(std::string(monthNames[c.month - 1]) + " " +
+                                    std::to_string(h.app.ps.selDay) + ","),
+                      std::string::npos);
+            for (int d = length + 1; d <= 31; ++d) {
+                for (int r = 2; r <= 8; ++r) {
+                    EXPECT_EQ(h.text(r, 0, 22).find(std::to_string(d)), std::string::npos)
+                        << c.file << " day " << d;
+                }
+            }
+        }
+        EXPECT_EQ(stops, c.stops) << c.file;
+
+        // After the search an edit saves the month with every record it had.
+        Harness h({c.year, c.month, 1, 9, 0, 0, 0});
+        h.dir.write(c.file, file);
+        enterCalendar(h).keys({key::F5}).type("dent\x1b").keys({key::Del, key::F2});
+        ASSERT_EQ(h.run(), -1);
+        EXPECT_EQ(h.dir.read(c.file), file) << c.file;
+    }
 }
 
 }  // namespace

@@ -163,6 +163,50 @@ TEST(CalendarMode, F1InJanuaryDrawsDecemberOfTheYearBefore) {
     EXPECT_EQ(h.attrRow(2).substr(19, 2), "RR");
 }
 
+// F1 on January of year 1 and F2 on December 9999 beep and change nothing: the month is not
+// saved and stays on view with its edits; the other way still goes, saving them.
+TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
+    struct Case {
+        LocalTime start;
+        KeyCode towardsTheEnd, back;
+        int day, month, year, backMonth;
+        const char* heading;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{1, 2, 10, 9, 0, 0, 0}, key::F1, key::F2, 10, 1, 1, 2, "Wednesday January 10,1",
+         "Jan0001apt.dat"},
+        {{9999, 11, 30, 9, 0, 0, 0}, key::F2, key::F1, 30, 12, 9999, 11,
+         "Thursday December 30,9999", "Dec9999apt.dat"},
+    };
+    for (const Case& c : cases) {
+        Harness h(c.start);
+        enterCalendar(h).keys({c.towardsTheEnd, key::Ins}).type("Dentist\r");
+        ASSERT_EQ(h.run(), -1);
+        ASSERT_EQ(heading(h), c.heading);
+        std::string before;
+        for (int r = 0; r <= 21; ++r) before += h.row(r) + h.attrRow(r);
+        const int bells = h.bells();
+
+        h.keys({c.towardsTheEnd});
+        resume(h);
+        EXPECT_EQ(h.bells(), bells + 1) << c.heading;
+        std::string after;
+        for (int r = 0; r <= 21; ++r) after += h.row(r) + h.attrRow(r);
+        EXPECT_EQ(after, before) << c.heading;
+        EXPECT_EQ(h.app.ps.selMonth, c.month);
+        EXPECT_EQ(h.app.ps.selYear, c.year);
+        EXPECT_FALSE(h.dir.exists(c.file)) << c.file;
+        EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+
+        h.keys({c.back});
+        resume(h);
+        EXPECT_EQ(h.bells(), bells + 1);
+        EXPECT_EQ(h.dir.read(c.file), monthFile({{slotIndex(c.day, 1), "Dentist"}}));
+        EXPECT_EQ(h.app.ps.selMonth, c.backMonth);
+    }
+}
+
 TEST(CalendarMode, F3BringsTodayBackWithTheBarOnSlot1) {
     Harness h({1985, 1, 9, 9, 0, 0, 0});
     h.dir.write("Jan85apt.dat", monthFile({{slotIndex(9, 4), "Lunch"}}));

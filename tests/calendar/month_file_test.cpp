@@ -129,6 +129,7 @@ TEST(MonthFile, NamesCarryTwoDigitsInTheTwentiethCenturyAndFourOtherwise) {
     const Case cases[] = {
         {1, 1985, "Jan85apt.dat"},   {2, 1900, "Feb00apt.dat"},    {9, 1999, "Sep99apt.dat"},
         {1, 2000, "Jan2000apt.dat"}, {12, 2026, "Dec2026apt.dat"}, {6, 1899, "Jun1899apt.dat"},
+        {1, 1, "Jan0001apt.dat"},    {3, 999, "Mar0999apt.dat"},   {12, 9999, "Dec9999apt.dat"},
     };
     for (const Case& c : cases) {
         char name[kMonthFileNameSize];

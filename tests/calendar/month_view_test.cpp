@@ -59,6 +59,14 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
          2000,  // a leap year, 1st on a Tuesday
          {kTop, kInitials, "║  │  │ 1│ 2│ 3│ 4│ 5║", "║ 6│ 7│ 8│ 9│10│11│12║",
           "║13│14│15│16│17│18│19║", "║20│21│22│23│24│25│26║", "║27│28│29│  │  │  │  ║", kBottom}},
+        {1,
+         1,  // the calendar's first month: the 1st on a Monday
+         {kTop, kInitials, "║  │ 1│ 2│ 3│ 4│ 5│ 6║", "║ 7│ 8│ 9│10│11│12│13║",
+          "║14│15│16│17│18│19│20║", "║21│22│23│24│25│26│27║", "║28│29│30│31│  │  │  ║", kBottom}},
+        {12,
+         9999,  // its last month: the 1st on a Wednesday, the 31st on a Friday
+         {kTop, kInitials, "║  │  │  │ 1│ 2│ 3│ 4║", "║ 5│ 6│ 7│ 8│ 9│10│11║",
+          "║12│13│14│15│16│17│18║", "║19│20│21│22│23│24│25║", "║26│27│28│29│30│31│  ║", kBottom}},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -126,6 +134,11 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         {25, 9, 1985, 26, "Wednesday September 25,1985 "},
         {6, 5, 1985, 31, "Monday May 6,1985 "},
         {1, 1, 1985, 29, "Tuesday January 1,1985 "},
+        // Years of fewer than four digits are centred on their own length.
+        {1, 1, 1, 31, "Monday January 1,1 "},
+        {10, 7, 42, 30, "Thursday July 10,42 "},
+        {5, 3, 999, 30, "Tuesday March 5,999 "},
+        {31, 12, 9999, 28, "Friday December 31,9999 "},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -152,6 +165,8 @@ TEST(DateHeadings, TodayDateLinesAreCentredInTheBox) {
         {1, 1, 1985, 48, "Tuesday", 44, "January 1,1985 "},
         {25, 9, 1985, 47, "Wednesday", 43, "September 25,1985 "},
         {6, 5, 1985, 48, "Monday", 46, "May 6,1985 "},
+        {1, 1, 1, 48, "Monday", 46, "January 1,1 "},
+        {31, 12, 9999, 48, "Friday", 43, "December 31,9999 "},
     };
     for (const Case& c : cases) {
         Harness h;

@@ -165,6 +165,17 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
     const std::string heading = twoDigits.substr(2, twoDigits.find('\r', 2) - 2);
     EXPECT_EQ(heading, kHeading10 + std::string(18, ' ') + "Sunday,January 20,1985");
     EXPECT_EQ(heading.find("Sunday"), 48u);
+
+    // A year of fewer than four digits moves the right heading no nearer.
+    Harness first({1, 1, 1, 9, 0, 0, 0});
+    first.keys({key::Enter});
+    ASSERT_EQ(first.run(), -1);
+    first.app.ps.daySelectedForPrint[1] = first.app.ps.daySelectedForPrint[2] = 1;
+    first.app.ps.printSelectionCount = 2;
+    ASSERT_TRUE(first.drive([](App& app) { printChosenDays(app); }));
+    const std::string year1 = printout(first);
+    EXPECT_EQ(year1.substr(2, year1.find('\r', 2) - 2),
+              "      Monday,January 1,1" + std::string(24, ' ') + "Tuesday,January 2,1");
 }
 
 TEST(PrintCalendarPrintout, AFormFeedFollowsEverySecondBlock) {

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "../calendar/month_records.hpp"
+#include "calendar/calendar_mode.hpp"
 #include "calendar/month_view.hpp"
+#include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
 #include "clock_fixture.hpp"
 
@@ -200,6 +203,47 @@ TEST(RollOver, AlarmAtMidnightIsTakenByTheRollOver) {
     idleInMainLoop(h, 120000);
     EXPECT_EQ(h.bells(), 0);
     EXPECT_EQ(h.app.ps.todayDay, 2);
+}
+
+// The clock runs on past December 31, 9999, but the calendar's date stands on its last day:
+// the TODAY box keeps it, midnight spends the alarms once (later polls leave the schedule
+// and its bar alone), and neither F3 nor Reset Date with Enter alone takes a date past it.
+TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
+    Harness h({9999, 12, 31, 23, 59, 50, 0});
+    h.dir.write("Dec9999apt.dat", testing::record(slotIndex(31, 3), "Last party"));
+    h.keys({key::Enter, key::F1}).idle(20 * 1000);
+    h.keys({key::Space, key::Space}).idle(2 * 60 * 1000);
+    ASSERT_EQ(h.run(), -1);
+    const ProgramState& ps = h.app.ps;
+    EXPECT_EQ(h.text(5, 45, 11), "12:02:10 AM");
+    EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
+    EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
+    EXPECT_EQ(ps.todayYear, 9999);
+    EXPECT_TRUE(allSpent(ps));
+    EXPECT_EQ(ps.midnightHandled, 0);
+    EXPECT_EQ(ps.selSlot, 3);
+    EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
+    EXPECT_EQ(h.text(13, 7, 10), "Last party");
+    EXPECT_EQ(h.bells(), 0);
+
+    // On from there as the main loop hands out keys: F1 and F3 in calendar mode, then
+    // Reset Date kept with Enter.
+    h.keys({key::F1, key::F3, key::F10, key::F3, key::F1}).type("\r");
+    h.drive([](App& app) {
+        for (;;) {
+            const KeyCode k = waitForKey(app);
+            if (app.ps.programMode == mode::Calendar) calendarKey(app, k);
+            else if (app.ps.programMode == mode::Time) timeModeKey(app, k);
+            else mainMenuKey(app, k);
+        }
+    });
+    EXPECT_EQ(ps.programMode, mode::Time);
+    EXPECT_EQ(ps.selYear, 9999);
+    EXPECT_EQ(ps.selMonth, 12);
+    EXPECT_EQ(ps.selDay, 31);
+    EXPECT_EQ(ps.todayYear, 9999);
+    EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
+    EXPECT_EQ(h.text(13, 7, 10), "Last party");
 }
 
 TEST(Alarm, NoIdleWorkWhileAnotherKeyWaitWaits) {

@@ -264,6 +264,52 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
 }
 
+// Today is October 31st with November on view: the month has no day of today's number. Its
+// records in the file are no appointments: nothing is asked about them or stored, and no
+// heading shows a November 31st; the selected day comes back afterwards.
+TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppointments) {
+    auto novemberOnView = [](Harness& h) {
+        h.dir.write("Nov2026apt.dat", records({record(slotIndex(30, 2), "Dentist"),
+                                               record(slotIndex(31, 1), "Not a day"),
+                                               record(slotIndex(31, 14), "Not a day")}));
+        h.keys({key::Enter, key::F1, key::F2, key::F10, key::F3});
+        ASSERT_EQ(h.run(), -1);
+        ASSERT_EQ(h.app.ps.selDay, 30);
+        h.app.ps.alarmTable[1] = 600;
+        h.app.ps.alarmCount = 1;
+    };
+    for (const char* typed : {"y5\r", "n", "y\r", "\x1b"}) {
+        Harness h({2026, 10, 31, 10, 0, 0, 0});
+        novemberOnView(h);
+        std::string grid;
+        for (int r = 0; r <= 8; ++r) grid += h.text(r, 0, 22) + h.attrRow(r).substr(0, 22);
+        h.type(typed);
+        ASSERT_TRUE(command(h, key::F5)) << typed;
+        EXPECT_EQ(h.app.ps.alarmCount, 0) << typed;
+        EXPECT_EQ(h.bells(), 0) << typed;
+        EXPECT_EQ(h.app.ps.selDay, 30);
+        EXPECT_EQ(h.text(9, 28, 23), "Monday November 30,2026") << typed;
+        EXPECT_EQ(h.text(12, 7, 7), "Dentist") << typed;
+        EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R')) << typed;
+        EXPECT_EQ(h.text(8, 25, 55), blank(55)) << typed;
+        std::string after;
+        for (int r = 0; r <= 8; ++r) after += h.text(r, 0, 22) + h.attrRow(r).substr(0, 22);
+        EXPECT_EQ(after, grid) << typed;
+    }
+
+    // During the questions no day is on view: a blank heading over an empty panel.
+    Harness h({2026, 10, 31, 10, 0, 0, 0});
+    novemberOnView(h);
+    h.type("y");
+    EXPECT_FALSE(command(h, key::F5));
+    EXPECT_EQ(h.text(8, 25, 51), "Set alarm for 0 to 15 minutes before appointments: ");
+    EXPECT_EQ(h.text(9, 1, 79), blank(79));
+    for (int r = 11; r <= 21; ++r) {
+        EXPECT_EQ(h.text(r, 7, 32) + h.text(r, 46, 32), blank(64)) << r;
+        EXPECT_EQ(h.attrRow(r).substr(7, 32), std::string(32, '.')) << r;
+    }
+}
+
 TEST(ResetDate, AnswersOfTheDateDialogue) {
     struct Case {
         const char* text;

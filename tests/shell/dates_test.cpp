@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "shell/clock_source.hpp"
+
 namespace korvelda {
 namespace {
 
@@ -31,6 +33,64 @@ TEST(Dates, WeekdayOfMatchesTheCLibraryForEveryDay1900To2100) {
                 ASSERT_EQ(weekdayOf(day, month, year), t.tm_wday) << year << "-" << month << "-" << day;
             }
         }
+    }
+}
+
+// The ends of the calendar and the dates around the Gregorian reform, as the proleptic
+// Gregorian calendar gives them.
+TEST(Dates, WeekdayOfAtTheEndsOfTheCalendar) {
+    struct Case {
+        int day, month, year, weekday;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1},       {31, 12, 1, 1},     {29, 2, 4, 0},     {1, 3, 100, 1},
+        {15, 10, 1582, 5},  {14, 9, 1752, 4},   {1, 1, 9999, 5},   {31, 12, 9999, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(weekdayOf(c.day, c.month, c.year), c.weekday)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+// Every day of the calendar, year 1 to 9999, against a day count: 1970-01-01 was a Thursday.
+TEST(Dates, WeekdayOfMatchesTheDayCountForEveryDayOfTheCalendar) {
+    for (int year = kFirstYear; year <= kLastYear; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const std::int64_t first = daysFromCivil(year, month, 1);
+            for (int day = 1; day <= daysInMonth(month, year); ++day) {
+                const int expected = static_cast<int>(((first + day - 1 + 4) % 7 + 7) % 7);
+                ASSERT_EQ(weekdayOf(day, month, year), expected)
+                    << year << "-" << month << "-" << day;
+            }
+        }
+    }
+}
+
+// Whatever a caller passes, the result indexes the weekday names.
+TEST(Dates, WeekdayOfOutsideTheCalendarIsStillAWeekday) {
+    for (int year = -32768; year <= 0; year += 97) {
+        for (int month = 1; month <= 12; ++month) {
+            const int w = weekdayOf(1, static_cast<std::int16_t>(month),
+                                    static_cast<std::int16_t>(year));
+            ASSERT_TRUE(w >= 0 && w <= 6) << year << "-" << month << ": " << w;
+        }
+    }
+}
+
+TEST(Dates, TheClocksDateIsTakenInsideTheCalendar) {
+    struct Case {
+        int year, month, day;
+        CalendarDate expected;
+    };
+    const Case cases[] = {
+        {1, 1, 1, {1, 1, 1}},           {9999, 12, 31, {9999, 12, 31}},
+        {1985, 6, 15, {1985, 6, 15}},   {10000, 1, 1, {9999, 12, 31}},
+        {40000, 7, 4, {9999, 12, 31}},  {0, 12, 31, {1, 1, 1}},
+        {-5, 3, 3, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dateInCalendar(c.year, c.month, c.day), c.expected) << c.year;
+        EXPECT_EQ(yearInCalendar(c.year), c.expected.year == c.year) << c.year;
     }
 }
 

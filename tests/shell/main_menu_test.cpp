@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "shell/main_loop.hpp"
 #include "support/harness.hpp"
 
@@ -94,15 +99,111 @@ TEST(MainMenu, TerminationRequestEndsWithStatusZero) {
     EXPECT_EQ(h.run(), 0);
 }
 
-TEST(MainLoop, IdleWaitWakesAtLeastFourTimesASecondAndNeverSpins) {
+TEST(MainLoop, IdleWaitWakesOnceASecondAndNeverSpins) {
     Harness h;
-    h.keys({'x'}).idle(3000);
+    h.keys({'x'}).idle(10000);
     const int presentsBefore = h.terminal.presents;
     ASSERT_EQ(h.run(), -1);
     const int wakeUps = h.terminal.presents - presentsBefore;
-    // Woken by the second or at 250 ms at the latest: about 12 waits in 3 s, not thousands.
-    EXPECT_GE(wakeUps, 12);
-    EXPECT_LE(wakeUps, 20);
+    // The title screen's key, one wait for each second of the ten, and the last wait that
+    // finds the script ended: about a dozen, not forty, nor thousands.
+    EXPECT_GE(wakeUps, 11);
+    EXPECT_LE(wakeUps, 13);
+}
+
+// A terminal on which no key comes after the title screen's: it records each timed wait
+// of the main loop, with the clock moved through it (and jumped, as a system clock that is
+// set while the program waits), until the clock reaches endMillis.
+class IdleTerminal : public Terminal {
+public:
+    struct Wait {
+        std::int64_t at;  // clock millis when the wait began
+        int timeoutMs;
+        std::string clockShown;  // row 5, columns 45-52, when the wait began
+    };
+    IdleTerminal(testing::FakeClock& clock, std::int64_t endMillis)
+        : clock_(clock), end_(endMillis) {}
+    void present(const ConsoleState& screen) override {
+        shown_.clear();
+        for (int c = 45; c < 53; ++c) shown_.push_back(static_cast<char>(screen.cells[5][c].ch));
+    }
+    void bell() override {}
+    bool waitKey(int timeoutMs, RawKey& key) override {
+        if (timeoutMs < 0) {
+            if (titleKeyGiven_) throw Stop{};
+            titleKeyGiven_ = true;
+            key = RawKey{'x', 0};
+            return true;
+        }
+        if (clock_.millis() >= end_) throw Stop{};
+        waits.push_back({clock_.millis(), timeoutMs, shown_});
+        clock_.advance(timeoutMs);
+        if (auto j = jumps.find(static_cast<int>(waits.size())); j != jumps.end()) {
+            clock_.advance(j->second);
+        }
+        return false;
+    }
+    struct Stop {};
+    std::vector<Wait> waits;
+    std::map<int, std::int64_t> jumps;  // during wait n (from 1): the clock jumps by ms
+
+private:
+    testing::FakeClock& clock_;
+    std::int64_t end_;
+    bool titleKeyGiven_ = false;
+    std::string shown_;
+};
+
+// The time of day as the clock on row 5 shows it (a 12-hour clock, without AM/PM).
+std::string twelveHour(std::int64_t millis) {
+    const std::int64_t s = millis / 1000 % 86400;
+    int hour = static_cast<int>(s / 3600) % 12;
+    if (hour == 0) hour = 12;
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d:%02d:%02d", hour, static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60));
+    return text;
+}
+
+// The idle wait runs to the next second of the program clock plus a millisecond: the
+// clock on the screen changes 1 ms after the second does, once per second. A clock that
+// jumps while the program waits is shown at the end of that wait, which is never longer
+// than a second, and the wake-ups fall just after the second again from the next one on.
+TEST(MainLoop, TheIdleWaitEndsJustAfterEachSecondAndFollowsAClockThatJumps) {
+    struct Case {
+        const char* name;
+        std::map<int, std::int64_t> jumps;
+        int wakeUps;  // in the ten seconds
+    };
+    const Case cases[] = {
+        {"steady", {}, 10},
+        {"set back 0.4 s, later forward 2.3 s", {{3, -400}, {6, 2300}}, 9},
+    };
+    for (const Case& c : cases) {
+        testing::FakeClock clock({1985, 1, 1, 9, 0, 0, 250});
+        const std::int64_t start = clock.millis();
+        IdleTerminal terminal(clock, start + 10000);
+        terminal.jumps = c.jumps;
+        testing::TempDir dir;
+        App app(terminal, clock, AppConfig{dir.path(), ""});
+        EXPECT_THROW(runProgram(app), IdleTerminal::Stop);
+
+        const auto& waits = terminal.waits;
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(waits.front().timeoutMs, 751) << c.name;
+        int wakeUps = 0;
+        for (std::size_t i = 1; i < waits.size(); ++i) {
+            const IdleTerminal::Wait& w = waits[i];
+            ++wakeUps;
+            EXPECT_LE(w.timeoutMs, 1001) << c.name << ", wait " << i;
+            EXPECT_EQ(w.clockShown, twelveHour(w.at)) << c.name << ", wait " << i;
+            const bool afterJump = c.jumps.count(static_cast<int>(i)) != 0;
+            if (!afterJump) {
+                EXPECT_EQ(w.at % 1000, 1) << c.name << ", wait " << i;
+            }
+        }
+        EXPECT_EQ(wakeUps, c.wakeUps) << c.name;
+    }
 }
 
 TEST(PromptBackspace, ThreeResultsAtColumn37) {
