@@ -205,7 +205,8 @@ void toggleTape(App& app) {
 void printTapeLine(App& app, CalcLineKind kind) {
     PrintJob job(app);
     job.print(tapeFormat(kind), app.calc.entryText);
-    if (job.close()) return;
+    const PrintResult result = job.close();
+    if (result.printed) return;
 
     // The report takes row 23 from column 0, over the box and the line just shown: keep
     // what the row showed and where the cursor stood, and put both back afterwards.
@@ -215,7 +216,7 @@ void printTapeLine(App& app, CalcLineKind kind) {
     const int row = cs.cursorRow, column = cs.cursorColumn;
     const bool visible = cs.cursorVisible;
 
-    reportPrinterFailure(app, kEntryRow, 0, job.error());
+    reportPrinterFailure(app, kEntryRow, 0, result.reason);
 
     const std::uint8_t attribute = cs.DisplayAttribute;
     for (int col = 0; col < ConsoleState::kColumns; ++col) {

@@ -14,6 +14,7 @@
 #include "platform/key_diagnostic.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/system_printer.hpp"
 #include "shell/app.hpp"
 
 namespace {
@@ -71,7 +72,7 @@ int run(bool keyDiagnostic) {
     using namespace korvelda;
     AppConfig config;
     config.dataDir = ".";
-    if (const char* printer = std::getenv("KORVELDA_PRINTER")) config.printerTarget = printer;
+    const char* printerTarget = std::getenv("KORVELDA_PRINTER");
 
     platform::InstanceLock lock;
     if (!keyDiagnostic && lock.acquire(config.dataDir) == platform::InstanceLock::Busy) {
@@ -99,7 +100,8 @@ int run(bool keyDiagnostic) {
             Console con(cs, *terminal, programClock);
             status = platform::runKeyDiagnostic(con);
         } else {
-            auto app = std::make_unique<App>(*terminal, clock, config);
+            platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
+            auto app = std::make_unique<App>(*terminal, clock, printer, config);
             status = runProgram(*app);
             if (status != 0) error = app->saveError;
         }
