@@ -165,8 +165,9 @@ TEST(SystemPrinter, ACommandThatRunsOnHasItsJobAndIsReapedWhenItEnds) {
 TEST(SystemPrinter, ACommandStartsWithTheDefaultSignals) {
     IgnoredSignals ignored;
     TempDir dir;
-    SystemPrinter printer("|grep -E '^Sig(Blk|Ign)' /proc/$$/status > " + dir.file("out"),
-                          dir.path(), kPatient);
+    SystemPrinter printer(
+        "|cat > /dev/null; grep -E '^Sig(Blk|Ign)' /proc/$$/status > " + dir.file("out"),
+        dir.path(), kPatient);
     ASSERT_TRUE(printer.print("x").printed);
     std::istringstream in(text(dir.read("out")));
     std::string name;
