@@ -16,7 +16,11 @@ children() {
     done
     return 0
 }
-state() { local stat; { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1; }
+# The state letter of process $1 (Z: a zombie).
+state() {
+    local stat
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
+}
 
 # Opens the note pad, types a note on line 1 and waits until it is stored.
 note() {

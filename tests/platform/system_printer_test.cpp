@@ -39,7 +39,7 @@ constexpr PrinterLimits kPatient{60000, 60000};
 
 // The program ignores these for its whole run; the printer relies on it.
 class IgnoredSignals {
-public:
+  public:
     IgnoredSignals() {
         pipe_ = ::signal(SIGPIPE, SIG_IGN);
         fsize_ = ::signal(SIGXFSZ, SIG_IGN);
@@ -49,7 +49,7 @@ public:
         ::signal(SIGXFSZ, fsize_);
     }
 
-private:
+  private:
     sighandler_t pipe_, fsize_;
 };
 
