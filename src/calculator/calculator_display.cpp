@@ -205,25 +205,16 @@ void toggleTape(App& app) {
 void printTapeLine(App& app, CalcLineKind kind) {
     PrintJob job(app);
     job.print(tapeFormat(kind), app.calc.entryText);
-    if (job.close()) return;
+    const PrintResult result = job.close();
+    if (result.printed) return;
 
-    // The report takes row 23 from column 0, over the box and the line just shown: keep
-    // what the row showed and where the cursor stood, and put both back afterwards.
-    ConsoleState& cs = app.con.state();
-    Cell saved[ConsoleState::kColumns];
-    std::memcpy(saved, cs.cells[kEntryRow], sizeof saved);
+    // The report stands on a row that nothing else of this screen uses; only the cursor has
+    // to be put back where the calculator had it.
+    const ConsoleState& cs = app.con.state();
     const int row = cs.cursorRow, column = cs.cursorColumn;
     const bool visible = cs.cursorVisible;
+    reportPrinterFailure(app, kPrinterReportRow, 0, result.reason);
 
-    reportPrinterFailure(app, kEntryRow, 0, job.error());
-
-    const std::uint8_t attribute = cs.DisplayAttribute;
-    for (int col = 0; col < ConsoleState::kColumns; ++col) {
-        app.con.setCursor(kEntryRow, col);
-        cs.DisplayAttribute = saved[col].attr;
-        app.con.putAttrChar(saved[col].ch);
-    }
-    cs.DisplayAttribute = attribute;
     // A printer that is not there would be reported again at every line: the tape goes
     // off, as the legend now says; F9 asks for the printer again.
     app.calc.tapeOn = false;

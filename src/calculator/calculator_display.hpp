@@ -27,6 +27,8 @@ constexpr int kEntryColumn = 55;  // the units digit of a typed entry
 constexpr int kLineColumn = 47;   // the first character of a shown line
 constexpr int kErrorColumn = 51;
 constexpr int kLegendTapeRow = 21;
+// "Printer not ready": below the banner and above the box, clear of every frame.
+constexpr int kPrinterReportRow = 3;
 }  // namespace calcscreen
 
 // " NUMERIC KEY PAD IS ACTIVE" in reverse video on row 1.
@@ -48,7 +50,7 @@ void setDecimalPlaces(App& app);
 // F9: turns the paper tape on (after the printer prompt is answered with Enter) or off.
 void toggleTape(App& app);
 // Sends entryText as one tape line of the kind to the printer, opened and closed for it.
-// A printer that cannot be written is reported on row 23 and the tape goes off.
+// A printer that cannot be written is reported on row 3 and the tape goes off.
 void printTapeLine(App& app, CalcLineKind kind);
 
 }  // namespace korvelda

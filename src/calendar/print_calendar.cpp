@@ -141,7 +141,7 @@ void printChosenDays(App& app) {
             ++d;
         }
     }
-    if (!job.close()) reportPrinterFailure(app, 8, 25, job.error());
+    if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 8, 25, r.reason);
 }
 
 }  // namespace korvelda

@@ -17,7 +17,7 @@ void printNotes(App& app) {
     }
     job.putByte(12);
     // Rows 19 to 21 lie free between the frame and the legend.
-    if (!job.close()) reportPrinterFailure(app, 20, 1, job.error());
+    if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 20, 1, r.reason);
 }
 
 }  // namespace korvelda

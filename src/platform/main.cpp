@@ -22,6 +22,7 @@
 #include "platform/key_diagnostic.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/system_printer.hpp"
 #include "shell/app.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     using namespace korvelda;
     AppConfig config;
     config.dataDir = dataDir;
-    if (const char* printer = std::getenv("KORVELDA_PRINTER")) config.printerTarget = printer;
+    const char* printerTarget = std::getenv("KORVELDA_PRINTER");
 
     if (!keyDiagnostic) {
         // The calendar cannot show a date outside its years: such a clock is refused before
@@ -85,7 +86,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             Console con(cs, *terminal, programClock);
             status = platform::runKeyDiagnostic(con);
         } else {
-            auto app = std::make_unique<App>(*terminal, clock, config);
+            platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
+            auto app = std::make_unique<App>(*terminal, clock, printer, config);
             status = runProgram(*app);
             if (status != 0) error = app->saveError;
         }

@@ -1,5 +1,5 @@
 // The one object that owns the whole run: every table and register of the system, the
-// console, the clock and where the data files and printouts go. Tests make a fresh one.
+// console, the clock, the printer and where the data files go. Tests make a fresh one.
 #pragma once
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "shell/clock_source.hpp"
 #include "shell/console.hpp"
 #include "shell/data_files.hpp"
+#include "shell/printer.hpp"
 #include "shell/program_state.hpp"
 #include "shell/terminal.hpp"
 
@@ -16,14 +17,11 @@ namespace korvelda {
 
 struct AppConfig {
     std::string dataDir = ".";  // where the month files and notepad.dat live
-    // KORVELDA_PRINTER: a path appended to, or "|command" piped to; empty gives
-    // LPT1.prn in the data directory.
-    std::string printerTarget;
 };
 
 struct App {
-    App(Terminal& terminal, ClockSource& clockSource, AppConfig config)
-        : terminal(terminal), clock(clockSource), con(cs, terminal, clock),
+    App(Terminal& terminal, ClockSource& clockSource, Printer& printer, AppConfig config)
+        : terminal(terminal), clock(clockSource), con(cs, terminal, clock), printer(printer),
           config(std::move(config)) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -37,6 +35,7 @@ struct App {
     Terminal& terminal;
     ProgramClock clock;
     Console con;
+    Printer& printer;  // where every PrintJob's printout goes
     AppConfig config;
     // The data directory's file names, for lookups without regard to case.
     DataFileIndex dataFiles;

@@ -1,14 +1,33 @@
-// The printer sink ("LPT1"): each printout goes, from open to close, to the target the
-// user named in KORVELDA_PRINTER: a path that is appended to (never truncated), or
-// "|command" that gets the printout on its standard input as one job. Unset, printouts are
-// appended to LPT1.prn in the data directory.
+// The printer sink ("LPT1"). A PrintJob collects one printout from open to close and then
+// hands it whole to the App's Printer: the real one (src/platform) appends it to the path
+// the user named or pipes it to a command; tests record it.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace korvelda {
 
 struct App;
+
+// What became of a printout: the printer took it, or the reason it did not
+// ("No such file or directory", "command exited with status 3").
+struct PrintResult {
+    bool printed = true;
+    std::string reason;
+
+    static PrintResult done() { return {}; }
+    static PrintResult notReady(std::string why) { return {false, std::move(why)}; }
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Sends one whole printout. A printout that could not be sent went nowhere else. May
+    // throw TerminationRequest when the program is asked to end while the printer waits.
+    virtual PrintResult print(std::string_view bytes) = 0;
+};
 
 class PrintJob {
 public:
@@ -17,17 +36,14 @@ public:
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A single byte, unchanged.
     void putByte(std::uint8_t byte);
-    // Hands the whole printout to the target. False when it could not be written; then
-    // error() says why and nothing was sent anywhere else.
-    bool close();
-    const std::string& error() const { return error_; }
+    // Hands the whole printout to the printer.
+    PrintResult close();
     // The bytes of the printout so far.
     const std::string& bytes() const { return bytes_; }
 
 private:
-    std::string target_;
+    Printer& printer_;
     std::string bytes_;
-    std::string error_;
 };
 
 // "Printer not ready: REASON" with a beep at (row, column); it stays until the next key,

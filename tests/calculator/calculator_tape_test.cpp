@@ -13,11 +13,6 @@ using testing::runCalculatorOn;
 
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-std::string printed(const Harness& h) {
-    const std::vector<std::uint8_t> bytes = h.dir.read("LPT1.prn");
-    return {bytes.begin(), bytes.end()};
-}
-
 TEST(CalculatorTape, EveryShownLineIsPrintedInItsFormat) {
     struct Case {
         const char* keys;
@@ -42,31 +37,55 @@ TEST(CalculatorTape, EveryShownLineIsPrintedInItsFormat) {
     for (const Case& c : cases) {
         Harness h;
         runCalculatorOn(h, c.keys);
-        EXPECT_EQ(printed(h), c.bytes) << c.keys;
+        EXPECT_EQ(h.printer.printed(), c.bytes) << c.keys;
     }
 }
 
-TEST(CalculatorTape, LinesAreAppendedToWhatThePrinterHeld) {
+TEST(CalculatorTape, EachLineIsAPrintoutOfItsOwn) {
     Harness h;
-    h.dir.write("LPT1.prn", {'o', 'l', 'd', '\r', '\n'});
     runCalculatorOn(h, "F9 Enter 7 + 1 +");
-    EXPECT_EQ(printed(h),
-              "old\r\n" + sp(8) + "7" + sp(7) + " +\r\n" + sp(8) + "1" + sp(7) + " +\r\n");
+    EXPECT_EQ(h.printer.jobs, (std::vector<std::string>{sp(8) + "7" + sp(7) + " +\r\n",
+                                                        sp(8) + "1" + sp(7) + " +\r\n"}));
 }
 
-// A printer that cannot be written: the report on row 23 until a key, then the row as it
-// was, the tape off, and nothing written anywhere else.
-TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedAndTheTapeGoesOff) {
+// A printer that cannot be written is reported on row 3 until a key: clear of the box, the
+// tape window, the legend and the banner.
+TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedClearOfTheScreen) {
     Harness h;
-    h.dir.write("plain", {'x'});
-    h.app.config.printerTarget = h.dir.file("plain") + "/lpt";
+    h.printer.failWith("Not a directory");
+    ConsoleState before;
+    h.printer.duringPrint = [&h, &before] { before = h.app.cs; };
     runCalculatorOn(h, "F9 Enter 12 +");
-    EXPECT_EQ(h.text(23, 0, 37), "Printer not ready: Not a directory" + sp(3));
+    EXPECT_EQ(h.row(3), "Printer not ready: Not a directory" + sp(46));
     EXPECT_EQ(h.bells(), 1);
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const Cell was = before.cells[row][column], is = h.app.cs.cells[row][column];
+            if (row == 3) {
+                EXPECT_EQ(was.ch, ' ') << "row 3 was free, column " << column;
+            } else {
+                EXPECT_TRUE(was.ch == is.ch && was.attr == is.attr) << row << "," << column;
+            }
+        }
+    }
+}
+
+// After the report's key the screen is as it was and the tape is off: later lines are
+// shown, not printed; nothing was written anywhere else.
+TEST(CalculatorTape, AfterAFailedLineTheTapeIsOff) {
+    Harness answered;
+    answered.printer.failWith("Not a directory");
+    runCalculatorOn(answered, "F9 Enter 12 + z");
+    EXPECT_EQ(answered.row(3), sp(80));
+    EXPECT_EQ(answered.app.cs.cursorRow, 23);
+    EXPECT_EQ(answered.app.cs.cursorColumn, 55);
+    EXPECT_TRUE(answered.app.cs.cursorVisible);
+    EXPECT_FALSE(answered.app.calc.tapeOn);
+    EXPECT_EQ(answered.text(21, 0, 20), "<F9> Print Tape OFF ");
+    EXPECT_EQ(answered.attrRow(21).substr(0, 20), std::string(20, '.'));
 
     Harness after;
-    after.dir.write("plain", {'x'});
-    after.app.config.printerTarget = after.dir.file("plain") + "/lpt";
+    after.printer.failWith("Not a directory");
     runCalculatorOn(after, "F9 Enter 12 + z 3");
     EXPECT_EQ(after.text(22, 0, 40), sp(40));
     EXPECT_EQ(after.text(22, 40, 30),
@@ -74,19 +93,14 @@ TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedAndTheTapeGoesOff) {
     EXPECT_EQ(after.text(23, 0, 40), sp(40));
     EXPECT_EQ(after.text(23, 40, 30),
               "\xBA" + sp(14) + "3" + sp(13) + "\xBA");  // 'z' was the answer
-    EXPECT_FALSE(after.app.calc.tapeOn);
-    EXPECT_EQ(after.text(21, 0, 20), "<F9> Print Tape OFF ");
-    EXPECT_EQ(after.attrRow(21).substr(0, 20), std::string(20, '.'));
     EXPECT_EQ(after.bells(), 1);
     EXPECT_FALSE(after.dir.exists("LPT1.prn"));
-    EXPECT_EQ(after.dir.read("plain"), std::vector<std::uint8_t>{'x'});
-}
 
-TEST(CalculatorTape, APrinterCommandThatFailsIsReported) {
-    Harness h;
-    h.app.config.printerTarget = "|exit 3";
-    runCalculatorOn(h, "F9 Enter 12 +");
-    EXPECT_EQ(h.text(23, 0, 47), "Printer not ready: command exited with status 3");
+    Harness later;
+    later.printer.failWith("Not a directory");
+    runCalculatorOn(later, "F9 Enter 12 + z 3 + 4 Enter");
+    EXPECT_EQ(later.printer.jobs, (std::vector<std::string>{sp(7) + "12" + sp(7) + " +\r\n"}));
+    EXPECT_EQ(later.bells(), 1);
 }
 
 // While the calculator waits for keys the keypad gives digits; it is given back on F10
@@ -111,7 +125,8 @@ TEST(CalculatorTape, TheKeypadGivesDigitsOnlyWhileTheCalculatorIsOpen) {
         testing::FakeClock clock;
         KeypadTerminal terminal(clock);
         testing::TempDir dir;
-        App app(terminal, clock, AppConfig{dir.path(), ""});
+        testing::RecordingPrinter printer;
+        App app(terminal, clock, printer, AppConfig{dir.path()});
         terminal.pushKey({'1', 0});
         if (endBySignal) {
             terminal.pushSignal(15);

@@ -112,10 +112,7 @@ std::string block(const std::string& headings, const DayTexts& left,
     return out + "\r\n\r\n\r\n";
 }
 
-std::string printout(const Harness& h) {
-    const auto bytes = h.dir.read("LPT1.prn");
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string printout(const Harness& h) { return h.printer.printed(); }
 
 // January 1985 with appointments on days 1, 9, 10 and 20, marked as given, then printed.
 std::string printDays(std::initializer_list<int> days) {
@@ -229,14 +226,13 @@ TEST(PrintCalendar, AMarkTakenBackLeavesNothingToPrint) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.printSelectionCount, 0);
     EXPECT_EQ(h.app.ps.daySelectedForPrint[1], 0);
-    EXPECT_FALSE(h.dir.exists("LPT1.prn"));
+    EXPECT_TRUE(h.printer.jobs.empty());
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
 }
 
 TEST(PrintCalendar, APrinterThatCannotBeWrittenIsReportedOnRow8) {
     Harness h;
-    h.dir.write("plain", {1});
-    h.app.config.printerTarget = h.dir.file("plain") + "/LPT1";
+    h.printer.failWith("Not a directory");
     h.keys({key::Enter, key::F4, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.text(8, 25, 36), "Printer not ready: Not a directory  ");
@@ -245,8 +241,7 @@ TEST(PrintCalendar, APrinterThatCannotBeWrittenIsReportedOnRow8) {
 
     // The next key takes the message away and is not used otherwise.
     Harness next;
-    next.dir.write("plain", {1});
-    next.app.config.printerTarget = next.dir.file("plain") + "/LPT1";
+    next.printer.failWith("Not a directory");
     next.keys({key::Enter, key::F4, key::Enter, key::F10, key::F1});
     EXPECT_EQ(next.run(), -1);
     EXPECT_EQ(next.text(8, 25, 55), std::string(55, ' '));

@@ -13,8 +13,6 @@ namespace {
 
 using testing::Harness;
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
 // The printed page with the given 70-byte line for each note number (spaces for the rest).
 std::string page(int noteWithText = 0, const std::string& line = "") {
     std::string out = "\r\n" + std::string(36, ' ') + "Note Pad\r\n";
@@ -28,15 +26,14 @@ std::string page(int noteWithText = 0, const std::string& line = "") {
     return out + "\f";
 }
 
-TEST(NotePrint, PageOfAnEmptyPadIsAppendedToTheSink) {
+TEST(NotePrint, PageOfAnEmptyPadIsOnePrintout) {
     Harness h;
-    h.dir.write("LPT1.prn", bytesOf("earlier printout\f"));
     h.keys({key::Enter, key::F2, key::F5});
     EXPECT_EQ(h.run(), -1);
     const std::string expected = page();
     // Each note line is 7 + 70 characters before its 13 10.
     EXPECT_EQ(expected.size(), 2u + 36 + 10 + 60 * (77 + 2) + 1);
-    EXPECT_EQ(h.dir.read("LPT1.prn"), bytesOf("earlier printout\f" + expected));
+    EXPECT_EQ(h.printer.jobs, std::vector<std::string>{expected});
     EXPECT_EQ(h.row(20), std::string(80, ' '));  // nothing shown
     EXPECT_EQ(h.bells(), 0);
 }
@@ -50,11 +47,9 @@ TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
     NoteLine& fifty = h.app.notes.lines[52];
     fifty.bytes[0] = kNoteInUse;
     std::memcpy(fifty.bytes + 1, "a\nb", 3);  // a bare line feed reaches the printer as is
-    h.dir.write("LPT1.prn", bytesOf("before"));
     h.drive([](App& app) { printNotes(app); });
-    const std::vector<std::uint8_t> printed = h.dir.read("LPT1.prn");
-    ASSERT_EQ(std::string(printed.begin(), printed.begin() + 6), "before");
-    const std::string text(printed.begin() + 6, printed.end());
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    const std::string& text = h.printer.jobs[0];
     EXPECT_NE(text.find("    7. Buy stamps" + std::string(60, ' ') + "\r\n"), std::string::npos);
     EXPECT_NE(text.find("   52. a\nb" + std::string(67, ' ') + "\r\n"), std::string::npos);
     std::string expected = page(7, "Buy stamps" + std::string(60, ' '));
@@ -65,19 +60,16 @@ TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
 
 TEST(NotePrint, ASinkThatCannotBeWrittenIsReportedOnRow20) {
     Harness h;
-    h.dir.write("plain-file", bytesOf("x"));
-    h.app.config.printerTarget = h.dir.file("plain-file") + "/LPT1";
+    h.printer.failWith("Not a directory");
     h.keys({key::Enter, key::F2, key::F5});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.row(20), " Printer not ready: Not a directory" + std::string(45, ' '));
     EXPECT_EQ(h.bells(), 1);
     EXPECT_FALSE(h.dir.exists("LPT1.prn"));
-    EXPECT_EQ(h.dir.read("plain-file"), bytesOf("x"));
 
     // The next key only takes the message away.
     Harness next;
-    next.dir.write("plain-file", bytesOf("x"));
-    next.app.config.printerTarget = next.dir.file("plain-file") + "/LPT1";
+    next.printer.failWith("Not a directory");
     next.keys({key::Enter, key::F2, key::F5, key::Space});
     EXPECT_EQ(next.run(), -1);
     EXPECT_EQ(next.row(20), std::string(80, ' '));

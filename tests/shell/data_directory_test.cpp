@@ -14,6 +14,7 @@
 #include "shell/app.hpp"
 #include "shell/data_files.hpp"
 #include "support/harness.hpp"
+#include "support/recording_printer.hpp"
 
 namespace korvelda {
 namespace {
@@ -137,7 +138,8 @@ TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
         testing::FakeClock clock({1985, 1, 1, 9, 0, 0, 0});
         FailingTerminal terminal(clock);
         testing::TempDir dir;
-        App app(terminal, clock, AppConfig{dir.path(), ""});
+        testing::RecordingPrinter printer;
+        App app(terminal, clock, printer, AppConfig{dir.path()});
         if (monthBlocked) {
             ASSERT_EQ(::mkdir(dir.file("Jan85apt.dat").c_str(), 0700), 0);
         }

@@ -8,6 +8,7 @@
 
 #include "shell/main_loop.hpp"
 #include "support/harness.hpp"
+#include "support/recording_printer.hpp"
 
 namespace korvelda {
 namespace {
@@ -185,7 +186,8 @@ TEST(MainLoop, TheIdleWaitEndsJustAfterEachSecondAndFollowsAClockThatJumps) {
         IdleTerminal terminal(clock, start + 10000);
         terminal.jumps = c.jumps;
         testing::TempDir dir;
-        App app(terminal, clock, AppConfig{dir.path(), ""});
+        testing::RecordingPrinter printer;
+        App app(terminal, clock, printer, AppConfig{dir.path()});
         EXPECT_THROW(runProgram(app), IdleTerminal::Stop);
 
         const auto& waits = terminal.waits;

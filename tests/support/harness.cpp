@@ -137,7 +137,8 @@ bool TempDir::exists(const std::string& name) const {
     return ::stat(file(name).c_str(), &st) == 0;
 }
 
-Harness::Harness(LocalTime start) : clock(start), app(terminal, clock, AppConfig{dir.path(), ""}) {}
+Harness::Harness(LocalTime start)
+    : clock(start), app(terminal, clock, printer, AppConfig{dir.path()}) {}
 
 Harness& Harness::keys(std::initializer_list<KeyCode> codes) {
     for (KeyCode c : codes) terminal.pushKey(rawKeyFor(c));

@@ -12,6 +12,7 @@
 #include "shell/clock_source.hpp"
 #include "shell/keys.hpp"
 #include "shell/terminal.hpp"
+#include "support/recording_printer.hpp"
 
 namespace korvelda::testing {
 
@@ -115,6 +116,7 @@ public:
     FakeClock clock;
     FakeTerminal terminal{clock};
     TempDir dir;
+    RecordingPrinter printer;
     App app;
 };
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# A print command that never reads and never ends (KORVELDA_PRINTER='|sleep 1000'):
+# printing the notes gives the program back at once, its keys work, and SIGTERM then ends
+# it with the notes saved. A print command that ends later is reaped while the program
+# sits idle: no zombie is left.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+# The process ids of the children of process $1, one a line (zombies included).
+children() {
+    local f stat
+    for f in /proc/[0-9]*/stat; do
+        { read -r stat < "$f"; } 2>/dev/null || continue
+        # "pid (comm) state ppid ..."
+        [[ "$stat" =~ ^([0-9]+)\ \(.*\)\ .\ $1\  ]] && echo "${BASH_REMATCH[1]}"
+    done
+    return 0
+}
+# The state letter of process $1 (Z: a zombie).
+state() {
+    local stat
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
+}
+
+# Opens the note pad, types a note on line 1 and waits until it is stored.
+note() {
+    e2e_wait_for "Press any KEY to continue."
+    e2e_keys Space
+    e2e_wait_for "<F2> Note Pad"
+    e2e_keys F2
+    e2e_wait_for "Page 1 of 4"
+    e2e_keys IC
+    e2e_type "$1"
+    e2e_keys Enter
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while [ "$(e2e_pane '#{cursor_flag}')" != 0 ]; do
+        [ $SECONDS -ge $end ] && e2e_fail "the typing did not end"
+        sleep 0.02
+    done
+}
+
+# --- |sleep 1000 --------------------------------------------------------------------
+mkdir -p "$E2E_DIR/sleep"
+e2e_start --session sleep --dir "$E2E_DIR/sleep" --env 'KORVELDA_PRINTER=|sleep 1000'
+e2e_session sleep
+note "Kept note"
+pid="$(e2e_pid)"
+[ -n "$pid" ] || e2e_fail "no korvelda process"
+e2e_keys F5
+e2e_keys NPage  # taken once the print has given the program back
+e2e_wait_for "Page 2 of 4"
+e2e_screen | grep -qF "Printer not ready" && e2e_fail "the command was reported as not ready"
+# The command runs on with its job (sh, or the sleep it became, and what it started).
+commands="$(children "$pid")"
+[ -n "$commands" ] || e2e_fail "the print command is not running"
+for c in $commands; do commands="$commands $(children "$c")"; done
+cleanup_commands() { for c in $commands; do kill -KILL "$c" 2>/dev/null; done; e2e_cleanup; }
+trap cleanup_commands EXIT
+
+kill -TERM "$pid"
+status="$(e2e_wait_exit 5)"
+[ "$status" = 0 ] || e2e_fail "SIGTERM after printing: exit status $status"
+{ printf '\001\000Kept note'; printf '%61s' ''; } > "$E2E_DIR/expected.dat"
+cmp "$E2E_DIR/expected.dat" "$E2E_DIR/sleep/notepad.dat" || e2e_fail "notepad.dat differs"
+e2e_terminal_usable
+
+# --- a command that ends after the program went on ----------------------------------
+mkdir -p "$E2E_DIR/reap"
+e2e_start --session reap --dir "$E2E_DIR/reap" \
+    --env "KORVELDA_PRINTER=|cat > $E2E_DIR/reap/printed; sleep 0.5"
+e2e_session reap
+note "Reaped"
+pid="$(e2e_pid)"
+e2e_keys F5
+end=$((SECONDS + E2E_TIMEOUT))
+until [ -s "$E2E_DIR/reap/printed" ] && [ -z "$(children "$pid")" ]; do
+    if [ $SECONDS -ge $end ]; then
+        for c in $(children "$pid"); do
+            [ "$(state "$c")" = Z ] && e2e_fail "print command $c was left a zombie"
+        done
+        e2e_fail "the print command did not end"
+    fi
+    sleep 0.05
+done
+grep -q "Reaped" "$E2E_DIR/reap/printed" || e2e_fail "the command did not get the notes"
+e2e_keys F10
+e2e_wait_for "<F2> Note Pad"
+e2e_keys F10
+[ "$(e2e_wait_exit)" = 0 ] || e2e_fail "F10: exit status $(e2e_wait_exit)"
+e2e_pass
