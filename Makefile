@@ -3,7 +3,7 @@ PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux faketime
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan soak bench clean
 
 deps:
 	@missing=""; \
@@ -32,11 +32,23 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit and screen tests once more, under AddressSanitizer and UBSan.
+# The unit and screen tests once more, under AddressSanitizer and UBSan, and the soak's
+# short run (240,000 keys over four seeds).
 test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target korvelda_tests
-	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit
+	@cmake --build build-asan -j $(JOBS) --target korvelda_tests korvelda_soak
+	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'unit|soak'
+
+# The soak at length under the sanitizers: SOAK_KEYS keys in seeds of 100,000 from
+# SOAK_SEED (new ones each time unless given), JOBS at a time. A failure names its seed.
+SOAK_KEYS ?= 5000000
+SOAK_SEED ?= $(shell date +%s)
+soak: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target korvelda_soak
+	@n=$$(( ($(SOAK_KEYS) + 99999) / 100000 )); echo "soak: $$n seeds from $(SOAK_SEED)"; \
+	seq $(SOAK_SEED) $$(( $(SOAK_SEED) + n - 1 )) | \
+	  xargs -P $(JOBS) -I{} ./build-asan/korvelda_soak --seed {} --keys 100000
 
 bench: build
 	@cmake --build $(BUILD) --target korvelda_bench
