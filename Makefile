@@ -1,9 +1,11 @@
 # Korvelda: build, run and test. Every target installs what is missing first.
 PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux faketime
+# The fuzzers: clang with libFuzzer and its sanitizer runtime.
+PACKAGES += clang libclang-rt-14-dev
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan soak bench clean
+.PHONY: deps build run test test-asan soak fuzz bench clean
 
 deps:
 	@missing=""; \
@@ -50,9 +52,19 @@ soak: deps
 	seq $(SOAK_SEED) $$(( $(SOAK_SEED) + n - 1 )) | \
 	  xargs -P $(JOBS) -I{} ./build-asan/korvelda_soak --seed {} --keys 100000
 
+# Each fuzzer for FUZZ_SECONDS, built with clang in build-fuzz, JOBS at a time. New inputs go
+# to build-fuzz/corpus/NAME (the seeds in tests/fuzz/corpus/NAME stay as they are); a crash
+# leaves its input in build-fuzz/crashes and fails the target.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKORVELDA_FUZZ=ON -DKORVELDA_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target korvelda_fuzzers
+	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
+
 bench: build
 	@cmake --build $(BUILD) --target korvelda_bench
 	@./$(BUILD)/korvelda_bench ./$(BUILD)/korvelda
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
