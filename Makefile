@@ -3,6 +3,8 @@
 # What running needs, and what the tests add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
 TEST_PACKAGES := libgtest-dev tmux faketime groff
+# The fuzzers: clang with libFuzzer and its sanitizer runtime.
+TEST_PACKAGES += clang libclang-rt-14-dev
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
@@ -10,7 +12,7 @@ DESTDIR  ?=
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run build run install test test-asan bench clean
+.PHONY: all deps deps-run build run install test test-asan soak fuzz bench clean
 
 # make: the organiser alone (build/korvelda), with only what running needs.
 all: deps-run
@@ -69,11 +71,33 @@ install: deps-run
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit and screen tests once more, under AddressSanitizer and UBSan.
+# The unit and screen tests once more, under AddressSanitizer and UBSan, and the soak's
+# short run (240,000 keys over four seeds).
 test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target korvelda_tests
-	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit
+	@cmake --build build-asan -j $(JOBS) --target korvelda_tests korvelda_soak
+	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'unit|soak'
+
+# The soak at length under the sanitizers: SOAK_KEYS keys in seeds of 100,000 from
+# SOAK_SEED (new ones each time unless given), JOBS at a time. A failure names its seed.
+SOAK_KEYS ?= 5000000
+SOAK_SEED ?= $(shell date +%s)
+soak: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target korvelda_soak
+	@n=$$(( ($(SOAK_KEYS) + 99999) / 100000 )); echo "soak: $$n seeds from $(SOAK_SEED)"; \
+	seq $(SOAK_SEED) $$(( $(SOAK_SEED) + n - 1 )) | \
+	  xargs -P $(JOBS) -I{} ./build-asan/korvelda_soak --seed {} --keys 100000
+
+# Each fuzzer for FUZZ_SECONDS, built with clang in build-fuzz, JOBS at a time. New inputs go
+# to build-fuzz/corpus/NAME (the seeds in tests/fuzz/corpus/NAME stay as they are); a crash
+# leaves its input in build-fuzz/crashes and fails the target.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKORVELDA_FUZZ=ON -DKORVELDA_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target korvelda_fuzzers
+	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD) --target korvelda_bench korvelda_month_bench
@@ -81,4 +105,4 @@ bench: build
 	@./$(BUILD)/korvelda_month_bench ./$(BUILD)/korvelda
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

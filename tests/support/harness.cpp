@@ -33,9 +33,14 @@ LocalTime FakeClock::now() {
 }
 
 bool FakeTerminal::waitKey(int timeoutMs, RawKey& key) {
+    if (onWait) onWait(timeoutMs);
     for (;;) {
         if (script_.empty()) {
-            if (timeoutMs == 0) return false;
+            if (timeoutMs == 0) {
+                ++emptyPolls;
+                lastEmptyPollMillis = clock_.millis();
+                return false;
+            }
             throw ScriptEnded{};
         }
         Step& s = script_.front();
@@ -60,6 +65,8 @@ bool FakeTerminal::waitKey(int timeoutMs, RawKey& key) {
         clock_.advance(step);
         s.ms -= step;
         if (s.ms <= 0) script_.pop_front();
+        ++emptyPolls;
+        lastEmptyPollMillis = clock_.millis();
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ public:
     void present(const ConsoleState&) override { ++presents; }
     void bell() override { bellTimes.push_back(clock_.millis()); }
     bool waitKey(int timeoutMs, RawKey& key) override;
+    void setKeypadDigits(bool on) override { keypadDigits = on; }
 
     void pushKey(RawKey k) { script_.push_back({Step::Key, k, 0, 0}); }
     void pushIdle(std::int64_t ms) { script_.push_back({Step::Idle, {}, ms, 0}); }
@@ -47,6 +49,15 @@ public:
 
     std::vector<std::int64_t> bellTimes;  // clock millis of every bell
     int presents = 0;
+    bool keypadDigits = false;  // as the calculator last set it
+    // Waits that ended without a key (the main loop's polls), and the clock when the last
+    // one did: the idle work after it ran at that time.
+    int emptyPolls = 0;
+    std::int64_t lastEmptyPollMillis = 0;
+    // Called at the start of every key wait, before the script is looked at, with the
+    // wait's timeout (-1 for readKey; 0 or more only in the main loop's waitForKey). A soak
+    // checks the program here and scripts its next steps.
+    std::function<void(int timeoutMs)> onWait;
 
 private:
     struct Step {

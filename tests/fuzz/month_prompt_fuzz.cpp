@@ -1,0 +1,31 @@
+// The month prompt of calendar mode (F4) typed with any keys: it names a month 1 to 12 of
+// the years 1900 to 1999 or gives the month on view, Esc cancels it, and the question
+// leaves its row as it found it.
+#include "calendar/month_prompt.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+using namespace korvelda;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    testing::Harness h({2026, 7, 15, 9, 0, 0, 0});
+    fuzzing::timeModeScreen(h, mode::Calendar);
+    const ConsoleState before = h.app.cs;
+    const MonthChoice onView{h.app.ps.selMonth, h.app.ps.selYear};
+
+    MonthChoice choice{};
+    const fuzzing::PromptEnd end = fuzzing::drivePrompt(
+        h, fuzzing::keysOf(data, size), [&choice](App& app) { choice = askScheduleMonth(app); });
+    FUZZ_CHECK(end.ended, "Esc ends the question");
+
+    const bool same = choice.month == onView.month && choice.year == onView.year;
+    FUZZ_CHECK(same || (choice.month >= 1 && choice.month <= 12 && choice.year >= 1900 &&
+                        choice.year <= 1999),
+               "the answer names a month of 1900 to 1999, or the month on view");
+    const bool cancelled = h.app.ps.printSelectionCount == 4;
+    FUZZ_CHECK(!cancelled || same, "a cancelled prompt gives the month on view");
+    FUZZ_CHECK(cancelled == (end.last == key::Esc), "Esc, and only Esc, cancels");
+    FUZZ_CHECK(h.app.ps.selMonth == onView.month && h.app.ps.selYear == onView.year,
+               "the prompt itself moves no month");
+    fuzzing::checkQuestionEnded(before, h.app.cs);
+    return 0;
+}

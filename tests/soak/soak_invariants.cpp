@@ -1,0 +1,262 @@
+#include "soak/soak_invariants.hpp"
+
+#include <dirent.h>
+
+#include <cstring>
+#include <vector>
+
+#include "calculator/number_text.hpp"
+#include "calendar/calendar_mode.hpp"
+#include "calendar/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "clock/time_mode.hpp"
+#include "notepad/note_file.hpp"
+#include "shell/data_files.hpp"
+#include "shell/main_loop.hpp"
+#include "support/harness.hpp"
+#include "support/recording_printer.hpp"
+
+namespace korvelda::soak {
+
+namespace {
+
+// An alarm typed as HH:MM is taken as typed, hours and minutes beyond their range
+// included: 99:99 is the largest entry a time of two digits and two digits gives.
+constexpr int kLargestTypedAlarm = 99 * 60 + 99;
+
+std::string str(long v) { return std::to_string(v); }
+
+bool validDate(int day, int month, int year) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= daysInMonth(month, year);
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A month file's name: the first three letters of a month's name, the year's digits,
+// "apt.dat".
+bool isMonthFileName(const std::string& name) {
+    const std::size_t n = name.size();
+    if (n < 3 + 2 + 7) return false;
+    bool month = false;
+    for (const char* m : monthNames) {
+        month = month || equalsIgnoringCase(name.substr(0, 3), std::string(m, 3).c_str());
+    }
+    if (!month || !equalsIgnoringCase(name.substr(n - 7), "apt.dat")) return false;
+    for (std::size_t i = 3; i < n - 7; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return true;
+}
+
+std::vector<std::string> directoryNames(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+}  // namespace
+
+Legends captureLegends() {
+    testing::FakeClock clock;
+    testing::FakeTerminal terminal(clock);
+    testing::RecordingPrinter printer;
+    App app(terminal, clock, printer, AppConfig{"/nonexistent"});
+    Legends legends{};
+    void (*const writers[3])(App&) = {showMainMenuLegend, showCalendarLegend, drawTimeLegend};
+    for (int m = 0; m < 3; ++m) {
+        app.con.clearScreen();
+        writers[m](app);
+        for (int r = 0; r < 2; ++r) {
+            std::memcpy(legends.rows[m][r], app.cs.cells[23 + r], sizeof legends.rows[m][r]);
+        }
+    }
+    return legends;
+}
+
+Failure checkScreen(const ConsoleState& cs) {
+    if (cs.cursorRow < 0 || cs.cursorRow >= ConsoleState::kRows || cs.cursorColumn < 0 ||
+        cs.cursorColumn >= ConsoleState::kColumns) {
+        return "cursor at " + str(cs.cursorRow) + "," + str(cs.cursorColumn);
+    }
+    for (int r = 0; r < ConsoleState::kRows; ++r) {
+        for (int c = 0; c < ConsoleState::kColumns; ++c) {
+            const int a = cs.cells[r][c].attr;
+            if (a != 0 && a != attr::Normal && a != attr::Reverse && a != attr::Blink) {
+                return "attribute " + str(a) + " at " + str(r) + "," + str(c);
+            }
+        }
+    }
+    return {};
+}
+
+Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
+    const ProgramState& ps = app.ps;
+    if (ps.selMonth < 1 || ps.selMonth > 12 || ps.selYear < 1 || ps.selYear > 9999) {
+        return "month on view " + str(ps.selMonth) + "/" + str(ps.selYear);
+    }
+    // Set Appointment Alarms selects today's number in the month on view while it asks,
+    // whether or not that month has such a day.
+    const bool askingInTimeMode = wait == Wait::Prompt && ps.programMode == mode::Time;
+    if (!askingInTimeMode && (ps.selDay < 1 || ps.selDay > daysInMonth(ps.selMonth, ps.selYear))) {
+        return "selDay " + str(ps.selDay) + " in " + str(ps.selMonth) + "/" + str(ps.selYear);
+    }
+    if (ps.selSlot < 1 || ps.selSlot > 22) return "selSlot " + str(ps.selSlot);
+    if (ps.alarmCount < 0 || ps.alarmCount > 22) return "alarmCount " + str(ps.alarmCount);
+    for (int i = 0; i <= ps.alarmCount; ++i) {
+        if (ps.alarmTable[i] < 0 || ps.alarmTable[i] > kLargestTypedAlarm) {
+            return "alarm entry " + str(i) + " is " + str(ps.alarmTable[i]);
+        }
+    }
+    if (ps.chimeInterval != kChimeOff && ps.chimeInterval != 30 && ps.chimeInterval != 60) {
+        return "chimeInterval " + str(ps.chimeInterval);
+    }
+    if (wait == Wait::MainLoop && !validDate(ps.todayDay, ps.todayMonth, ps.todayYear)) {
+        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear);
+    }
+    if (ps.programMode == mode::SubApplication && !calculatorOpen) {
+        if (ps.notePage < 1 || ps.notePage > kNotePages || ps.noteLine < 1 ||
+            ps.noteLine > kNotesPerPage) {
+            return "note page " + str(ps.notePage) + " line " + str(ps.noteLine);
+        }
+    }
+    if (ps.programMode == mode::SubApplication && calculatorOpen) {
+        const CalculatorState& c = app.calc;
+        if (c.entryLength < 0 || c.entryLength > kNumberTextCapacity ||
+            c.entryText[c.entryLength] != 0) {
+            return "calculator entryLength " + str(c.entryLength);
+        }
+        if (c.pointIndex < 0 || (c.pointIndex > 0 && c.pointIndex >= c.entryLength)) {
+            return "calculator pointIndex " + str(c.pointIndex) + " of " + str(c.entryLength);
+        }
+        if (c.decimalPlaces < 0 || c.decimalPlaces > 6) {
+            return "calculator decimalPlaces " + str(c.decimalPlaces);
+        }
+    }
+    return {};
+}
+
+Failure checkMainLoop(const App& app, const Legends& legends) {
+    const ProgramState& ps = app.ps;
+    if (ps.programMode < mode::MainMenu || ps.programMode > mode::Time) {
+        return "main loop waits in mode " + str(ps.programMode);
+    }
+    const int m = ps.programMode - mode::MainMenu;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < ConsoleState::kColumns; ++c) {
+            const Cell want = legends.rows[m][r][c], got = app.cs.cells[23 + r][c];
+            if (want.ch != got.ch || want.attr != got.attr) {
+                return "legend of mode " + str(ps.programMode) + " differs at " + str(23 + r) +
+                       "," + str(c);
+            }
+        }
+    }
+    if (app.cs.DisplayAttribute != attr::Normal) {
+        return "DisplayAttribute " + str(app.cs.DisplayAttribute) + " between keys";
+    }
+    for (int d = 1; d <= 31; ++d) {
+        bool any = false;
+        for (int s = 1; s <= 22; ++s) {
+            any = any || app.appointments.slots[slotIndex(d, s)].bytes[0] == kSlotInUse;
+        }
+        if (ps.dayHasAppointments[d] != (any ? 1 : 0)) {
+            return "day flag " + str(d) + " is " + str(ps.dayHasAppointments[d]) +
+                   (any ? " with" : " without") + " appointments";
+        }
+    }
+    return {};
+}
+
+Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
+    const ProgramState& ps = app.ps;
+    if (ps.todayDay != polledAt.day || ps.todayMonth != polledAt.month ||
+        ps.todayYear != polledAt.year) {
+        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear) +
+               " after a poll on " + str(polledAt.month) + "/" + str(polledAt.day) + "/" +
+               str(polledAt.year);
+    }
+    const int minute = polledAt.hour * 60 + polledAt.minute;
+    const int last = ps.alarmCount < 0 ? 0 : ps.alarmCount > 22 ? 22 : ps.alarmCount;
+    for (int i = 0; i <= last; ++i) {
+        if (ps.alarmTable[i] == minute) {
+            return "alarm entry " + str(i) + " still due after a poll in minute " + str(minute);
+        }
+    }
+    if (ps.chimeInterval == 30 || ps.chimeInterval == 60) {
+        const bool chimeMinute = minute % ps.chimeInterval == 0;
+        if (ps.chimeSounded != (chimeMinute ? 1 : 0)) {
+            return "chimeSounded " + str(ps.chimeSounded) + " after a poll in minute " +
+                   str(minute);
+        }
+    }
+    return {};
+}
+
+Failure checkDataFiles(const std::string& dir) {
+    for (const std::string& name : directoryNames(dir)) {
+        const bool month = isMonthFileName(name);
+        const bool notes = equalsIgnoringCase(name, "notepad.dat");
+        if (equalsIgnoringCase(name, "LPT1.prn")) continue;
+        if (!month && !notes) return "left in the data directory: " + name;
+        std::vector<std::uint8_t> bytes;
+        if (readDataFile(dataPath(dir, name), bytes).status != ReadStatus::Read) return "cannot read " + name;
+        const std::size_t record = month ? kMonthRecordSize : kNoteRecordSize;
+        if (bytes.size() % record != 0) {
+            return name + " has " + str(static_cast<long>(bytes.size())) + " bytes";
+        }
+        std::vector<std::uint8_t> again;
+        if (month) {
+            AppointmentTable table;
+            std::int16_t flags[32];
+            decodeMonthFile(bytes.data(), bytes.size(), table, flags);
+            encodeMonthFile(table, again);
+        } else {
+            NoteTable table;
+            readNoteRecords(table, bytes.data(), bytes.size());
+            std::uint8_t out[kNotesFileMaxSize];
+            again.assign(out, out + writeNoteRecords(table, out));
+        }
+        if (again != bytes) return name + " does not encode again to its own bytes";
+    }
+    return {};
+}
+
+Failure checkSavedTables(const App& app) {
+    const std::string& dir = app.config.dataDir;
+    if (app.notes.readError[0] == 0) {
+        const std::string name = app.notes.diskName[0] ? app.notes.diskName : "notepad.dat";
+        std::uint8_t out[kNotesFileMaxSize];
+        const std::vector<std::uint8_t> want(out, out + writeNoteRecords(app.notes, out));
+        std::vector<std::uint8_t> onDisk;
+        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
+        if (onDisk != want) return name + " is not the note table";
+    }
+    // A month that was not changed is emptied at the end instead of written.
+    std::vector<std::uint8_t> want;
+    encodeMonthFile(app.appointments, want);
+    if (!want.empty()) {
+        char built[kMonthFileNameSize];
+        monthFileName(app.ps.selMonth, app.ps.selYear, built);
+        const std::string name = app.appointments.diskName[0] ? app.appointments.diskName : built;
+        std::vector<std::uint8_t> onDisk;
+        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
+        if (onDisk != want) return name + " is not the month on view";
+    }
+    return {};
+}
+
+}  // namespace korvelda::soak
