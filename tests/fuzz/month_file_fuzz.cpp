@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.ps.selMonth = 1;
     app.ps.selYear = 1985;
     loadMonth(app);
-    FUZZ_CHECK(app.appointments.readError == 0, "the file is read");
+    FUZZ_CHECK(app.appointments.readError[0] == 0, "the file is read");
     FUZZ_CHECK(std::memcmp(app.appointments.slots, table.slots, sizeof table.slots) == 0 &&
                    std::memcmp(app.ps.dayHasAppointments, flags, sizeof flags) == 0,
                "loading the file gives what decoding its bytes gives");
