@@ -5,6 +5,7 @@
 # file of an earlier version neither blocks nor stays (even another user's, which the
 # program cannot open for writing).
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/as_user.sh"
 e2e_init "$1"
 KORVELDA="$E2E_BIN"
 
@@ -57,32 +58,17 @@ only_data_files "$E2E_DATA" "after SIGKILL and SIGTERM"
 # Refused for want of a terminal: nothing written.
 mkdir "$E2E_DIR/noterm"
 (cd "$E2E_DIR/noterm" && "$KORVELDA" </dev/null >/dev/null 2>&1)
-[ -z "$(ls -A "$E2E_DIR/noterm")" ] || e2e_fail "a start without a terminal left: $(ls -A "$E2E_DIR/noterm")"
+[ -z "$(ls -A "$E2E_DIR/noterm")" ] \
+    || e2e_fail "a start without a terminal left: $(ls -A "$E2E_DIR/noterm")"
 
 # An earlier version's lock file, owned by another user and not writable by this one: the
 # program (run as an ordinary user) starts and removes it.
-chmod 711 "$E2E_DIR"
-if [ "$(id -u)" = 0 ]; then
-    # libfaketime's shared state, made as root, cannot be opened by nobody: the library is
-    # loaded afresh once the user has changed.
-    cat > "$E2E_DIR/as-user.sh" <<USER
-#!/bin/sh
-preload="\$LD_PRELOAD"
-exec env -u LD_PRELOAD -u FAKETIME_SHARED setpriv --reuid=nobody --regid=nogroup \\
-    --clear-groups -- env LD_PRELOAD="\$preload" "$KORVELDA" "\$@"
-USER
-    owner=nobody:nogroup
-else
-    printf '#!/bin/sh\nexec %q "$@"\n' "$KORVELDA" > "$E2E_DIR/as-user.sh"
-    owner="$(id -u):$(id -g)"
-fi
-chmod 755 "$E2E_DIR/as-user.sh"
+e2e_as_user_init
 mkdir "$E2E_DIR/shared"
-chown "$owner" "$E2E_DIR/shared"
+chown "$E2E_USER_OWNER" "$E2E_DIR/shared"
 echo 1234 > "$E2E_DIR/shared/.korvelda.lock"
 chmod 444 "$E2E_DIR/shared/.korvelda.lock"
-E2E_BIN="$E2E_DIR/as-user.sh"
-e2e_start --session old --dir "$E2E_DIR/shared"
+E2E_BIN="$E2E_USER_BIN" e2e_start --session old --dir "$E2E_DIR/shared"
 e2e_session old
 e2e_wait_for "Press any KEY to continue."
 e2e_keys Enter
@@ -126,13 +112,16 @@ for round in 1 2 3 4 5; do
     if [ -s "$E2E_DIR/status.a$round" ]; then loser="a$round" winner="b$round"
     else loser="b$round" winner="a$round"; fi
     e2e_session "$loser"
-    [ "$(e2e_wait_exit)" = 1 ] || e2e_fail "round $round: the refused start ended with $(e2e_wait_exit)"
-    e2e_stderr | grep -qF "another Korvelda" || e2e_fail "round $round: refused with '$(e2e_stderr)'"
+    status="$(e2e_wait_exit)"
+    [ "$status" = 1 ] || e2e_fail "round $round: the refused start ended with $status"
+    e2e_stderr | grep -qF "another Korvelda" \
+        || e2e_fail "round $round: refused with '$(e2e_stderr)'"
     e2e_session "$winner"
     e2e_wait_for "Press any KEY to continue."
     [ -s "$E2E_DIR/status.$winner" ] && e2e_fail "round $round: both ended"
     kill -TERM "$(e2e_pid)"
-    [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "round $round: the running one ended with $(e2e_wait_exit)"
+    status="$(e2e_wait_exit)"
+    [ "$status" = 0 ] || e2e_fail "round $round: the running one ended with $status"
 done
 only_data_files "$E2E_DIR/race" "after the racing starts"
 e2e_pass
