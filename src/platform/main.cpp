@@ -107,8 +107,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
         status = 1;
         error = e.what();
     }
-    const bool gone = terminal->hungUp();
     terminal->restore();
+    const bool gone = terminal->hungUp();
     if (!error.empty()) complain(error, gone);
     return status;
 }
