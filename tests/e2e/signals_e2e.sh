@@ -66,7 +66,7 @@ while kill -0 "$pid" 2>/dev/null; do
     sleep 0.02
 done
 [ -e "$E2E_DIR/gone/notepad.dat" ] || e2e_fail "a lost terminal: the notes were not saved"
-[ -z "$(cat "$E2E_DIR/stderr.gone")" ] || e2e_fail "a lost terminal: '$(cat "$E2E_DIR/stderr.gone")'"
+[ -s "$E2E_DIR/stderr.gone" ] && e2e_fail "a lost terminal: '$(cat "$E2E_DIR/stderr.gone")'"
 
 # Terminal types that cannot position the cursor or clear the screen: one line naming the
 # type, status 1, the terminal as it was (nothing drawn before the shell's own line).
