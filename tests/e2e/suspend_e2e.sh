@@ -7,6 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 KORVELDA="$E2E_BIN"
+[ -x /usr/bin/python3 ] || e2e_fail "/usr/bin/python3 starts the job here and is missing"
 
 # The process state letter of pid $1 (R, S, T for stopped, ...).
 state_of() {
