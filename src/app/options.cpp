@@ -30,7 +30,7 @@ const char* const kHelpText =
     "                    digits (Jan85apt.dat), other years with four (Dec2026apt.dat)\n"
     "  notepad.dat       the notes\n"
     "  LPT1.prn          printouts, unless KORVELDA_PRINTER names another place\n"
-    "  .korvelda.lock    keeps a second Korvelda out of the same directory\n"
+    "Only one Korvelda works in a directory at a time; it leaves no lock file there.\n"
     "\n"
     "Environment:\n"
     "  KORVELDA_DIR      the data directory when --dir is not given\n"

@@ -94,6 +94,36 @@ std::vector<KeyString> terminfoKeys(const char* termName) {
     return keys;
 }
 
+std::optional<std::string> terminalTypeProblem(const char* termName) {
+    if (termName == nullptr || *termName == 0) {
+        return std::string("cannot use the terminal type (TERM is not set)");
+    }
+    TERMINAL* previous = cur_term;
+    int error = 0;
+    if (setupterm(termName, -1, &error) != OK) {
+        set_curterm(previous);
+        return std::string("cannot use the terminal type ") + termName;
+    }
+    const bool canAddress = capability("cup") != nullptr && capability("clear") != nullptr;
+    del_curterm(set_curterm(previous));
+    if (!canAddress) {
+        return std::string("the terminal type ") + termName +
+               " cannot position the cursor or clear the screen";
+    }
+    return std::nullopt;
+}
+
+bool terminalGone(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int n;
+    do {
+        n = ::poll(&p, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+    termios modes{};
+    return ::tcgetattr(fd, &modes) != 0 && (errno == EIO || errno == EBADF);
+}
+
 namespace {
 
 // The line-drawing character (as acsc names it) standing in for a box-drawing glyph
@@ -114,14 +144,18 @@ CursesTerminal::CursesTerminal() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw std::runtime_error("standard input and output must be a terminal");
     }
+    // Refused before anything reaches the terminal: a type that cannot position the cursor
+    // (dumb) would garble every screen.
+    const char* term = std::getenv("TERM");
+    if (const std::optional<std::string> problem = terminalTypeProblem(term)) {
+        throw std::runtime_error(*problem);
+    }
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
 
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type ") +
-                                 (term ? term : "(TERM is not set)"));
+        throw std::runtime_error(std::string("cannot use the terminal type ") + term);
     }
     active_ = true;
     utf8_ = utf8Locale();
@@ -159,6 +193,12 @@ CursesTerminal::~CursesTerminal() { restore(); }
 void CursesTerminal::restore() {
     if (!active_) return;
     active_ = false;
+    // Decided by the terminal itself, not by the signal that ended the program: a SIGHUP
+    // sent by kill leaves a live terminal, which is given back like any other.
+    if (!hungUp_ && (terminalGone(STDIN_FILENO) || terminalGone(STDOUT_FILENO))) {
+        hungUp_ = true;
+        forgetTerminal();
+    }
     if (hungUp_) return;
     curs_set(1);
     endwin();
@@ -252,12 +292,14 @@ void CursesTerminal::bell() {
     beep();
 }
 
-void CursesTerminal::endOnSignal(int sig) {
-    if (sig == SIGHUP) {
-        hungUp_ = true;
-        forgetTerminal();
-    }
-    throw TerminationRequest{sig};
+void CursesTerminal::endOnSignal(int sig) { throw TerminationRequest{sig}; }
+
+// The keyboard read end of file or an error: the terminal is gone, so the program ends as on
+// a hang-up and nothing more is written to it, not even by a crash.
+void CursesTerminal::endOnLostTerminal() {
+    hungUp_ = true;
+    forgetTerminal();
+    throw TerminationRequest{SIGHUP};
 }
 
 bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
@@ -300,9 +342,10 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
         const int n = ::poll(fds, signalWakeFd() >= 0 ? 2 : 1, wait);
         if (n < 0) {
             if (errno == EINTR) continue;
-            endOnSignal(SIGHUP);
+            endOnLostTerminal();
         }
         if (fds[1].revents) drainSignalWake();
+        if (fds[0].revents & POLLNVAL) endOnLostTerminal();  // no keyboard at all any more
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             if (pendingLength_ == sizeof pending_) pendingLength_ = 0;  // garbage: dropped
             const ssize_t got =
@@ -311,7 +354,7 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
                 pendingLength_ += static_cast<std::size_t>(got);
                 lastByteMs_ = monotonicMs();
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-                endOnSignal(SIGHUP);  // the terminal is gone
+                endOnLostTerminal();
             }
             continue;
         }

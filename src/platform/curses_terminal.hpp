@@ -2,7 +2,9 @@
 // terminal and reads the keyboard byte by byte through the key decoder.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/key_decoder.hpp"
@@ -15,10 +17,20 @@ namespace korvelda::platform {
 // table (empty when the type is unknown). Without a type name: the current terminal's.
 std::vector<KeyString> terminfoKeys(const char* termName = nullptr);
 
+// Why a terminal of this type (TERM; nullptr when unset) cannot show the screen: unknown to
+// terminfo, or unable to position the cursor or clear the screen. Nothing when it can.
+// Only reads the terminfo database; writes nothing to any terminal.
+std::optional<std::string> terminalTypeProblem(const char* termName);
+
+// Whether the terminal on fd is gone (hung up, its other end closed): poll reports a
+// hang-up or an error, or the terminal no longer answers. Reads and writes nothing.
+bool terminalGone(int fd);
+
 class CursesTerminal : public Terminal {
   public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when
-    // there is none. installSignalHandlers() must have run.
+    // there is none or its type cannot show the screen (nothing is written to it then).
+    // installSignalHandlers() must have run.
     CursesTerminal();
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -29,8 +41,10 @@ class CursesTerminal : public Terminal {
     bool waitKey(int timeoutMs, RawKey& key) override;
     void setKeypadDigits(bool on) override { options_.keypadDigits = on; }
 
-    // Gives the terminal back as it was (at most once; not at all after a hang-up).
+    // Gives the terminal back as it was (at most once), whatever ended the program, unless
+    // the terminal is gone: that is looked at here, and then nothing is written to it.
     void restore();
+    // Whether the terminal was found gone (by a key wait, or by restore()).
     bool hungUp() const { return hungUp_; }
 
   private:
@@ -39,6 +53,7 @@ class CursesTerminal : public Terminal {
     void drawCell(int row, int column, Cell cell);
     void drawNotice();
     [[noreturn]] void endOnSignal(int sig);
+    [[noreturn]] void endOnLostTerminal();
 
     struct Shown {
         Cell cells[ConsoleState::kRows][ConsoleState::kColumns];

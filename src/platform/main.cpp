@@ -61,11 +61,21 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic && lock.acquire(config.dataDir) == platform::InstanceLock::Busy) {
-        complain("another Korvelda is already working in " + shownDirectory(config.dataDir) +
-                     "; only one may use its files at a time",
-                 false);
-        return 1;
+    if (!keyDiagnostic) {
+        using Status = platform::InstanceLock::Status;
+        const platform::InstanceLock::Result locked = lock.acquire(config.dataDir);
+        if (locked.status == Status::Busy) {
+            complain("another Korvelda is already working in " + shownDirectory(config.dataDir) +
+                         "; only one may use its files at a time",
+                     false);
+            return 1;
+        }
+        if (locked.status == Status::CannotLock) {
+            complain("cannot lock the directory " + shownDirectory(config.dataDir) + ": " +
+                         std::strerror(locked.error),
+                     false);
+            return 1;
+        }
     }
 
     platform::installSignalHandlers();
@@ -97,8 +107,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
         status = 1;
         error = e.what();
     }
-    const bool gone = terminal->hungUp();
     terminal->restore();
+    const bool gone = terminal->hungUp();
     if (!error.empty()) complain(error, gone);
     return status;
 }

@@ -10,7 +10,9 @@ namespace korvelda::platform {
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT become a termination request; SIGWINCH a resize;
 // SIGSEGV, SIGABRT, SIGBUS, SIGFPE restore the terminal and then end the program as they
 // would have; SIGPIPE and SIGXFSZ are ignored. Installed once, before the terminal is set
-// up.
+// up. SIGTSTP (Ctrl+Z) is left at its default here, so that curses takes it: the terminal
+// given back, the program stopped, and on SIGCONT (fg) the terminal modes set again and the
+// whole screen redrawn.
 void installSignalHandlers();
 
 // Becomes readable when a signal came in (a key wait polls it beside the keyboard).

@@ -42,7 +42,8 @@ struct App {
 
     // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
     std::string saveError;
-    // Set when a save failed at quit: a second F10 right after ends without saving.
+    // Set when a save failed at quit: a second F10 right after tries the saves once more
+    // and ends, without them if they fail again.
     bool quitBlockedBySaveError = false;
     // Set while a failed save's message stands on row 8 in calendar mode, or the start's
     // "Cannot save here" in the main menu; the next key clears it.

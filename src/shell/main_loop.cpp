@@ -244,7 +244,12 @@ int runProgram(App& app) {
             if (app.quitBlockedBySaveError) {
                 app.quitBlockedBySaveError = false;
                 clearRowEight(app);
-                if (k == key::F10 && ps.programMode == mode::MainMenu) return 1;
+                // F10 answers the message: the saves are tried once more (the cause may be
+                // gone by now); if they fail again the program ends without them.
+                if (k == key::F10 && ps.programMode == mode::MainMenu) {
+                    if (!saveEverything(app)) return 1;
+                    break;
+                }
             }
             switch (ps.programMode) {
                 case mode::MainMenu:

@@ -19,8 +19,10 @@ e2e_start --time '1985-01-03 09:00:00'
 e2e_wait_for "Press any KEY to continue."
 e2e_keys Space
 e2e_wait_for "<F10> Quit"
-[ -e "$E2E_DATA/.korvelda.lock" ] || e2e_fail "the organiser holds no lock"
-before="$(cd "$E2E_DATA" && ls -A && md5sum -- * .korvelda.lock)"
+# The organiser's lock is a flock on the data directory itself.
+grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$E2E_DATA") " \
+    /proc/locks || e2e_fail "the organiser holds no lock"
+before="$(cd "$E2E_DATA" && ls -A && md5sum -- *)"
 
 cd "$E2E_DATA"
 run() {  # run NAME ARGS...: the binary under the fake clock, in UTF-8 unless told
@@ -55,7 +57,7 @@ for bad in "13-01-2026" "02-29-1900" "01-03-1985 0" "01-03-1985 367" "01-01-0000
         || e2e_fail "--list $bad said: $(cat "$E2E_DIR/bad.err")"
 done
 
-after="$(cd "$E2E_DATA" && ls -A && md5sum -- * .korvelda.lock)"
+after="$(cd "$E2E_DATA" && ls -A && md5sum -- *)"
 [ "$before" = "$after" ] || e2e_fail "the data directory changed: $before // $after"
 
 # The organiser never noticed: it quits as usual.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -266,6 +268,74 @@ TEST(Quit, AnyOtherKeyAfterAFailedSaveClearsTheMessageAndTheNextF10TriesAgain) {
     ASSERT_EQ(h.run(), -1);
     EXPECT_EQ(h.text(8, 25, 30), std::string(30, ' '));
     EXPECT_FALSE(h.app.quitBlockedBySaveError);
+}
+
+// A terminal that calls onF10 with the count of F10s so far just before it hands each one
+// out: a test changes the data directory between the keys, as the user would.
+class F10WatchingTerminal : public testing::FakeTerminal {
+public:
+    using FakeTerminal::FakeTerminal;
+    bool waitKey(int timeoutMs, RawKey& key) override {
+        const bool got = FakeTerminal::waitKey(timeoutMs, key);
+        if (got && key.ch == 0 && key.scan == scan::F10 && onF10) onF10(++f10s_);
+        return got;
+    }
+    std::function<void(int)> onF10;
+
+private:
+    int f10s_ = 0;
+};
+
+// The F10 that answers a failed save's message tries the saves once more: if the cause has
+// gone meanwhile (space freed, permissions mended), the program ends as after any quit;
+// failing again, it ends without them, status 1.
+TEST(Quit, TheSecondF10TriesTheSavesOnceMore) {
+    for (const bool fixed : {true, false}) {
+        SCOPED_TRACE(fixed ? "cause removed" : "cause stays");
+        testing::FakeClock clock({1985, 1, 1, 9, 0, 0, 0});
+        F10WatchingTerminal terminal(clock);
+        testing::TempDir dir;
+        testing::RecordingPrinter printer;
+        App app(terminal, clock, printer, AppConfig{dir.path()});
+        // A directory in the month file's place, made after the month was read, makes the
+        // save's rename fail (for root too).
+        const std::string blocker = dir.file("Jan85apt.dat");
+        terminal.onF10 = [&](int n) {
+            if (n == 1) {
+                EXPECT_EQ(::mkdir(blocker.c_str(), 0755), 0);  // leaving the calendar
+            } else if (n == 3 && fixed) {
+                EXPECT_EQ(::rmdir(blocker.c_str()), 0);  // the retry
+            }
+        };
+        for (KeyCode k : {KeyCode{'x'}, key::F1, key::Ins}) terminal.pushKey(testing::rawKeyFor(k));
+        for (char c : std::string("Dentist\r")) terminal.pushKey({static_cast<std::uint8_t>(c), 0});
+        for (int i = 0; i < 3; ++i) terminal.pushKey(testing::rawKeyFor(key::F10));
+
+        int status = -1;
+        try {
+            status = runProgram(app);
+        } catch (const testing::ScriptEnded&) {
+        }
+        if (fixed) {
+            EXPECT_EQ(status, 0);
+            const std::vector<std::uint8_t> month = dir.read("Jan85apt.dat");
+            const std::string dentist = "Dentist";
+            EXPECT_NE(std::search(month.begin(), month.end(), dentist.begin(), dentist.end()),
+                      month.end());
+            EXPECT_TRUE(app.saveError.empty());
+            for (int r = 0; r < 25; ++r) {
+                for (int c = 0; c < 80; ++c) {
+                    const std::uint8_t ch = app.cs.cells[r][c].ch;
+                    ASSERT_TRUE(ch == 0 || ch == ' ') << "row " << r << ", column " << c;
+                }
+            }
+            EXPECT_TRUE(app.cs.cursorVisible);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(app.saveError.rfind("Cannot save Jan85apt.dat: ", 0), 0u) << app.saveError;
+        }
+        EXPECT_TRUE(dir.exists("notepad.dat"));
+    }
 }
 
 // An alarm that rings under the message takes it off row 8: the F10 after that is not the
