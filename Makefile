@@ -2,7 +2,7 @@
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What running needs, and what the tests add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
-TEST_PACKAGES := libgtest-dev tmux faketime groff
+TEST_PACKAGES := libgtest-dev tmux faketime groff python3
 # The fuzzers: clang with libFuzzer and its sanitizer runtime.
 TEST_PACKAGES += clang libclang-rt-14-dev
 BUILD    ?= build
