@@ -1,6 +1,6 @@
 #include "app/date_arg.hpp"
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::app {
 

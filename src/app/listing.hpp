@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/date_arg.hpp"
-#include "calendar/appointment_table.hpp"
-#include "notepad/note_table.hpp"
+#include "core/appointment_table.hpp"
+#include "core/note_table.hpp"
 
 namespace korvelda::app {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "calculator/number_text.hpp"
-#include "shell/app.hpp"
-#include "shell/printer.hpp"
+#include "core/app.hpp"
+#include "core/printer.hpp"
 
 namespace korvelda {
 

@@ -6,7 +6,7 @@
 #include "calculator/calculator.hpp"
 #include "calculator/calculator_display.hpp"
 #include "calculator/number_text.hpp"
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 // How the registers tell the states apart:
 //   empty           no running result, operand 0, no pending operation;

@@ -1,13 +1,13 @@
 #include "calendar/calendar_mode.hpp"
 
 #include "calendar/appointment_search.hpp"
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_prompt.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
-#include "shell/app.hpp"
-#include "shell/main_loop.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda {
 struct App;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calendar/appointment_table.hpp"
+#include "core/appointment_table.hpp"
 
 namespace korvelda {
 struct App;

@@ -1,7 +1,7 @@
 #include "calendar/month_prompt.hpp"
 
-#include "shell/app.hpp"
-#include "shell/main_loop.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda {
 

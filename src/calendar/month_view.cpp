@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/schedule_panel.hpp"
-#include "clock/today_box.hpp"
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 
@@ -95,25 +94,6 @@ void showSelectedDateHeading(App& app) {
     con.setCursor(9, (80 - n) / 2);
     con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
     refreshSchedulePanel(app);
-}
-
-void showTodayDate(App& app) {
-    Console& con = app.con;
-    ProgramState& ps = app.ps;
-    // The inside of the TODAY box: 21 columns from column 41.
-    ps.weekdayScratch = weekdayOf(ps.todayDay, ps.todayMonth, ps.todayYear);
-    const char* weekday = weekdayNames[ps.weekdayScratch];
-    const char* month = monthNames[ps.todayMonth - 1];
-    con.scrollWindowUp(0, 3, 41, 5, 60);
-    con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
-    con.consolePrint("%s", weekday);
-    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(ps.todayDay) +
-                  decimalDigits(ps.todayYear);
-    con.setCursor(4, 41 + (21 - n) / 2);
-    con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
-    showClock(app);
-    drawSlotLabels(app);
-    showSelectedDateHeading(app);
 }
 
 void drawSlotLabels(App& app) {

@@ -7,7 +7,6 @@ struct App;
 void drawMonthGrid(App& app);
 void markDay(App& app, int attribute);
 void showSelectedDateHeading(App& app);
-void showTodayDate(App& app);
 void drawSlotLabels(App& app);
 
 }  // namespace korvelda

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
-#include "calendar/dates.hpp"
-#include "shell/app.hpp"
-#include "shell/printer.hpp"
+#include "core/dates.hpp"
+#include "calendar/month_view.hpp"
+#include "calendar/schedule_panel.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
+#include "core/printer.hpp"
 
 namespace korvelda {
 
@@ -114,6 +117,24 @@ void choosePrintDays(App& app) {
         }
         day = day < length ? day + 1 : 1;
     }
+}
+
+void runPrintCalendar(App& app) {
+    ProgramState& ps = app.ps;
+    ps.printSelectionCount = 0;
+    choosePrintDays(app);
+    // The count is kept aside while the schedule comes back: a count of 1 would
+    // ask the panel for its redraw without the bar.
+    const std::int16_t chosen = ps.printSelectionCount;
+    ps.printSelectionCount = 0;
+    ps.scheduleStale = 1;
+    app.con.scrollWindowUp(0, 10, 0, 23, 79);
+    drawSlotLabels(app);
+    showSelectedDateHeading(app);
+    markDay(app, attr::Reverse);
+    showMainMenuLegend(app);
+    ps.printSelectionCount = chosen;
+    if (ps.printSelectionCount != 0) printChosenDays(app);
 }
 
 void printChosenDays(App& app) {

@@ -4,6 +4,9 @@
 namespace korvelda {
 struct App;
 
+// The main menu's F4: the list of days to mark, the main screen back, then the printout
+// of the marked days.
+void runPrintCalendar(App& app);
 void choosePrintDays(App& app);
 void printChosenDays(App& app);
 

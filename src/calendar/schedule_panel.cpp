@@ -1,7 +1,7 @@
 #include "calendar/schedule_panel.hpp"
 
-#include "calendar/appointment_table.hpp"
-#include "shell/app.hpp"
+#include "core/appointment_table.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 

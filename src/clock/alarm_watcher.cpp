@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
-#include "shell/app.hpp"
-#include "shell/main_loop.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda {
 

@@ -1,12 +1,12 @@
 #include "clock/time_mode.hpp"
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "clock/today_box.hpp"
-#include "shell/app.hpp"
-#include "shell/main_loop.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda {
 

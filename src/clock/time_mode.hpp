@@ -1,6 +1,6 @@
 // Time mode: Reset Date, Reset Time, Set Alarm, Set Chime, Set Appointment Alarms.
 #pragma once
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda {
 struct App;

@@ -1,7 +1,10 @@
 #include "clock/today_box.hpp"
 
+#include <cstring>
+
 #include "calendar/month_view.hpp"
-#include "shell/app.hpp"
+#include "core/dates.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 
@@ -54,6 +57,25 @@ void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::ui
     con.consolePrint("%s", text);
 }
 }  // namespace
+
+void showTodayDate(App& app) {
+    Console& con = app.con;
+    ProgramState& ps = app.ps;
+    // The inside of the TODAY box: 21 columns from column 41.
+    ps.weekdayScratch = weekdayOf(ps.todayDay, ps.todayMonth, ps.todayYear);
+    const char* weekday = weekdayNames[ps.weekdayScratch];
+    const char* month = monthNames[ps.todayMonth - 1];
+    con.scrollWindowUp(0, 3, 41, 5, 60);
+    con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
+    con.consolePrint("%s", weekday);
+    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(ps.todayDay) +
+                  decimalDigits(ps.todayYear);
+    con.setCursor(4, 41 + (21 - n) / 2);
+    con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
+    showClock(app);
+    drawSlotLabels(app);
+    showSelectedDateHeading(app);
+}
 
 void drawTodayBox(App& app) {
     Console& con = app.con;

@@ -14,5 +14,8 @@ void showClock(App& app);
 // The box's frame at rows 0 to 6, columns 40 to 62, then today's date, the clock and the
 // lower screen (showTodayDate).
 void drawTodayBox(App& app);
+// Today's weekday and date inside the box, the clock, then the slot labels and the selected
+// date's heading with its schedule.
+void showTodayDate(App& app);
 
 }  // namespace korvelda

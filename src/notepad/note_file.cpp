@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.hpp"
-#include "shell/data_files.hpp"
+#include "core/app.hpp"
+#include "core/data_files.hpp"
 
 namespace korvelda {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "notepad/note_table.hpp"
+#include "core/note_table.hpp"
 
 namespace korvelda {
 struct App;

@@ -1,6 +1,6 @@
 #include "notepad/note_pad.hpp"
 
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 

@@ -6,7 +6,7 @@
 // it is typed: a control character (below 32) in a note is one cell like any other and
 // never moves the cursor, rings the bell or breaks the frame.
 #pragma once
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda {
 struct App;

@@ -1,6 +1,6 @@
 #include "notepad/note_pad.hpp"
-#include "shell/app.hpp"
-#include "shell/printer.hpp"
+#include "core/app.hpp"
+#include "core/printer.hpp"
 
 namespace korvelda {
 

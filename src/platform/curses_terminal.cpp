@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "shell/cp437.hpp"
+#include "core/cp437.hpp"
 #include "platform/signals.hpp"
 
 namespace korvelda::platform {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/key_decoder.hpp"
-#include "shell/console.hpp"
-#include "shell/terminal.hpp"
+#include "core/console.hpp"
+#include "core/terminal.hpp"
 
 namespace korvelda::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/key_decoder.hpp"
 
-#include "shell/cp437.hpp"
+#include "core/cp437.hpp"
 
 namespace korvelda::platform {
 

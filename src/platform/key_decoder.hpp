@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda::platform {
 

@@ -19,11 +19,12 @@
 #include "app/options.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
-#include "platform/key_diagnostic.hpp"
+#include "app/key_diagnostic.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
-#include "shell/app.hpp"
+#include "app/main_loop.hpp"
+#include "core/app.hpp"
 
 namespace {
 
@@ -94,7 +95,7 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             ConsoleState cs;
             ProgramClock programClock(clock);
             Console con(cs, *terminal, programClock);
-            status = platform::runKeyDiagnostic(con);
+            status = app::runKeyDiagnostic(con);
         } else {
             platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
             auto app = std::make_unique<App>(*terminal, clock, printer, config);

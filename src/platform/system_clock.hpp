@@ -1,6 +1,6 @@
 // The system's local time, and real pauses.
 #pragma once
-#include "shell/clock_source.hpp"
+#include "core/clock_source.hpp"
 
 namespace korvelda::platform {
 

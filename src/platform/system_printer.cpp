@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "platform/signals.hpp"
-#include "shell/data_files.hpp"
-#include "shell/terminal.hpp"
+#include "core/data_files.hpp"
+#include "core/terminal.hpp"
 
 extern char** environ;
 

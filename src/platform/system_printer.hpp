@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/printer.hpp"
+#include "core/printer.hpp"
 
 namespace korvelda::platform {
 

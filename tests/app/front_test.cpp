@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "calendar/appointment_table.hpp"
+#include "core/appointment_table.hpp"
 #include "calendar/month_records.hpp"
 #include "support/harness.hpp"
 

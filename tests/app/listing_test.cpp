@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/appointment_table.hpp"
+#include "core/appointment_table.hpp"
 #include "calendar/month_records.hpp"
 #include "notepad/note_fixtures.hpp"
 #include "support/harness.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calendar/calendar_fixture.hpp"
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda {
 namespace {

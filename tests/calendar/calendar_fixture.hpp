@@ -8,7 +8,7 @@
 
 #include "calendar/calendar_mode.hpp"
 #include "calendar/month_records.hpp"
-#include "shell/main_loop.hpp"
+#include "app/main_loop.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::testing {

@@ -1,7 +1,7 @@
 // The main screen as start-up builds it from the month file of today, and the quit.
 #include <gtest/gtest.h>
 
-#include "calendar/appointment_table.hpp"
+#include "core/appointment_table.hpp"
 #include "calendar/month_records.hpp"
 #include "calendar/screen_text.hpp"
 #include "support/harness.hpp"

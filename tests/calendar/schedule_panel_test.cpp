@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_records.hpp"
 #include "calendar/month_view.hpp"

@@ -1,9 +1,9 @@
 // The state start-up leaves behind, without the title screen: the clock's date selected and
 // shown as today, the chime off, a blank screen in normal attributes.
 #pragma once
-#include "calendar/dates.hpp"
-#include "shell/app.hpp"
-#include "shell/main_loop.hpp"
+#include "core/dates.hpp"
+#include "core/app.hpp"
+#include "app/main_loop.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::testing {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../calendar/month_records.hpp"
-#include "calendar/appointment_table.hpp"
+#include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"

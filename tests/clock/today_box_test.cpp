@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/screen_text.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {
 namespace {
 
 using testing::Harness;
+using testing::placed;
 
 TEST(Clock, TwelveHourFormOnRowFive) {
     struct Case {
@@ -78,6 +80,41 @@ TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
     EXPECT_EQ(h.text(10, 0, 2), "\xC9\xCD");
     EXPECT_EQ(h.text(11, 1, 5), " 8:00");
     EXPECT_EQ(h.text(21, 40, 5), " 6:30");
+}
+
+TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
+    struct Case {
+        int day, month, year;
+        int weekdayColumn;
+        const char* weekday;
+        int dateColumn;
+        const char* date;
+    };
+    const Case cases[] = {
+        {1, 1, 1985, 48, "Tuesday", 44, "January 1,1985 "},
+        {25, 9, 1985, 47, "Wednesday", 43, "September 25,1985 "},
+        {6, 5, 1985, 48, "Monday", 46, "May 6,1985 "},
+        {1, 1, 1, 48, "Monday", 46, "January 1,1 "},
+        {31, 12, 9999, 48, "Friday", 43, "December 31,9999 "},
+    };
+    for (const Case& c : cases) {
+        Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
+        testing::startedLikeTheProgram(h.app);
+        h.app.ps.selDay = 2;  // the heading is the selected date's, not today's
+        h.app.con.clearScreen();
+        for (int r = 3; r <= 5; ++r) {
+            h.app.con.setCursor(r, 40);
+            h.app.con.consolePrint("%s", std::string(23, 'x').c_str());
+        }
+        showTodayDate(h.app);
+        // Rows 3-5 are blanked inside the box, columns 41-60.
+        EXPECT_EQ(h.text(3, 40, 23), "x" + placed({{c.weekdayColumn - 41, c.weekday}}, 20) + "xx");
+        EXPECT_EQ(h.text(4, 40, 23), "x" + placed({{c.dateColumn - 41, c.date}}, 20) + "xx");
+        // Row 5 holds the clock that the chain wrote from column 45.
+        EXPECT_EQ(h.text(5, 40, 23), "x" + placed({{45 - 41, " 9:00:00 AM"}}, 20) + "xx");
+        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(2, c.month, c.year));
+        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);  // the chain wrote the heading
+    }
 }
 
 }  // namespace

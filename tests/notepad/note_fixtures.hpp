@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "notepad/note_table.hpp"
+#include "core/note_table.hpp"
 
 namespace korvelda::notefixtures {
 

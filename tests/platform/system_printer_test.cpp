@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/signals.hpp"
-#include "shell/terminal.hpp"
+#include "core/terminal.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::platform {

@@ -7,12 +7,12 @@
 
 #include "calculator/number_text.hpp"
 #include "calendar/calendar_mode.hpp"
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "clock/time_mode.hpp"
 #include "notepad/note_file.hpp"
-#include "shell/data_files.hpp"
-#include "shell/main_loop.hpp"
+#include "core/data_files.hpp"
+#include "core/prompts.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"
 

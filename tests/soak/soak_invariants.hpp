@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda::soak {
 

@@ -9,7 +9,7 @@
 
 #include "../calendar/month_records.hpp"
 #include "../notepad/note_fixtures.hpp"
-#include "shell/main_loop.hpp"
+#include "app/main_loop.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::soak {

@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "notepad/note_file.hpp"
 #include "platform/key_decoder.hpp"
-#include "shell/app.hpp"
+#include "app/main_loop.hpp"
+#include "core/app.hpp"
 #include "soak/soak_invariants.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"

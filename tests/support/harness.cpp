@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/main_loop.hpp"
+
 namespace korvelda::testing {
 
 FakeClock::FakeClock(LocalTime start) { set(start); }

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/app.hpp"
-#include "shell/clock_source.hpp"
-#include "shell/keys.hpp"
-#include "shell/terminal.hpp"
+#include "core/app.hpp"
+#include "core/clock_source.hpp"
+#include "core/keys.hpp"
+#include "core/terminal.hpp"
 #include "support/recording_printer.hpp"
 
 namespace korvelda::testing {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/printer.hpp"
-#include "shell/terminal.hpp"
+#include "core/printer.hpp"
+#include "core/terminal.hpp"
 
 namespace korvelda::testing {
 

@@ -3,15 +3,15 @@
 #pragma once
 #include <string>
 
-#include "calculator/calculator_state.hpp"
-#include "calendar/appointment_table.hpp"
-#include "notepad/note_table.hpp"
-#include "shell/clock_source.hpp"
-#include "shell/console.hpp"
-#include "shell/data_files.hpp"
-#include "shell/printer.hpp"
-#include "shell/program_state.hpp"
-#include "shell/terminal.hpp"
+#include "core/calculator_state.hpp"
+#include "core/appointment_table.hpp"
+#include "core/note_table.hpp"
+#include "core/clock_source.hpp"
+#include "core/console.hpp"
+#include "core/data_files.hpp"
+#include "core/printer.hpp"
+#include "core/program_state.hpp"
+#include "core/terminal.hpp"
 
 namespace korvelda {
 
@@ -52,7 +52,7 @@ struct App {
     bool dataLoaded = false;
 };
 
-// Start-up, main loop and quit. Returns the exit status (0, or 1 after a failed save).
-int runProgram(App& app);
+// The system date into selDay, selMonth, selYear.
+void readSystemDate(App& app);
 
 }  // namespace korvelda

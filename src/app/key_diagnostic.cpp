@@ -1,10 +1,10 @@
-#include "platform/key_diagnostic.hpp"
+#include "app/key_diagnostic.hpp"
 
 #include <cstdio>
 
-#include "shell/console.hpp"
+#include "core/console.hpp"
 
-namespace korvelda::platform {
+namespace korvelda::app {
 
 const char* keyName(KeyCode code, char* buffer) {
     static constexpr const char* kExtended[] = {
@@ -90,4 +90,4 @@ int runKeyDiagnostic(Console& con) {
     return 0;
 }
 
-}  // namespace korvelda::platform
+}  // namespace korvelda::app

@@ -1,4 +1,4 @@
-#include "shell/clock_source.hpp"
+#include "core/clock_source.hpp"
 
 namespace korvelda {
 

@@ -1,4 +1,4 @@
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda {
 

@@ -1,4 +1,4 @@
-#include "shell/printer.hpp"
+#include "core/printer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "shell/title_screen.hpp"
+#include "app/title_screen.hpp"
 
 #include <cstdio>
 
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 

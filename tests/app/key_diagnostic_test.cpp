@@ -1,10 +1,10 @@
-#include "platform/key_diagnostic.hpp"
+#include "app/key_diagnostic.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/harness.hpp"
 
-namespace korvelda::platform {
+namespace korvelda::app {
 namespace {
 
 TEST(KeyDiagnostic, NamesOfKeyCodes) {
@@ -50,4 +50,4 @@ TEST(KeyDiagnostic, ShowsTheKeysWhileRunning) {
 }
 
 }  // namespace
-}  // namespace korvelda::platform
+}  // namespace korvelda::app

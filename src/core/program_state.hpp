@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda {
 

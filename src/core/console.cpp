@@ -1,11 +1,11 @@
-#include "shell/console.hpp"
+#include "core/console.hpp"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/clock_source.hpp"
-#include "shell/terminal.hpp"
+#include "core/clock_source.hpp"
+#include "core/terminal.hpp"
 
 namespace korvelda {
 

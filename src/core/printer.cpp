@@ -1,10 +1,10 @@
-#include "shell/printer.hpp"
+#include "core/printer.hpp"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 

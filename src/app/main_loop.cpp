@@ -1,4 +1,4 @@
-#include "shell/main_loop.hpp"
+#include "app/main_loop.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "calculator/calculator.hpp"
 #include "calendar/calendar_mode.hpp"
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/print_calendar.hpp"
@@ -18,9 +18,10 @@
 #include "clock/today_box.hpp"
 #include "notepad/note_file.hpp"
 #include "notepad/note_pad.hpp"
-#include "shell/app.hpp"
-#include "shell/data_files.hpp"
-#include "shell/title_screen.hpp"
+#include "core/app.hpp"
+#include "core/prompts.hpp"
+#include "core/data_files.hpp"
+#include "app/title_screen.hpp"
 
 namespace korvelda {
 
@@ -34,29 +35,6 @@ KeyCode waitForKey(App& app) {
         showClock(app);
         watchAlarms(app);
     }
-}
-
-void readSystemDate(App& app) {
-    const LocalTime t = app.clock.now();
-    // A clock that has run past the calendar's last day reads as that day.
-    const CalendarDate d = dateInCalendar(t.year, t.month, t.day);
-    app.ps.selDay = static_cast<std::int16_t>(d.day);
-    app.ps.selMonth = static_cast<std::int16_t>(d.month);
-    app.ps.selYear = static_cast<std::int16_t>(d.year);
-}
-
-void showLegend(App& app, const char* upper, const char* lower) {
-    Console& con = app.con;
-    con.scrollWindowUp(0, 23, 0, 24, 79);
-    con.setCursor(23, 1);
-    con.consolePrint("%s", upper);
-    con.setCursor(24, 1);
-    con.consolePrint("%s", lower);
-}
-
-void showMainMenuLegend(App& app) {
-    showLegend(app, "<F1> Calendar     <F3> Time               <F5> Calculator",
-               "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 
 void redrawMainScreen(App& app) {
@@ -84,23 +62,9 @@ void mainMenuKey(App& app, KeyCode key) {
             drawTimeLegend(app);
             ps.programMode = mode::Time;
             break;
-        case key::F4: {
-            ps.printSelectionCount = 0;
-            choosePrintDays(app);
-            // The count is kept aside while the schedule comes back: a count of 1 would
-            // ask the panel for its redraw without the bar.
-            const std::int16_t chosen = ps.printSelectionCount;
-            ps.printSelectionCount = 0;
-            ps.scheduleStale = 1;
-            app.con.scrollWindowUp(0, 10, 0, 23, 79);
-            drawSlotLabels(app);
-            showSelectedDateHeading(app);
-            markDay(app, attr::Reverse);
-            showMainMenuLegend(app);
-            ps.printSelectionCount = chosen;
-            if (ps.printSelectionCount != 0) printChosenDays(app);
+        case key::F4:
+            runPrintCalendar(app);
             break;
-        }
         case key::F5:
             ps.programMode = mode::SubApplication;
             runCalculator(app);
@@ -113,47 +77,6 @@ void mainMenuKey(App& app, KeyCode key) {
             app.con.consolePutChar(7);
             break;
     }
-}
-
-int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
-    Console& con = app.con;
-    if (key != key::Backspace && key != key::Left) return 0;
-    if (count > 0) {
-        con.setCursor(8, startColumn + count - 1);
-        con.consolePutChar(' ');
-        con.hideCursor();
-        con.setCursor(8, startColumn + count - 1);
-        con.showCursor();
-        return 1;
-    }
-    if (count == 0) {
-        con.setCursor(8, startColumn);
-        con.consolePutChar(' ');
-        con.hideCursor();
-        con.setCursor(8, startColumn);
-        con.showCursor();
-        return 2;
-    }
-    return 0;
-}
-
-void clearRowEight(App& app) {
-    app.con.setCursor(8, 25);
-    app.con.clearToEndOfLine();
-    // A refused quit's message is gone with the row (an alarm's announcement clears it): a
-    // later F10 is no answer to it and tries the save again.
-    app.quitBlockedBySaveError = false;
-}
-
-void showRowEightMessage(App& app, const std::string& message) {
-    Console& con = app.con;
-    clearRowEight(app);
-    con.setCursor(8, 25);
-    const std::size_t room = ConsoleState::kColumns - 25 - 1;
-    for (std::size_t i = 0; i < message.size() && i < room; ++i) {
-        con.consolePutChar(static_cast<std::uint8_t>(message[i]));
-    }
-    con.consolePutChar(7);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/data_files.hpp"
+#include "core/data_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "shell/data_files.hpp"
+#include "core/data_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app.hpp"
+#include "core/app.hpp"
 
 namespace korvelda {
 

@@ -1,7 +1,7 @@
 // The screen and keyboard the program runs on: a real terminal (src/platform) or a scripted
 // fake (tests). The console layer is the only user.
 #pragma once
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda {
 

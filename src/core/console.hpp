@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/keys.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda {
 

@@ -1,11 +1,11 @@
-#include "calendar/dates.hpp"
+#include "core/dates.hpp"
 
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <cstring>
 
-#include "shell/clock_source.hpp"
+#include "core/clock_source.hpp"
 
 namespace korvelda {
 namespace {

@@ -11,8 +11,9 @@
 
 #include "calendar/month_records.hpp"
 #include "notepad/note_fixtures.hpp"
-#include "shell/app.hpp"
-#include "shell/data_files.hpp"
+#include "app/main_loop.hpp"
+#include "core/app.hpp"
+#include "core/data_files.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/console.hpp"
+#include "core/console.hpp"
 
 #include <gtest/gtest.h>
 

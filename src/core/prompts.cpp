@@ -1,0 +1,62 @@
+#include "core/prompts.hpp"
+
+#include "core/app.hpp"
+
+namespace korvelda {
+
+void showLegend(App& app, const char* upper, const char* lower) {
+    Console& con = app.con;
+    con.scrollWindowUp(0, 23, 0, 24, 79);
+    con.setCursor(23, 1);
+    con.consolePrint("%s", upper);
+    con.setCursor(24, 1);
+    con.consolePrint("%s", lower);
+}
+
+void showMainMenuLegend(App& app) {
+    showLegend(app, "<F1> Calendar     <F3> Time               <F5> Calculator",
+               "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
+}
+
+int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
+    Console& con = app.con;
+    if (key != key::Backspace && key != key::Left) return 0;
+    if (count > 0) {
+        con.setCursor(8, startColumn + count - 1);
+        con.consolePutChar(' ');
+        con.hideCursor();
+        con.setCursor(8, startColumn + count - 1);
+        con.showCursor();
+        return 1;
+    }
+    if (count == 0) {
+        con.setCursor(8, startColumn);
+        con.consolePutChar(' ');
+        con.hideCursor();
+        con.setCursor(8, startColumn);
+        con.showCursor();
+        return 2;
+    }
+    return 0;
+}
+
+void clearRowEight(App& app) {
+    app.con.setCursor(8, 25);
+    app.con.clearToEndOfLine();
+    // A refused quit's message is gone with the row (an alarm's announcement clears it): a
+    // later F10 is no answer to it and tries the save again.
+    app.quitBlockedBySaveError = false;
+}
+
+void showRowEightMessage(App& app, const std::string& message) {
+    Console& con = app.con;
+    clearRowEight(app);
+    con.setCursor(8, 25);
+    const std::size_t room = ConsoleState::kColumns - 25 - 1;
+    for (std::size_t i = 0; i < message.size() && i < room; ++i) {
+        con.consolePutChar(static_cast<std::uint8_t>(message[i]));
+    }
+    con.consolePutChar(7);
+}
+
+}  // namespace korvelda
