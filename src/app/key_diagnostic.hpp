@@ -5,6 +5,9 @@
 
 namespace korvelda {
 class Console;
+}  // namespace korvelda
+
+namespace korvelda::app {
 }
 
 namespace korvelda::app {

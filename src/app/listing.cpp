@@ -92,13 +92,13 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
     std::optional<Date> date = first;
     for (int n = 0; n < days && date; ++n, date = nextDay(*date)) {
         if (date->year != loadedYear || date->month != loadedMonth) {
-            char name[kMonthFileNameSize];
-            monthFileName(date->month, date->year, name);
+            char name[calendar::kMonthFileNameSize];
+            calendar::monthFileName(date->month, date->year, name);
             if (!readIfThere(dataDir, name, bytes, listing.error)) {
                 listing.text.clear();
                 return listing;
             }
-            decodeMonthFile(bytes.data(), bytes.size(), *month, dayFlags);
+            calendar::decodeMonthFile(bytes.data(), bytes.size(), *month, dayFlags);
             loadedYear = date->year;
             loadedMonth = date->month;
         }
@@ -115,7 +115,7 @@ Listing listNotes(const std::string& dataDir) {
     std::vector<std::uint8_t> bytes;
     if (!readIfThere(dataDir, "notepad.dat", bytes, listing.error)) return listing;
     auto notes = std::make_unique<NoteTable>();
-    readNoteRecords(*notes, bytes.data(), bytes.size());
+    notepad::readNoteRecords(*notes, bytes.data(), bytes.size());
     listing.text = notesText(*notes);
     return listing;
 }

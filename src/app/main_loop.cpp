@@ -23,7 +23,7 @@
 #include "core/data_files.hpp"
 #include "app/title_screen.hpp"
 
-namespace korvelda {
+namespace korvelda::app {
 
 KeyCode waitForKey(App& app) {
     for (;;) {
@@ -32,17 +32,17 @@ KeyCode waitForKey(App& app) {
         // the next wake-up, at most a second later.
         const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
-        showClock(app);
-        watchAlarms(app);
+        clock::showClock(app);
+        clock::watchAlarms(app);
     }
 }
 
 void redrawMainScreen(App& app) {
     app.con.clearScreen();
-    drawMonthGrid(app);
-    drawTodayBox(app);
-    markDay(app, attr::Reverse);
-    highlightCurrentSlot(app);
+    calendar::drawMonthGrid(app);
+    clock::drawTodayBox(app);
+    calendar::markDay(app, attr::Reverse);
+    calendar::highlightCurrentSlot(app);
     showMainMenuLegend(app);
 }
 
@@ -50,24 +50,24 @@ void mainMenuKey(App& app, KeyCode key) {
     ProgramState& ps = app.ps;
     switch (key) {
         case key::F1:
-            showCalendarLegend(app);
+            calendar::showCalendarLegend(app);
             ps.programMode = mode::Calendar;
             break;
         case key::F2:
             ps.programMode = mode::SubApplication;
-            runNotePad(app);
+            notepad::runNotePad(app);
             redrawMainScreen(app);
             break;
         case key::F3:
-            drawTimeLegend(app);
+            clock::drawTimeLegend(app);
             ps.programMode = mode::Time;
             break;
         case key::F4:
-            runPrintCalendar(app);
+            calendar::runPrintCalendar(app);
             break;
         case key::F5:
             ps.programMode = mode::SubApplication;
-            runCalculator(app);
+            calculator::runCalculator(app);
             redrawMainScreen(app);
             break;
         case key::F10:
@@ -95,8 +95,8 @@ void startUp(App& app) {
     ps.scheduleStale = 1;
     readSystemDate(app);
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    loadMonth(app);
-    loadNotes(app);
+    calendar::loadMonth(app);
+    notepad::loadNotes(app);
     // The directory is this program's now (its lock is held): a temporary file of a save
     // found there was left by a run that ended during the save. (After the loads: the check
     // below changes the directory's time, which would have the notes' lookup read the
@@ -105,12 +105,12 @@ void startUp(App& app) {
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);
-    drawMonthGrid(app);
+    calendar::drawMonthGrid(app);
     ps.todayDay = ps.selDay;
     ps.todayMonth = ps.selMonth;
     ps.todayYear = ps.selYear;
-    drawTodayBox(app);
-    markDay(app, attr::Reverse);
+    clock::drawTodayBox(app);
+    calendar::markDay(app, attr::Reverse);
     showMainMenuLegend(app);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
@@ -125,11 +125,11 @@ void startUp(App& app) {
 // notes' sake leaves the main screen as it was.
 bool saveEverything(App& app) {
     app.saveError.clear();
-    const bool monthSaved = saveMonth(app);
+    const bool monthSaved = calendar::saveMonth(app);
     std::string monthError = app.saveError;
-    const bool notesSaved = saveNotes(app);
+    const bool notesSaved = notepad::saveNotes(app);
     if (!monthSaved) app.saveError = monthError;
-    if (monthSaved && !notesSaved) loadMonth(app);
+    if (monthSaved && !notesSaved) calendar::loadMonth(app);
     return monthSaved && notesSaved;
 }
 
@@ -179,15 +179,15 @@ int runProgram(App& app) {
                     mainMenuKey(app, k);
                     break;
                 case mode::Calendar:
-                    calendarKey(app, k);
+                    calendar::calendarKey(app, k);
                     break;
                 case mode::Time:
-                    timeModeKey(app, k);
+                    clock::timeModeKey(app, k);
                     break;
                 default:
                     break;
             }
-            showClock(app);
+            clock::showClock(app);
             if (ps.programMode == mode::Quit) {
                 if (saveEverything(app)) break;
                 ps.programMode = mode::MainMenu;
@@ -207,4 +207,4 @@ int runProgram(App& app) {
     return 0;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::app

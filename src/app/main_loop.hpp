@@ -5,6 +5,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::app {
 
 // Start-up, main loop and quit. Returns the exit status (0, or 1 after a failed save).
 int runProgram(App& app);
@@ -15,4 +18,4 @@ void mainMenuKey(App& app, KeyCode key);
 // The main screen again after the note pad or the calculator had the whole screen.
 void redrawMainScreen(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::app

@@ -4,7 +4,7 @@
 
 #include "core/app.hpp"
 
-namespace korvelda {
+namespace korvelda::app {
 
 namespace {
 constexpr char kIndent[] = "                        ";  // the box stands at column 24
@@ -59,4 +59,4 @@ void showTitleScreen(App& app) {
     con.clearScreen();
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::app

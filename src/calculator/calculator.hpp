@@ -3,8 +3,11 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calculator {
 
 // Runs until F10; leaves programMode at 1.
 void runCalculator(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

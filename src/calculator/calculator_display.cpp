@@ -6,7 +6,7 @@
 #include "core/app.hpp"
 #include "core/printer.hpp"
 
-namespace korvelda {
+namespace korvelda::calculator {
 
 using namespace calcscreen;
 
@@ -226,4 +226,4 @@ void printTapeLine(App& app, CalcLineKind kind) {
         app.con.hideCursor();
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

@@ -4,8 +4,10 @@
 #include <cstdint>
 
 namespace korvelda {
-
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calculator {
 
 // What a shown line on the tape window is; it decides the word after the mark, the tape
 // format and how the window rolls.
@@ -53,4 +55,4 @@ void toggleTape(App& app);
 // A printer that cannot be written is reported on row 3 and the tape goes off.
 void printTapeLine(App& app, CalcLineKind kind);
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

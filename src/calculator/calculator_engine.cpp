@@ -16,7 +16,7 @@
 // Whether a running result is present is hasRunningResult, never "accumulator != 0": a
 // running result of exactly 0 (5 - 5 ...) is still a result.
 
-namespace korvelda {
+namespace korvelda::calculator {
 
 using namespace calcscreen;
 
@@ -457,4 +457,4 @@ void runCalculator(App& app) {
     app.ps.programMode = mode::MainMenu;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

@@ -3,8 +3,10 @@
 #pragma once
 
 namespace korvelda {
-
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calculator {
 
 // Reads keys until F10 and acts on each; starts with the registers cleared and a fresh line.
 void calculatorKeyLoop(App& app);
@@ -18,4 +20,4 @@ void showCalcError(App& app);
 // ERROR and returns false with the entry as it was.
 bool formatNumberText(App& app, double value, bool minusInFront = false);
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

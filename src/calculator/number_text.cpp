@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace korvelda {
+namespace korvelda::calculator {
 
 bool formatNumberText(double value, int places, bool minusInFront, NumberText& out) {
     if (places < 0) places = 0;
@@ -85,4 +85,4 @@ double readNumberText(std::string_view text) {
     return negative ? -value : value;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

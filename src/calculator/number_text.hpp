@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-namespace korvelda {
+namespace korvelda::calculator {
 
 // Added to a magnitude before its digits are cut, so that 0.1 + 0.2 shows as 0.3 and a
 // value a hair below a shown digit does not lose it.
@@ -29,4 +29,4 @@ bool formatNumberText(double value, int places, bool minusInFront, NumberText& o
 // with at most one point; reading stops at any other character. No digits reads as 0.
 double readNumberText(std::string_view text);
 
-}  // namespace korvelda
+}  // namespace korvelda::calculator

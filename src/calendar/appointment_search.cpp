@@ -6,7 +6,7 @@
 #include "core/app.hpp"
 #include "core/prompts.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 
@@ -139,4 +139,4 @@ void searchAppointments(App& app) {
     highlightCurrentSlot(app);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -9,7 +9,7 @@
 #include "core/app.hpp"
 #include "core/prompts.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 
@@ -214,4 +214,4 @@ void eraseCurrentSlot(App& app) {
     ps.dayHasAppointments[ps.selDay] = 0;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

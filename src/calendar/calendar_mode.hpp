@@ -6,6 +6,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 void showCalendarLegend(App& app);
 void calendarKey(App& app, KeyCode key);
@@ -15,4 +18,4 @@ void typeAppointment(App& app);
 // Empties the current slot; the bar stays on it as 32 spaces.
 void eraseCurrentSlot(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -10,7 +10,7 @@
 #include "core/app.hpp"
 #include "core/data_files.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 void monthFileName(int month, int year, char (&name)[kMonthFileNameSize]) {
     const char* abbreviation = (month >= 1 && month <= 12) ? monthNames[month - 1] : "???";
@@ -117,4 +117,4 @@ bool saveMonth(App& app) {
     return true;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -13,6 +13,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 constexpr std::size_t kMonthRecordSize = 34;
 constexpr int kLastSlotIndex = 682;  // 31 days of 22 slots
@@ -52,4 +55,4 @@ void loadMonth(App& app);
 // app.saveError says "Cannot save NAME: REASON".
 bool saveMonth(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

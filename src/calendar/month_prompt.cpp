@@ -3,7 +3,7 @@
 #include "core/app.hpp"
 #include "core/prompts.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 constexpr int kAnswerColumn = 61;
@@ -78,4 +78,4 @@ MonthChoice askScheduleMonth(App& app) {
     return result;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -4,6 +4,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 struct MonthChoice {
     std::int16_t month = 0;
@@ -19,4 +22,4 @@ MonthChoice askScheduleMonth(App& app);
 // The month an answer of `length` characters names, or onView when it names none.
 MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

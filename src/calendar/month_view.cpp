@@ -6,7 +6,7 @@
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 
@@ -117,4 +117,4 @@ void drawSlotLabels(App& app) {
     con.consolePrint("%s", right);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

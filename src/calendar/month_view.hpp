@@ -3,10 +3,13 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 void drawMonthGrid(App& app);
 void markDay(App& app, int attribute);
 void showSelectedDateHeading(App& app);
 void drawSlotLabels(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

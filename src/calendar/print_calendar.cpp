@@ -9,7 +9,7 @@
 #include "core/prompts.hpp"
 #include "core/printer.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 
@@ -165,4 +165,4 @@ void printChosenDays(App& app) {
     if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 8, 25, r.reason);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -3,6 +3,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 // The main menu's F4: the list of days to mark, the main screen back, then the printout
 // of the marked days.
@@ -10,4 +13,4 @@ void runPrintCalendar(App& app);
 void choosePrintDays(App& app);
 void printChosenDays(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

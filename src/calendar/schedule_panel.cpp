@@ -3,7 +3,7 @@
 #include "core/appointment_table.hpp"
 #include "core/app.hpp"
 
-namespace korvelda {
+namespace korvelda::calendar {
 
 namespace {
 
@@ -61,4 +61,4 @@ void highlightCurrentSlot(App& app) {
     app.cs.DisplayAttribute = attr::Normal;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

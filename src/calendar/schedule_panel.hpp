@@ -7,6 +7,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::calendar {
 
 // Where the text of slot s (1..22) of the day on view starts on the screen.
 struct SlotPlace {
@@ -24,4 +27,4 @@ void refreshSchedulePanel(App& app);
 // Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
 void highlightCurrentSlot(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::calendar

@@ -8,7 +8,7 @@
 #include "core/app.hpp"
 #include "core/prompts.hpp"
 
-namespace korvelda {
+namespace korvelda::clock {
 
 namespace {
 constexpr int kAlarmBeeps = 10, kAlarmPauseMs = 200;
@@ -73,4 +73,4 @@ void watchAlarms(App& app) {
     }
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

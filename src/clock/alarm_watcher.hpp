@@ -3,6 +3,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::clock {
 
 // One idle poll: today's date follows the clock, then the alarms due in this minute sound
 // (entry 0, then entries 1 to alarmCount), then the chime.
@@ -11,4 +14,4 @@ void watchAlarms(App& app);
 // redrawn. The selected date and the appointments stay as they are.
 void rollOverMidnight(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

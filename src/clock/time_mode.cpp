@@ -8,7 +8,7 @@
 #include "core/app.hpp"
 #include "core/prompts.hpp"
 
-namespace korvelda {
+namespace korvelda::clock {
 
 namespace {
 
@@ -85,7 +85,7 @@ void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
     const std::uint8_t saved = app.cs.DisplayAttribute;
     app.cs.DisplayAttribute = attribute;
-    const SlotPlace place = slotPlace(s);
+    const calendar::SlotPlace place = calendar::slotPlace(s);
     for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
         con.setCursor(place.row, place.column + i);
         con.putAttrChar(slot.bytes[1 + i]);
@@ -153,23 +153,23 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!saveMonth(app)) {
+    if (!calendar::saveMonth(app)) {
         showRowEightMessage(app, app.saveError);
         return;
     }
     runDateCommand(app);
     con.clearScreen();
     readSystemDate(app);
-    loadMonth(app);
+    calendar::loadMonth(app);
     ps.todayDay = ps.selDay;
     ps.todayMonth = ps.selMonth;
     ps.todayYear = ps.selYear;
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    drawMonthGrid(app);
+    calendar::drawMonthGrid(app);
     ps.scheduleStale = 1;
     drawTodayBox(app);
     drawTimeLegend(app);
-    markDay(app, attr::Reverse);
+    calendar::markDay(app, attr::Reverse);
 }
 
 void resetTime(App& app) {
@@ -177,8 +177,8 @@ void resetTime(App& app) {
     runTimeCommand(app);
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     app.con.clearScreen();
-    drawMonthGrid(app);
-    markDay(app, attr::Reverse);
+    calendar::drawMonthGrid(app);
+    calendar::markDay(app, attr::Reverse);
     ps.scheduleStale = 1;
     drawTodayBox(app);
     drawTimeLegend(app);
@@ -197,7 +197,7 @@ void appointmentAlarms(App& app) {
         con.scrollWindowUp(0, 11, 46, 21, 78);
         setAppointmentAlarms(app);
         ps.scheduleStale = 1;
-        showSelectedDateHeading(app);
+        calendar::showSelectedDateHeading(app);
         return;
     }
     const std::int16_t remembered = ps.selDay;
@@ -205,14 +205,14 @@ void appointmentAlarms(App& app) {
     if (remembered != ps.todayDay) {
         ps.selSlot = 1;
         ps.scheduleStale = 1;
-        showSelectedDateHeading(app);
+        calendar::showSelectedDateHeading(app);
     }
     setAppointmentAlarms(app);
     ps.selDay = remembered;
     if (ps.todayDay != ps.selDay) {
         ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-        drawMonthGrid(app);
-        markDay(app, attr::Reverse);
+        calendar::drawMonthGrid(app);
+        calendar::markDay(app, attr::Reverse);
         ps.scheduleStale = 1;
     }
 }
@@ -479,4 +479,4 @@ void setAppointmentAlarms(App& app) {
     if (left || answer == 'N') clearRowEight(app);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

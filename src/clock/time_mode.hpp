@@ -4,6 +4,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::clock {
 
 void drawTimeLegend(App& app);
 void timeModeKey(App& app, KeyCode key);
@@ -25,4 +28,4 @@ void runTimeCommand(App& app);
 bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day);
 bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& second);
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

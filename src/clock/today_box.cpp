@@ -6,7 +6,7 @@
 #include "core/dates.hpp"
 #include "core/app.hpp"
 
-namespace korvelda {
+namespace korvelda::clock {
 
 void toTwelveHour(char time[9], const char*& suffix) {
     const int tens = time[0] >= '0' && time[0] <= '9' ? time[0] - '0' : 0;
@@ -73,8 +73,8 @@ void showTodayDate(App& app) {
     con.setCursor(4, 41 + (21 - n) / 2);
     con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
     showClock(app);
-    drawSlotLabels(app);
-    showSelectedDateHeading(app);
+    calendar::drawSlotLabels(app);
+    calendar::showSelectedDateHeading(app);
 }
 
 void drawTodayBox(App& app) {
@@ -88,4 +88,4 @@ void drawTodayBox(App& app) {
     showTodayDate(app);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

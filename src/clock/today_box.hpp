@@ -3,6 +3,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::clock {
 
 // Turns the HH:MM:SS of formatClockTime (a space for a leading 0) into the 12-hour form
 // in place: hour 0 reads 12 AM, 1 to 9 a space and the digit, 12 to 23 PM. Minutes and
@@ -18,4 +21,4 @@ void drawTodayBox(App& app);
 // date's heading with its schedule.
 void showTodayDate(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::clock

@@ -10,7 +10,7 @@
 #include "core/app.hpp"
 #include "core/data_files.hpp"
 
-namespace korvelda {
+namespace korvelda::notepad {
 
 namespace {
 constexpr const char* kNotesFileName = "notepad.dat";
@@ -97,4 +97,4 @@ bool saveNotes(App& app) {
     return true;
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::notepad

@@ -9,6 +9,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::notepad {
 
 constexpr std::size_t kNoteRecordSize = 72;
 constexpr std::size_t kNotesFileMaxSize = kNoteRecordSize * kNoteCount;
@@ -31,4 +34,4 @@ void loadNotes(App& app);
 // is not written over: "Cannot save NAME: not read: REASON".
 bool saveNotes(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::notepad

@@ -2,7 +2,7 @@
 
 #include "core/app.hpp"
 
-namespace korvelda {
+namespace korvelda::notepad {
 
 namespace {
 
@@ -193,4 +193,4 @@ void runNotePad(App& app) {
     } while (ps.programMode != mode::MainMenu);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::notepad

@@ -10,6 +10,9 @@
 
 namespace korvelda {
 struct App;
+}  // namespace korvelda
+
+namespace korvelda::notepad {
 
 // Runs until F10; leaves programMode at 1.
 void runNotePad(App& app);
@@ -35,4 +38,4 @@ void eraseNote(App& app);
 // row 20 until the next key.
 void printNotes(App& app);
 
-}  // namespace korvelda
+}  // namespace korvelda::notepad

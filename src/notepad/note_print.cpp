@@ -2,7 +2,7 @@
 #include "core/app.hpp"
 #include "core/printer.hpp"
 
-namespace korvelda {
+namespace korvelda::notepad {
 
 void printNotes(App& app) {
     PrintJob job(app);
@@ -20,4 +20,4 @@ void printNotes(App& app) {
     if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 20, 1, r.reason);
 }
 
-}  // namespace korvelda
+}  // namespace korvelda::notepad

@@ -99,7 +99,7 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
         } else {
             platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
             auto app = std::make_unique<App>(*terminal, clock, printer, config);
-            status = runProgram(*app);
+            status = app::runProgram(*app);
             if (status != 0) error = app->saveError;
         }
     } catch (const TerminationRequest&) {

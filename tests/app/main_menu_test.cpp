@@ -13,6 +13,7 @@
 #include "support/recording_printer.hpp"
 
 namespace korvelda {
+using namespace korvelda::app;
 namespace {
 
 using testing::Harness;

@@ -5,6 +5,7 @@
 #include "calculator/calculator_test_support.hpp"
 
 namespace korvelda {
+using namespace korvelda::calculator;
 namespace {
 
 using testing::Harness;

@@ -10,6 +10,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda::testing {
+using namespace korvelda::calculator;
 
 // "12 + 3 Enter F1": words separated by blanks; Enter and F1..F10 are those keys, every
 // other word is typed character by character.

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace korvelda {
+using namespace korvelda::calculator;
 namespace {
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }

@@ -9,6 +9,7 @@
 #include "core/dates.hpp"
 
 namespace korvelda {
+using namespace korvelda::calendar;
 namespace {
 
 using testing::enterCalendar;

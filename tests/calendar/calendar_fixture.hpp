@@ -12,6 +12,8 @@
 #include "support/harness.hpp"
 
 namespace korvelda::testing {
+using namespace korvelda::calendar;
+using namespace korvelda::app;
 
 // A month file of (index, text) records in the given order.
 inline std::vector<std::uint8_t> monthFile(

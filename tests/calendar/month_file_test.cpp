@@ -19,6 +19,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda {
+using namespace korvelda::calendar;
 namespace {
 
 using testing::Harness;

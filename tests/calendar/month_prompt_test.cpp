@@ -5,6 +5,7 @@
 #include "calendar/calendar_fixture.hpp"
 
 namespace korvelda {
+using namespace korvelda::calendar;
 namespace {
 
 using testing::enterCalendar;

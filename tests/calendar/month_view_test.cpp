@@ -10,6 +10,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda {
+using namespace korvelda::calendar;
 namespace {
 
 using testing::cp437;

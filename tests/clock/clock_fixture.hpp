@@ -7,6 +7,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda::testing {
+using namespace korvelda::app;
 
 inline void startedLikeTheProgram(App& app, std::int16_t programMode = mode::Time) {
     ProgramState& ps = app.ps;

@@ -13,6 +13,9 @@
 #include "clock_fixture.hpp"
 
 namespace korvelda {
+using namespace korvelda::app;
+using namespace korvelda::clock;
+using namespace korvelda::calendar;
 namespace {
 
 using testing::Harness;

@@ -6,6 +6,7 @@
 #include "clock_fixture.hpp"
 
 namespace korvelda {
+using namespace korvelda::clock;
 namespace {
 
 using testing::Harness;

@@ -3,6 +3,9 @@
 #include "fuzz/fuzz_support.hpp"
 
 using namespace korvelda;
+using namespace korvelda::app;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({1985, 1, 1, 9, 0, 0, 0});

@@ -15,6 +15,8 @@
 #include "support/harness.hpp"
 
 namespace korvelda::fuzzing {
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
 
 // A property that must hold; a failure ends the run as a crash, with its input saved.
 #define FUZZ_CHECK(condition, what)                                                 \

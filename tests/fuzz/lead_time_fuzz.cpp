@@ -5,6 +5,9 @@
 #include "fuzz/fuzz_support.hpp"
 
 using namespace korvelda;
+using namespace korvelda::app;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
 
 namespace {
 constexpr std::int16_t kUntouched = 4321;

@@ -6,6 +6,9 @@
 #include "fuzz/fuzz_support.hpp"
 
 using namespace korvelda;
+using namespace korvelda::app;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "fuzz/fuzz_support.hpp"
 
 using namespace korvelda;
+using namespace korvelda::app;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({2026, 7, 15, 9, 0, 0, 0});

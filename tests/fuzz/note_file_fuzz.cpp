@@ -5,6 +5,10 @@
 #include "notepad/note_file.hpp"
 
 using namespace korvelda;
+using namespace korvelda::app;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
+using namespace korvelda::notepad;
 
 namespace {
 

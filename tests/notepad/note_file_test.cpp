@@ -15,6 +15,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda {
+using namespace korvelda::notepad;
 namespace {
 
 using testing::Harness;

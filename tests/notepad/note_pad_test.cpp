@@ -12,6 +12,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda {
+using namespace korvelda::notepad;
 namespace {
 
 using testing::Harness;

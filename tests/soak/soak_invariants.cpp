@@ -17,6 +17,10 @@
 #include "support/recording_printer.hpp"
 
 namespace korvelda::soak {
+using namespace korvelda::calculator;
+using namespace korvelda::calendar;
+using namespace korvelda::clock;
+using namespace korvelda::notepad;
 
 namespace {
 

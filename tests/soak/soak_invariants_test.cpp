@@ -13,6 +13,7 @@
 #include "support/harness.hpp"
 
 namespace korvelda::soak {
+using namespace korvelda::app;
 namespace {
 
 using testing::Harness;

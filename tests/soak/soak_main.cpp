@@ -45,6 +45,9 @@
 #endif
 
 namespace korvelda::soak {
+using namespace korvelda::calendar;
+using namespace korvelda::notepad;
+using namespace korvelda::app;
 namespace {
 
 // splitmix64: the same stream from the same seed on every compiler and library.

@@ -13,6 +13,7 @@
 #include "app/main_loop.hpp"
 
 namespace korvelda::testing {
+using namespace korvelda::app;
 
 FakeClock::FakeClock(LocalTime start) { set(start); }
 
