@@ -79,8 +79,6 @@ void mainMenuKey(App& app, KeyCode key) {
     }
 }
 
-namespace {
-
 void startUp(App& app) {
     ProgramState& ps = app.ps;
     app.con.hideCursor();
@@ -120,6 +118,8 @@ void startUp(App& app) {
     }
 }
 
+namespace {
+
 // Saves the month and the notes. Both are tried; the first failure's message stays in
 // app.saveError. A month that was saved is loaded again, so that a quit refused for the
 // notes' sake leaves the main screen as it was.
@@ -152,47 +152,61 @@ int stopAfterError(App& app, const char* what) {
     return 1;
 }
 
+// The normal end: the screen blank, the cursor shown.
+int endRun(App& app) {
+    app.con.clearScreen();
+    app.con.showCursor();
+    app.con.present();
+    return 0;
+}
+
 }  // namespace
 
-int runProgram(App& app) {
+std::optional<int> handleMainLoopKey(App& app, KeyCode k) {
     ProgramState& ps = app.ps;
+    if (app.saveErrorShown && ps.programMode == mode::MainMenu) {
+        app.saveErrorShown = false;
+        clearRowEight(app);
+    }
+    if (app.quitBlockedBySaveError) {
+        app.quitBlockedBySaveError = false;
+        clearRowEight(app);
+        // F10 answers the message: the saves are tried once more (the cause may be gone by
+        // now); if they fail again the program ends without them.
+        if (k == key::F10 && ps.programMode == mode::MainMenu) {
+            if (!saveEverything(app)) return 1;
+            return endRun(app);
+        }
+    }
+    switch (ps.programMode) {
+        case mode::MainMenu:
+            mainMenuKey(app, k);
+            break;
+        case mode::Calendar:
+            calendar::calendarKey(app, k);
+            break;
+        case mode::Time:
+            clock::timeModeKey(app, k);
+            break;
+        default:
+            break;
+    }
+    clock::showClock(app);
+    if (ps.programMode == mode::Quit) {
+        if (saveEverything(app)) return endRun(app);
+        ps.programMode = mode::MainMenu;
+        showRowEightMessage(app, app.saveError);
+        app.quitBlockedBySaveError = true;
+    }
+    return std::nullopt;
+}
+
+int runProgram(App& app) {
     try {
         startUp(app);
         for (;;) {
-            const KeyCode k = waitForKey(app);
-            if (app.saveErrorShown && ps.programMode == mode::MainMenu) {
-                app.saveErrorShown = false;
-                clearRowEight(app);
-            }
-            if (app.quitBlockedBySaveError) {
-                app.quitBlockedBySaveError = false;
-                clearRowEight(app);
-                // F10 answers the message: the saves are tried once more (the cause may be
-                // gone by now); if they fail again the program ends without them.
-                if (k == key::F10 && ps.programMode == mode::MainMenu) {
-                    if (!saveEverything(app)) return 1;
-                    break;
-                }
-            }
-            switch (ps.programMode) {
-                case mode::MainMenu:
-                    mainMenuKey(app, k);
-                    break;
-                case mode::Calendar:
-                    calendar::calendarKey(app, k);
-                    break;
-                case mode::Time:
-                    clock::timeModeKey(app, k);
-                    break;
-                default:
-                    break;
-            }
-            clock::showClock(app);
-            if (ps.programMode == mode::Quit) {
-                if (saveEverything(app)) break;
-                ps.programMode = mode::MainMenu;
-                showRowEightMessage(app, app.saveError);
-                app.quitBlockedBySaveError = true;
+            if (const std::optional<int> status = handleMainLoopKey(app, waitForKey(app))) {
+                return *status;
             }
         }
     } catch (const TerminationRequest&) {
@@ -201,10 +215,6 @@ int runProgram(App& app) {
     } catch (const std::exception& e) {
         return stopAfterError(app, e.what());
     }
-    app.con.clearScreen();
-    app.con.showCursor();
-    app.con.present();
-    return 0;
 }
 
 }  // namespace korvelda::app

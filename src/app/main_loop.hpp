@@ -1,5 +1,6 @@
 // Start-up, the key wait with its idle work, the main menu and the quit sequence.
 #pragma once
+#include <optional>
 
 #include "core/keys.hpp"
 
@@ -11,6 +12,12 @@ namespace korvelda::app {
 
 // Start-up, main loop and quit. Returns the exit status (0, or 1 after a failed save).
 int runProgram(App& app);
+// Start-up: the state's start values, the month and the notes, the title screen (which
+// takes a key), then the main screen.
+void startUp(App& app);
+// One key of the main loop: the handler of the mode, the clock, and the quit with its saves.
+// The exit status once the program is to end; nothing while it goes on.
+std::optional<int> handleMainLoopKey(App& app, KeyCode key);
 // The key wait of the main loop: between keys it keeps the clock and the alarms going,
 // blocking until a key or the next second of the program clock, never spinning.
 KeyCode waitForKey(App& app);
