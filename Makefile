@@ -1,5 +1,6 @@
 # Korvelda: build, run and test. Every target installs what is missing first.
-PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux faketime
+PACKAGES := g++ cmake make libncurses-dev libical-dev libgtest-dev tmux faketime calcurse \
+            python3-icalendar
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
