@@ -23,15 +23,16 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-icaltimetype floatingTime(int year, int month, int day, int hour, int minute) {
-    icaltimetype t = icaltime_null_time();
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = hour;
-    t.minute = minute;
-    t.is_date = 0;
-    return t;
+// A DATE-TIME property of floating local time. libical's time constructors refuse the
+// years after 3000 (they write 00000000T000000); a value made from its text has no such
+// bound.
+icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, int day,
+                                   int hour, int minute) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", year, month, day, hour, minute);
+    icalproperty* property = icalproperty_new(kind);
+    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text));
+    return property;
 }
 
 // The events of one month's appointments, added to cal.
@@ -51,14 +52,13 @@ void addMonthEvents(icalcomponent* cal, MonthYear my, const AppointmentTable& ta
             icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
             icalcomponent_add_property(event, icalproperty_new_uid(uid));
             icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(
-                event, icalproperty_new_dtstart(floatingTime(my.year, my.month, day, hour,
-                                                             minute)));
+            icalcomponent_add_property(event,
+                                       floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year,
+                                                            my.month, day, hour, minute));
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
             icalcomponent_add_property(
-                event, icalproperty_new_dtend(floatingTime(my.year, my.month, day,
-                                                           minute == 30 ? hour + 1 : hour,
-                                                           (minute + 30) % 60)));
+                event, floatingTimeProperty(ICAL_DTEND_PROPERTY, my.year, my.month, day,
+                                            minute == 30 ? hour + 1 : hour, (minute + 30) % 60));
             icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
             icalcomponent_add_component(cal, event);
         }

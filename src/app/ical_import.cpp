@@ -68,40 +68,60 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// libical drops the blanks that begin a property value; the summary keeps them. This reads
-// the unfolded content lines once more and gives, for each VEVENT of a VCALENDAR in the
-// order of the text, the blanks that begin its SUMMARY ("" without one).
-std::vector<std::string> summaryLeads(std::string_view text) {
+// What a first reading of the unfolded content lines finds, before libical parses them.
+struct TextOutline {
+    // Why the text cannot be a whole calendar: BEGIN and END that do not pair (a file cut
+    // short ends inside a component), a line too long to parse. Empty when none.
+    std::string problem;
+    // libical drops the blanks that begin a property value; the summary keeps them. For
+    // each VEVENT of a VCALENDAR, in the order of the text, the blanks that begin its
+    // SUMMARY ("" without one).
     std::vector<std::string> leads;
+};
+
+TextOutline outlineOf(std::string_view text) {
+    TextOutline outline;
     icalparser* parser = icalparser_new();
-    if (!parser) return leads;
+    if (!parser) {
+        outline.problem = "out of memory";
+        return outline;
+    }
     LineSource source{text};
     icalparser_set_gen_data(parser, &source);
     std::vector<std::string> open;  // the components begun and not yet ended
     bool summarySeen = false;
+    const auto inEvent = [&] {
+        return open.size() == 2 && sameWord(open[0], "VCALENDAR") && sameWord(open[1], "VEVENT");
+    };
     while (char* raw = icalparser_get_line(parser, nextLine)) {
-        const std::string_view line(raw);
+        const std::string line(raw);
+        icalmemory_free_buffer(raw);
         if (line.size() >= kMaxContentLine) {
-            icalmemory_free_buffer(raw);
+            outline.problem = "a line longer than " + std::to_string(kMaxContentLine - 1) +
+                              " bytes";
             break;
         }
         const std::size_t nameEnd = line.find_first_of(";:");
-        const std::string_view name =
-            nameEnd == std::string_view::npos ? line : trimmed(line.substr(0, nameEnd));
-        const std::string_view after =
-            nameEnd == std::string_view::npos ? std::string_view{} : line.substr(nameEnd + 1);
+        if (nameEnd == std::string::npos) continue;
+        const std::string_view name = trimmed(std::string_view(line).substr(0, nameEnd));
+        const std::string value(trimmed(std::string_view(line).substr(nameEnd + 1)));
         if (sameWord(name, "BEGIN")) {
-            open.emplace_back(trimmed(after));
-            if (open.size() == 2 && sameWord(open[0], "VCALENDAR") &&
-                sameWord(open[1], "VEVENT")) {
-                leads.emplace_back();
+            open.push_back(value);
+            if (inEvent()) {
+                outline.leads.emplace_back();
                 summarySeen = false;
             }
         } else if (sameWord(name, "END")) {
-            if (!open.empty()) open.pop_back();
-        } else if (sameWord(name, "SUMMARY") && open.size() == 2 && !leads.empty() &&
-                   sameWord(open[0], "VCALENDAR") && sameWord(open[1], "VEVENT") &&
-                   !summarySeen) {
+            if (open.empty()) {
+                outline.problem = "END:" + value + " without its BEGIN";
+                break;
+            }
+            if (!sameWord(open.back(), value)) {
+                outline.problem = "END:" + value + " does not close BEGIN:" + open.back();
+                break;
+            }
+            open.pop_back();
+        } else if (sameWord(name, "SUMMARY") && inEvent() && !summarySeen) {
             summarySeen = true;
             // The value begins after the first colon outside a quoted parameter value.
             std::size_t i = nameEnd;
@@ -110,16 +130,18 @@ std::vector<std::string> summaryLeads(std::string_view text) {
                 if (line[i] == '"') quoted = !quoted;
                 if (line[i] == ':' && !quoted) break;
             }
-            if (i < line.size()) {
-                const std::string_view value = line.substr(i + 1);
-                leads.back() = std::string(value.substr(0, value.find_first_not_of(" \t")));
-                if (leads.back().size() == value.size()) leads.back().clear();  // all blank
-            }
+            const std::string_view rest =
+                i < line.size() ? std::string_view(line).substr(i + 1) : std::string_view{};
+            const std::size_t blanks = std::min(rest.find_first_not_of(" \t"), rest.size());
+            // An all-blank summary is an all-blank appointment however many blanks it has.
+            if (blanks < rest.size()) outline.leads.back() = std::string(rest.substr(0, blanks));
         }
-        icalmemory_free_buffer(raw);
+    }
+    if (outline.problem.empty() && !open.empty()) {
+        outline.problem = "BEGIN:" + open.back() + " never ends (is the file cut short?)";
     }
     icalparser_free(parser);
-    return leads;
+    return outline;
 }
 
 // ---- Times ------------------------------------------------------------------------------
@@ -214,6 +236,7 @@ std::string startText(const ZonedTime& z) {
 struct Occurrences {
     std::vector<CivilTime> starts;  // local, in order, each once
     bool capped = false;            // more than kMaxOccurrences
+    bool ruleRefused = false;       // a rule libical does not follow (a start after 3000)
     std::string unknownZone;        // an RDATE or EXDATE in a zone that cannot be found
 };
 
@@ -244,7 +267,10 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
     add(start);
     for (icalproperty* p : propertiesOf(event, ICAL_RRULE_PROPERTY)) {
         icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start.time);
-        if (!it) continue;
+        if (!it) {
+            result.ruleRefused = true;
+            continue;
+        }
         int count = 0;
         for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
              t = icalrecur_iterator_next(it)) {
@@ -504,6 +530,11 @@ public:
             }
             report_.lines.push_back(eventLine(shown, start, skipText(why)));
         }
+        if (occurrences.ruleRefused) {
+            report_.lines.push_back(
+                eventLine(shown, startShown,
+                          "its recurrence rule cannot be followed: later occurrences left out"));
+        }
         if (occurrences.capped) {
             report_.lines.push_back(eventLine(
                 shown, startShown,
@@ -555,6 +586,13 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
         report.lines.push_back("Not iCalendar text: it holds a NUL byte; nothing imported");
         return report;
     }
+    // The outline comes first: libical writes some faults of structure to standard error.
+    TextOutline outline = outlineOf(text);
+    if (!outline.problem.empty()) {
+        report.lines.push_back("Not iCalendar text: " + printableText(outline.problem) +
+                               "; nothing imported");
+        return report;
+    }
     icalerror_set_errors_are_fatal(0);
     LineSource source{text};
     icalparser* parser = icalparser_new();
@@ -578,7 +616,7 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
         importer.noteOverrides(cal);
         eventCount += Importer::eventsOf(cal).size();
     }
-    std::vector<std::string> leads = summaryLeads(text);
+    std::vector<std::string>& leads = outline.leads;
     if (leads.size() != eventCount) leads.assign(eventCount, "");  // out of step: no leads
 
     std::size_t n = 0;
