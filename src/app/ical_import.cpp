@@ -34,7 +34,9 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 // ---- Reading the text -------------------------------------------------------------------
 
-// Feeds the parser the text a physical line at a time (the parser unfolds them).
+// Feeds the parser the text a physical line at a time (the parser unfolds them). As
+// libical's own reader does, it skips a byte order mark and takes CR for the line end of a
+// text that has no LF at all.
 struct LineSource {
     std::string_view text;
     std::size_t pos = 0;
@@ -45,10 +47,15 @@ char* nextLine(char* out, std::size_t size, void* data) {
     if (source->pos == 0 && source->text.substr(0, 3) == "\xEF\xBB\xBF") source->pos = 3;
     if (source->pos >= source->text.size() || size < 2) return nullptr;
     const std::string_view rest = source->text.substr(source->pos);
-    const std::size_t newline = rest.find('\n');
-    std::size_t n = newline == std::string_view::npos ? rest.size() : newline + 1;
-    n = std::min(n, size - 1);
+    std::size_t end = rest.find('\n');
+    bool crOnly = false;
+    if (end == std::string_view::npos) {
+        end = rest.find('\r');
+        crOnly = end != std::string_view::npos;
+    }
+    const std::size_t n = std::min(end == std::string_view::npos ? rest.size() : end + 1, size - 1);
     std::memcpy(out, rest.data(), n);
+    if (crOnly && n == end + 1) out[end] = '\n';
     out[n] = '\0';
     source->pos += n;
     return out;

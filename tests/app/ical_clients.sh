@@ -32,7 +32,7 @@ mkdir "$BOOK"
     record "$(slot_index 5 3)" 'Dentist, then; lunch'
     record "$(slot_index 5 4)" '  two blanks before'
     record "$(slot_index 5 5)" $'Caf\x82 au lait \xAB \\ back'
-    record "$(slot_index 6 1)" $'\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB'
+    record "$(slot_index 6 1)" $'\xC9'"$(printf '\xCD%.0s' {1..30})"$'\xBB'  # a double box
     record "$(slot_index 6 22)" ''
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
@@ -51,7 +51,7 @@ EOF
 
 # ---- Python's icalendar ----------------------------------------------------------------
 if /usr/bin/python3 -c 'import icalendar' 2>/dev/null; then
-    /usr/bin/python3 -W error - "$WORK/book.ics" "$WORK/expected.txt" <<'EOF' || fail "Python's icalendar refused the export"
+    cat > "$WORK/check.py" <<'EOF'
 import datetime, sys, icalendar
 with open(sys.argv[1], 'rb') as f:
     raw = f.read()
@@ -89,6 +89,8 @@ if problems:
     print('\n'.join(problems), file=sys.stderr)
     sys.exit(1)
 EOF
+    /usr/bin/python3 -W error "$WORK/check.py" "$WORK/book.ics" "$WORK/expected.txt" ||
+        fail "Python's icalendar refused the export"
     echo "ok: Python's icalendar reads the export"
 else
     echo "SKIP: /usr/bin/python3 has no icalendar module (Debian python3-icalendar)"
@@ -104,8 +106,9 @@ if command -v calcurse > /dev/null; then
     grep -q '^6 apps / 0 events / 0 todos / 0 skipped$' "$WORK/cc.out" ||
         fail "calcurse did not take every event: $(cat "$WORK/cc.out")"
     # calcurse's own form: MM/DD/YYYY @ HH:MM -> MM/DD/YYYY @ HH:MM|text
-    sed -E 's#^([0-9]{2})/([0-9]{2})/([0-9]{4}) @ ([0-9:]{5}) -> ([0-9]{2})/([0-9]{2})/([0-9]{4}) @ ([0-9:]{5})\|#\3-\1-\2 \4|\7-\5-\6 \8|#' \
-        "$WORK/cc/apts" | sort > "$WORK/cc.got"
+    at='([0-9]{2})/([0-9]{2})/([0-9]{4}) @ ([0-9:]{5})'
+    sed -E "s#^$at -> $at\\|#\\3-\\1-\\2 \\4|\\7-\\5-\\6 \\8|#" "$WORK/cc/apts" |
+        sort > "$WORK/cc.got"
     diff "$WORK/expected.txt" "$WORK/cc.got" > "$WORK/cc.diff" ||
         fail "calcurse holds other appointments: $(cat "$WORK/cc.diff")"
     echo "ok: calcurse imports the export"

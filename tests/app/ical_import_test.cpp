@@ -311,6 +311,26 @@ TEST_F(IcsImport, AByteZeroComesBackAsABlank) {
     EXPECT_EQ(dir.read("Jan2026apt.dat"), record(1, "a b"));
 }
 
+// CR LF as the standard has it, LF alone as many programs write, CR alone as old Macs did,
+// and a byte order mark in front.
+TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
+    const std::string lines[] = {"BEGIN:VCALENDAR", "VERSION:2.0",     "BEGIN:VEVENT",
+                                 "UID:x",           "DTSTART:20260105T090000",
+                                 "SUMMARY:  Folded", " once",         "END:VEVENT",
+                                 "END:VCALENDAR"};
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+            std::string text = mark;
+            for (const std::string& line : lines) text += line + end;
+            TempDir target;
+            const ImportReport report = importIcs(target.path(), text);
+            EXPECT_EQ(report.status, ImportStatus::Imported);
+            EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")),
+                      book({{5, 3, "  Foldedonce"}}));
+        }
+    }
+}
+
 TEST_F(IcsImport, ReportAndExitStatus) {
     std::ostringstream out;
     EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
