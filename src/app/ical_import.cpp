@@ -213,10 +213,15 @@ ZonedTime zonedTime(icalproperty* prop, icaltimetype value, icalcomponent* cal) 
     return z;
 }
 
+// The fields of a time as written (libical takes "20261340T250000" without a word).
+CivilTime fieldsOf(const icaltimetype& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
+}
+
 // The local time of a zoned time (the process's zone), or the floating time as it stands.
 std::optional<CivilTime> localTime(const ZonedTime& z) {
     const icaltimetype& t = z.time;
-    if (!z.zone) return CivilTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+    if (!z.zone) return fieldsOf(t);
     const std::time_t seconds = icaltime_as_timet_with_zone(t, z.zone);
     struct tm tm {};
     if (!::localtime_r(&seconds, &tm)) return std::nullopt;
@@ -231,11 +236,11 @@ std::string startText(const ZonedTime& z) {
         return formatCivilTime({t.year, t.month, t.day, 0, 0, 0}).substr(0, 10);
     }
     if (!z.unknownZone.empty()) {
-        return formatCivilTime({t.year, t.month, t.day, t.hour, t.minute, t.second}) + " " +
-               printableText(z.unknownZone);
+        return formatCivilTime(fieldsOf(t)) + " " + printableText(z.unknownZone);
     }
+    if (!isValidCivilTime(fieldsOf(t))) return formatCivilTime(fieldsOf(t));
     if (auto local = localTime(z)) return formatCivilTime(*local);
-    return formatCivilTime({t.year, t.month, t.day, t.hour, t.minute, t.second});
+    return formatCivilTime(fieldsOf(t));
 }
 
 // ---- Occurrences ------------------------------------------------------------------------
@@ -391,16 +396,18 @@ private:
 // ---- Events -----------------------------------------------------------------------------
 
 // Why an occurrence was not added, in the order the report names them.
-enum class Skip { NoSlot, SlotTaken, OutsideYears };
+enum class Skip { NoSlot, SlotTaken, OutsideYears, NoSuchDate };
 
 const char* skipText(Skip s) {
     switch (s) {
         case Skip::NoSlot: return "no slot (before 8:00 AM or from 7:00 PM)";
         case Skip::SlotTaken: return "slot taken";
         case Skip::OutsideYears: return "outside the years 1 to 9999";
+        case Skip::NoSuchDate: return "no such date or time";
     }
     return "";
 }
+
 
 struct Run {
     CivilTime first;
@@ -462,6 +469,10 @@ public:
             report_.lines.push_back(eventLine(shown, startShown, "all-day event"));
             return true;
         }
+        if (!isValidCivilTime(fieldsOf(start.time))) {
+            report_.lines.push_back(eventLine(shown, startShown, skipText(Skip::NoSuchDate)));
+            return true;
+        }
         if (!start.unknownZone.empty()) {
             report_.lines.push_back(eventLine(shown, startShown, "unknown time zone"));
             return true;
@@ -497,6 +508,10 @@ public:
             };
             if (s.year < 1 || s.year > 9999) {
                 skip(Skip::OutsideYears);
+                continue;
+            }
+            if (!isValidCivilTime(s)) {  // a floating RDATE as written
+                skip(Skip::NoSuchDate);
                 continue;
             }
             const auto slot = slotOfTime(s.hour, s.minute);

@@ -61,6 +61,12 @@ std::string formatCivilTime(const CivilTime& t) {
     return text;
 }
 
+bool isValidCivilTime(const CivilTime& t) {
+    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.month, t.year) &&
+           t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+           t.second <= 60;
+}
+
 std::optional<MonthYear> parseMonthArgument(std::string_view text) {
     const std::size_t dash = text.find('-');
     if (dash == std::string_view::npos) return std::nullopt;

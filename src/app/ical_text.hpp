@@ -28,6 +28,10 @@ struct CivilTime {
 // "2026-03-15 14:45" (seconds left out).
 std::string formatCivilTime(const CivilTime& t);
 
+// A day the Gregorian calendar has (month 1..12, day 1..its length) and a time of day
+// (0:00:00 to 23:59:60). The year is not judged.
+bool isValidCivilTime(const CivilTime& t);
+
 // "MM-YYYY": one or two digits of month 1..12, a dash, one to four digits of year 1..9999.
 std::optional<MonthYear> parseMonthArgument(std::string_view text);
 

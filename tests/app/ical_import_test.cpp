@@ -106,6 +106,8 @@ TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
                   "\"Called off\" 2026-03-02 10:00: cancelled",
                   "\"No start\": no start time",
                   "\"Year nought\" 0000-03-02 10:00: outside the years 1 to 9999",
+                  "\"Month 52\" 5496-52-73 08:00: no such date or time",
+                  "\"February the 30th\" 2026-02-30 09:00: no such date or time",
                   "\"Broken rule\" 2026-03-02 11:00: its recurrence cannot be read",
               }));
 }

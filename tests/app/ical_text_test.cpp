@@ -138,6 +138,25 @@ TEST(IcsText, PrintableTextHasNoControlsAndNoBrokenUtf8) {
     for (const Case& c : cases) EXPECT_EQ(printableText(c.in), c.out) << c.in;
 }
 
+TEST(IcsText, DatesAndTimesThatTheCalendarHas) {
+    struct Case {
+        CivilTime t;
+        bool valid;
+    };
+    const Case cases[] = {
+        {{2026, 1, 31, 0, 0, 0}, true},    {{2026, 2, 29, 9, 0, 0}, false},
+        {{2024, 2, 29, 9, 0, 0}, true},    {{1900, 2, 29, 9, 0, 0}, false},
+        {{2000, 2, 29, 9, 0, 0}, true},    {{2026, 4, 31, 9, 0, 0}, false},
+        {{2026, 13, 1, 9, 0, 0}, false},   {{2026, 0, 1, 9, 0, 0}, false},
+        {{2026, 1, 0, 9, 0, 0}, false},    {{5496, 52, 73, 8, 0, 0}, false},
+        {{2026, 1, 1, 23, 59, 60}, true},  {{2026, 1, 1, 24, 0, 0}, false},
+        {{2026, 1, 1, 9, 60, 0}, false},   {{2026, 1, 1, 9, 0, 61}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isValidCivilTime(c.t), c.valid) << formatCivilTime(c.t) << ":" << c.t.second;
+    }
+}
+
 TEST(IcsMonths, MonthArgument) {
     struct Case {
         const char* text;
