@@ -8,8 +8,11 @@
 // including, the same time 12 months later, or to its COUNT or UNTIL if that ends first.
 // The summary becomes the slot's text (see slotTextOfSummary; leading blanks kept). A slot
 // that holds an appointment keeps it, unless it holds the very same text: importing the same
-// calendar twice adds nothing. Skipped: all-day events, cancelled ones, starts before 8:00
-// or from 7:00 PM on, starts outside the years 1 to 9999. The end of an event is not used.
+// calendar twice adds nothing. Skipped, each with a line of the report: all-day events,
+// cancelled ones, starts before 8:00 or from 7:00 PM on, outside the years 1 to 9999 or on
+// no real date, in a zone that cannot be found, events whose recurrence libical could not
+// read. A summary of more than 32 characters is cut, and said so. The end of an event is
+// not used. Components other than VEVENT are left alone.
 #pragma once
 #include <iosfwd>
 #include <string>
