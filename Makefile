@@ -3,6 +3,8 @@
 # What running needs, and what the tests add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
 TEST_PACKAGES := libgtest-dev tmux faketime groff python3
+# Other calendar programs that read our iCalendar and write theirs.
+TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer and its sanitizer runtime.
 TEST_PACKAGES += clang libclang-rt-14-dev
 BUILD    ?= build

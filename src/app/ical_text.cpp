@@ -1,0 +1,138 @@
+#include "app/ical_text.hpp"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/dates.hpp"
+#include "calendar/month_file.hpp"
+#include "core/cp437.hpp"
+
+namespace korvelda::app {
+
+namespace {
+
+// The value of a run of 1..maxDigits decimal digits that makes up all of text.
+std::optional<int> digitsValue(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The length of the well-formed UTF-8 character at text[i] and its code point; length 0
+// when the bytes there start none (stray continuation, overlong form, surrogate, cut short).
+std::size_t utf8CharAt(std::string_view text, std::size_t i, char32_t& c) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length;
+    char32_t least;
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string formatCivilTime(const CivilTime& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute);
+    return text;
+}
+
+bool isValidCivilTime(const CivilTime& t) {
+    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.month, t.year) &&
+           t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+           t.second <= 60;
+}
+
+std::optional<MonthYear> parseMonthArgument(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto month = digitsValue(text.substr(0, dash), 2);
+    const auto year = digitsValue(text.substr(dash + 1), 4);
+    if (!month || !year || *month < 1 || *month > 12 || *year < 1) return std::nullopt;
+    return MonthYear{*year, *month};
+}
+
+std::optional<MonthYear> monthOfFileName(std::string_view name) {
+    constexpr std::string_view kTail = "apt.dat";
+    if (name.size() != 12 && name.size() != 14) return std::nullopt;
+    const auto year = digitsValue(name.substr(3, name.size() - 3 - kTail.size()), 4);
+    if (!year) return std::nullopt;
+    for (int month = 1; month <= 12; ++month) {
+        if (::strncasecmp(name.data(), monthNames[month - 1], 3) != 0) continue;
+        // Two digits stand for 1900..1999; four digits for any other year 1..9999.
+        const int fullYear = name.size() == 12 ? 1900 + *year : *year;
+        if (fullYear < 1 || fullYear > 9999) return std::nullopt;
+        char built[calendar::kMonthFileNameSize];
+        calendar::monthFileName(month, fullYear, built);
+        const std::string candidate(name);
+        if (::strcasecmp(built, candidate.c_str()) != 0) return std::nullopt;
+        return MonthYear{fullYear, month};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> slotOfTime(int hour, int minute) {
+    if (hour < 8 || hour >= 19 || minute < 0 || minute > 59) return std::nullopt;
+    return (hour - 8) * 2 + (minute >= 30 ? 1 : 0) + 1;
+}
+
+std::string summaryOfSlotText(std::span<const std::uint8_t, 32> text) {
+    std::string summary = cp437ToUtf8(text);
+    const std::size_t end = summary.find_last_not_of(' ');
+    summary.erase(end == std::string::npos ? 0 : end + 1);
+    return summary;
+}
+
+SlotText slotTextOfSummary(std::string_view summary) {
+    const std::vector<std::uint8_t> bytes = utf8ToCp437(summary, '?');
+    SlotText slot;
+    slot.bytes.fill(' ');
+    for (std::size_t k = 0; k < bytes.size() && k < slot.bytes.size(); ++k) {
+        slot.bytes[k] = bytes[k];
+    }
+    slot.cut = bytes.size() > slot.bytes.size();
+    return slot;
+}
+
+std::string printableText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t length = utf8CharAt(utf8, i, c);
+        if (length == 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            out.push_back('?');
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        out.append(utf8.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace korvelda::app

@@ -1,0 +1,66 @@
+// The rules that map the appointment book onto iCalendar and back, free of any iCalendar
+// library: month arguments and month file names, the half-hour slots, the text of a slot.
+#pragma once
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvelda::app {
+
+// One month of the calendar; ordered chronologically.
+struct MonthYear {
+    int year = 0;
+    int month = 0;
+    auto operator<=>(const MonthYear&) const = default;
+};
+
+// A date and time of day as the calendar counts them (no time zone).
+struct CivilTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+    auto operator<=>(const CivilTime&) const = default;
+};
+
+// "2026-03-15 14:45" (seconds left out).
+std::string formatCivilTime(const CivilTime& t);
+
+// A day the Gregorian calendar has (month 1..12, day 1..its length) and a time of day
+// (0:00:00 to 23:59:60). The year is not judged.
+bool isValidCivilTime(const CivilTime& t);
+
+// "MM-YYYY": one or two digits of month 1..12, a dash, one to four digits of year 1..9999.
+std::optional<MonthYear> parseMonthArgument(std::string_view text);
+
+// The month whose month file bears this name, the letter case aside ("jan85APT.dat" is
+// January 1985); none for a name that monthFileName gives for no month of years 1..9999.
+std::optional<MonthYear> monthOfFileName(std::string_view name);
+
+// The slot (1..22) whose half hour holds a start at hour:minute: 8:00-8:29 is slot 1,
+// 14:45 slot 14 (2:30), 18:30-18:59 slot 22. None before 8:00 or from 19:00 on.
+std::optional<int> slotOfTime(int hour, int minute);
+// When slot 1..22 begins, on the 24-hour clock.
+constexpr int slotStartHour(int slot) { return 8 + (slot - 1) / 2; }
+constexpr int slotStartMinute(int slot) { return (slot - 1) % 2 * 30; }
+
+// A slot's 32 text bytes as an event's summary: UTF-8, trailing blanks cut, leading blanks
+// kept; all blanks give "". A byte 0 shows as a blank, so it comes back as a space.
+std::string summaryOfSlotText(std::span<const std::uint8_t, 32> text);
+
+// An event's summary as a slot's text: each character its code page 437 byte ('?' for one
+// the set lacks, for a control character, for a byte of broken UTF-8), cut to 32 bytes,
+// padded with spaces to 32.
+struct SlotText {
+    std::array<std::uint8_t, 32> bytes{};
+    bool cut = false;  // the summary had more than 32 characters
+};
+SlotText slotTextOfSummary(std::string_view summary);
+
+// Outside text made safe for a terminal: every control character (C0, DEL, C1) and every
+// byte that starts no well-formed UTF-8 character becomes '?'.
+std::string printableText(std::string_view utf8);
+
+}  // namespace korvelda::app

@@ -1,0 +1,367 @@
+#include "app/ical_import.hpp"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/ical_export.hpp"
+#include "app/ical_support.hpp"
+#include "core/appointment_table.hpp"
+#include "calendar/month_records.hpp"
+#include "support/harness.hpp"
+
+namespace korvelda::app {
+namespace {
+
+using korvelda::testing::icsFixture;
+using korvelda::testing::monthRecords;
+using korvelda::testing::padded32;
+using korvelda::testing::record;
+using korvelda::testing::records;
+using korvelda::testing::ScopedTimeZone;
+using korvelda::testing::TempDir;
+using Lines = std::vector<std::string>;
+
+// Month file name -> its records (slot index -> 32 text bytes).
+using Books = std::map<std::string, std::map<int, std::string>>;
+
+// The appointments of one month file: {day, slot, text}.
+std::map<int, std::string> book(std::initializer_list<std::tuple<int, int, std::string>> list) {
+    std::map<int, std::string> records;
+    for (const auto& [day, slot, text] : list) records[slotIndex(day, slot)] = padded32(text);
+    return records;
+}
+
+std::set<std::string> filesIn(const TempDir& dir) {
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(dir.path().c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+Books booksIn(const TempDir& dir) {
+    Books books;
+    for (const std::string& name : filesIn(dir)) books[name] = monthRecords(dir.read(name));
+    return books;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+// Local time is New York's throughout: EST (-5) in winter, EDT (-4) in summer.
+class IcsImport : public ::testing::Test {
+protected:
+    ScopedTimeZone zone{"America/New_York"};
+    TempDir dir;
+};
+
+TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
+    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.added, 9);
+    EXPECT_EQ(booksIn(dir),
+              (Books{
+                  {"Jan2026apt.dat", book({{12, 3, "UTC start"},  // 14:00Z
+                                           {12, 5, "Berlin from the system"},
+                                           {12, 9, "Zone of the file"},  // +03:00
+                                           {12, 11, "The file's Paris"},  // its own +00:00
+                                           {12, 14, "Floating"},
+                                           {12, 21, "Tokyo morning"},  // the day before
+                                           {31, 15, "Tokyo February"}})},  // the month before
+                  {"Jul2026apt.dat", book({{13, 3, "Summer time"},  // 13:00Z in EDT
+                                           {14, 5, "Eastern summer of the file"}})},
+              }));
+    EXPECT_EQ(report.lines,
+              (Lines{"\"Nowhere\" 2026-01-12 10:00 Mars/Olympus_Mons: unknown time zone",
+                     // A zone name is no path: it cannot climb about the zone files.
+                     "\"Climbing out\" 2026-01-12 10:00 Asia/../Asia/Tokyo: unknown time zone"}));
+}
+
+TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
+    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(booksIn(dir), (Books{{"Mar2026apt.dat", book({{2, 1, "First slot"},
+                                                            {2, 14, "Quarter to three"},
+                                                            {2, 22, "Last slot"}})}}));
+    EXPECT_EQ(report.lines,
+              (Lines{
+                  "\"Too early\" 2026-03-02 07:59: no slot (before 8:00 AM or from 7:00 PM)",
+                  "\"Too late\" 2026-03-02 19:00: no slot (before 8:00 AM or from 7:00 PM)",
+                  "\"Holiday\" 2026-03-03: all-day event",
+                  "\"Called off\" 2026-03-02 10:00: cancelled",
+                  "\"No start\": no start time",
+                  "\"Year nought\" 0000-03-02 10:00: outside the years 1 to 9999",
+                  "\"Month 52\" 5496-52-73 08:00: no such date or time",
+                  "\"February the 30th\" 2026-02-30 09:00: no such date or time",
+                  "\"Broken rule\" 2026-03-02 11:00: its recurrence cannot be read",
+              }));
+}
+
+TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
+    const ImportReport report = importIcs(dir.path(), icsFixture("recurring.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    Books expected{
+        {"Jan2026apt.dat",
+         book({{5, 3, "Weekly five"},  // COUNT=5 less the EXDATE of the 19th
+               {12, 3, "Weekly five"},
+               {26, 3, "Weekly five"},
+               {6, 5, "Monthly open"},  // no end: Jan 6 to Dec 6
+               {7, 3, "Daily until"},   // 15:00 Berlin, until 14:00Z on the 9th
+               {8, 3, "Daily until"},
+               {9, 3, "Daily until"},
+               {8, 7, "Extra dates"},  // its start and two RDATEs
+               {10, 7, "Extra dates"},
+               {11, 8, "Extra dates"},
+               {5, 11, "Daily three"},  // the 6th moved to 16:00, the 7th cancelled
+               {6, 17, "Moved later"}})},
+        {"Feb2026apt.dat", book({{2, 3, "Weekly five"}, {6, 5, "Monthly open"}})},
+    };
+    for (const char* month : {"Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
+                              "Dec"}) {
+        expected[std::string(month) + "2026apt.dat"] = book({{6, 5, "Monthly open"}});
+    }
+    EXPECT_EQ(booksIn(dir), expected);
+    EXPECT_EQ(report.added, 24);
+    EXPECT_EQ(report.lines,
+              (Lines{"\"Daily three\" 2026-01-07 13:00: cancelled",
+                     "\"Before the book opens\" 2026-02-01 07:00 and 9 later occurrences: no "
+                     "slot (before 8:00 AM or from 7:00 PM)"}));
+}
+
+TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
+    const ImportReport report = importIcs(dir.path(), icsFixture("text.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(booksIn(dir),
+              (Books{{"Mar2026apt.dat",
+                      book({{2, 1, "Lunch, then; coffee \\ cake"},
+                            {2, 2, "5? ?? ? caf\x82 \xAB"},
+                            {2, 3, "A summary of forty characters, t"},
+                            {2, 4, "Thirty-two characters, no more.!"},
+                            {2, 5, "   indented"},
+                            {2, 6, ""},  // SUMMARY: with nothing after it
+                            {2, 7, ""},  // no SUMMARY
+                            {2, 8, "one?two"},
+                            {2, 9, "Folded middle, caf\x82 au lait"},  // folded inside the é
+                            {2, 10, "  two blanks"},
+                            {2, 11, "bell? and escape?[2J, long enoug"}})}}));
+    // The report shows the whole summary, with no control character in it.
+    EXPECT_EQ(report.lines,
+              (Lines{"\"A summary of forty characters, to be cut\" 2026-03-02 09:00: cut to 32 "
+                     "characters",
+                     "\"bell? and escape?[2J, long enough to be cut\" 2026-03-02 13:00: cut to "
+                     "32 characters"}));
+}
+
+// What the book holds stays: another text in a slot is kept, the same text is no change, a
+// name in other letter case is kept, and the file's other records stay as they were.
+TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
+    dir.write("MAR2026APT.DAT", records({record(slotIndex(2, 1), "First slot"),
+                                         record(slotIndex(2, 14), "Dentist"),
+                                         record(slotIndex(31, 22), "day 31"),
+                                         record(slotIndex(5, 3), std::string(32, '\xB1'))}));
+    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(report.alreadyIn, 1);
+    EXPECT_EQ(booksIn(dir), (Books{{"MAR2026APT.DAT",
+                                    book({{2, 1, "First slot"},
+                                          {2, 14, "Dentist"},
+                                          {2, 22, "Last slot"},
+                                          {31, 22, "day 31"},
+                                          {5, 3, std::string(32, '\xB1')}})}}));
+    EXPECT_EQ(report.lines.at(1), "\"Quarter to three\" 2026-03-02 14:45: slot taken");
+}
+
+TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
+    for (const char* name : {"zones.ics", "kinds.ics", "recurring.ics", "text.ics"}) {
+        TempDir target;
+        const std::string text = icsFixture(name);
+        const ImportReport first = importIcs(target.path(), text);
+        ASSERT_EQ(first.status, ImportStatus::Imported) << name;
+        const Books before = booksIn(target);
+        std::map<std::string, ino_t> inodes;
+        for (const auto& [file, _] : before) inodes[file] = inodeOf(target.file(file));
+
+        const ImportReport second = importIcs(target.path(), text);
+        EXPECT_EQ(second.status, ImportStatus::Imported) << name;
+        EXPECT_EQ(second.added, 0) << name;
+        EXPECT_EQ(second.alreadyIn, first.added) << name;
+        EXPECT_EQ(booksIn(target), before) << name;
+        for (const auto& [file, inode] : inodes) {
+            EXPECT_EQ(inodeOf(target.file(file)), inode) << file << " was written again";
+        }
+        for (const std::string& line : second.lines) {
+            EXPECT_EQ(line.find("cut to 32"), std::string::npos) << line;
+        }
+    }
+}
+
+// A month file that stands there but cannot be read (a directory in its place, which even
+// root cannot read) is not written over, and the import stops before any file is written.
+TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
+    ASSERT_EQ(::mkdir(dir.file("Jul2026apt.dat").c_str(), 0755), 0);
+    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"));
+    EXPECT_EQ(report.status, ImportStatus::Refused);
+    EXPECT_EQ(report.added, 0);
+    EXPECT_EQ(report.lines,
+              (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
+                     ": Is a directory; nothing imported"}));
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"Jul2026apt.dat"}));
+}
+
+TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
+    const std::string event = "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:x\r\n"
+                              "END:VEVENT\r\n";
+    const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event +
+                                 "END:VCALENDAR\r\n";
+    const std::string cases[] = {
+        "",
+        "garbage\n",
+        std::string("\x00\x01\x02\xFF\xFE binary", 11),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Somebody\r\nEND:VCARD\r\n",
+        event,                                          // an event outside a calendar
+        calendar.substr(0, calendar.size() - 15),       // cut before END:VCALENDAR
+        calendar.substr(0, 40) + std::string(1, '\0') + calendar.substr(40),
+        "END:VCALENDAR\r\n",
+    };
+    for (const std::string& text : cases) {
+        const ImportReport report = importIcs(dir.path(), text);
+        EXPECT_EQ(report.status, ImportStatus::Refused) << text;
+        ASSERT_EQ(report.lines.size(), 1u) << text;
+        EXPECT_EQ(report.lines[0].rfind("Not iCalendar text: ", 0), 0u) << report.lines[0];
+    }
+    EXPECT_TRUE(filesIn(dir).empty());
+    EXPECT_EQ(importIcs(dir.path(), calendar).status, ImportStatus::Imported);
+}
+
+// A calendar cut anywhere (a download broken off) is refused, unless the cut falls after
+// its end: no half of a calendar is ever imported.
+TEST_F(IcsImport, ACalendarCutShortIsNeverHalfImported) {
+    const std::string text = icsFixture("recurring.ics");
+    const std::size_t end = text.rfind("END:VCALENDAR");
+    for (std::size_t cut = 0; cut < text.size(); cut += 7) {
+        TempDir target;
+        const ImportReport report = importIcs(target.path(), text.substr(0, cut));
+        if (cut < end + 13) {
+            EXPECT_EQ(report.status, ImportStatus::Refused) << "cut at " << cut;
+            EXPECT_TRUE(filesIn(target).empty()) << "cut at " << cut;
+        } else {
+            EXPECT_EQ(report.status, ImportStatus::Imported) << "cut at " << cut;
+        }
+    }
+}
+
+// Every month of a book, exported and imported into an empty directory, gives the same
+// files byte for byte (the organiser's names; texts without byte 0).
+TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
+    TempDir book;
+    std::vector<std::uint8_t> everyByte;
+    for (int b = 1; b < 256; ++b) everyByte.push_back(static_cast<std::uint8_t>(b));
+    std::vector<std::uint8_t> january;
+    for (std::size_t start = 0, day = 1; start < everyByte.size(); start += 32, ++day) {
+        std::string text(everyByte.begin() + static_cast<long>(start),
+                         everyByte.begin() + static_cast<long>(std::min(start + 32,
+                                                                        everyByte.size())));
+        const auto r = record(slotIndex(static_cast<int>(day), 9), text);
+        january.insert(january.end(), r.begin(), r.end());
+    }
+    const std::vector<std::uint8_t> march = records({
+        record(slotIndex(1, 1), "   leading blanks"),
+        record(slotIndex(1, 2), ""),
+        record(slotIndex(1, 3), "Thirty-two characters, no more.!"),
+        record(slotIndex(1, 4), "Commas, semicolons; \\ and \"quotes\""),
+        record(slotIndex(31, 22), std::string(32, '\xCD')),
+    });
+    book.write("Jan2026apt.dat", january);
+    book.write("Mar85apt.dat", march);
+    book.write("Feb2024apt.dat", record(slotIndex(29, 12), "Leap day"));
+    book.write("Jan0001apt.dat", record(1, "The first slot of all"));
+    book.write("Dec9999apt.dat", record(682, "The last slot of all"));
+
+    const IcsExport exported = exportIcs(book.path(), std::nullopt, 0);
+    ASSERT_TRUE(exported.ok) << exported.error;
+    const ImportReport report = importIcs(dir.path(), exported.text);
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.lines, Lines{});
+    EXPECT_EQ(filesIn(dir), filesIn(book));
+    for (const std::string& name : filesIn(book)) {
+        EXPECT_EQ(dir.read(name), book.read(name)) << name;
+    }
+}
+
+// Byte 0 shows as a blank, and comes back as one: such a file does not round-trip.
+TEST_F(IcsImport, AByteZeroComesBackAsABlank) {
+    TempDir book;
+    book.write("Jan2026apt.dat", record(1, std::string("a\0b", 3)));
+    const ImportReport report = importIcs(dir.path(), exportIcs(book.path(), {}, 0).text);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(dir.read("Jan2026apt.dat"), record(1, "a b"));
+}
+
+// CR LF as the standard has it, LF alone as many programs write, CR alone as old Macs did,
+// and a byte order mark in front.
+TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
+    const std::string lines[] = {"BEGIN:VCALENDAR", "VERSION:2.0",     "BEGIN:VEVENT",
+                                 "UID:x",           "DTSTART:20260105T090000",
+                                 "SUMMARY:  Folded", " once",         "END:VEVENT",
+                                 "END:VCALENDAR"};
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+            std::string text = mark;
+            for (const std::string& line : lines) text += line + end;
+            TempDir target;
+            const ImportReport report = importIcs(target.path(), text);
+            EXPECT_EQ(report.status, ImportStatus::Imported);
+            EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")),
+                      book({{5, 3, "  Foldedonce"}}));
+        }
+    }
+}
+
+TEST_F(IcsImport, ReportAndExitStatus) {
+    std::ostringstream out;
+    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Added 3 appointments.");
+    out.str("");
+    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "Added 0 appointments; 3 already there.");
+    out.str("");
+    EXPECT_EQ(importIcs(dir.path(), "garbage", out), 1);
+    EXPECT_EQ(out.str(), "Not iCalendar text: no complete VCALENDAR in it; nothing imported\n");
+}
+
+// A rule that repeats every second is followed for 100000 seconds (from 9:00 on the 5th to
+// 12:46:39 on the 6th), not for a year of seconds.
+TEST_F(IcsImport, ARuleOfCountlessOccurrencesIsCut) {
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
+        "DTSTART:20260105T090000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    const ImportReport report = importIcs(dir.path(), text);
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.added, 20 + 10);  // 9:00 to 6:30 on the 5th, 8:00 to 12:30 on the 6th
+    EXPECT_EQ(report.lines,
+              (Lines{"\"Tick\" 2026-01-05 19:00 and 46799 later occurrences: no slot (before "
+                     "8:00 AM or from 7:00 PM)",
+                     "\"Tick\" 2026-01-05 09:00: repeats more than 100000 times; later "
+                     "occurrences left out"}));
+}
+
+}  // namespace
+}  // namespace korvelda::app
