@@ -345,7 +345,7 @@ public:
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
-    MonthBook* get(MonthYear my) {
+    MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
         char built[calendar::kMonthFileNameSize];
         calendar::monthFileName(my.month, my.year, built);
@@ -390,7 +390,7 @@ public:
 
 private:
     std::string dir_;
-    std::map<MonthYear, MonthBook> books_;
+    std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
 

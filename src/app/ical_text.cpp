@@ -67,16 +67,7 @@ bool isValidCivilTime(const CivilTime& t) {
            t.second <= 60;
 }
 
-std::optional<MonthYear> parseMonthArgument(std::string_view text) {
-    const std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto month = digitsValue(text.substr(0, dash), 2);
-    const auto year = digitsValue(text.substr(dash + 1), 4);
-    if (!month || !year || *month < 1 || *month > 12 || *year < 1) return std::nullopt;
-    return MonthYear{*year, *month};
-}
-
-std::optional<MonthYear> monthOfFileName(std::string_view name) {
+std::optional<MonthOfYear> monthOfFileName(std::string_view name) {
     constexpr std::string_view kTail = "apt.dat";
     if (name.size() != 12 && name.size() != 14) return std::nullopt;
     const auto year = digitsValue(name.substr(3, name.size() - 3 - kTail.size()), 4);
@@ -90,7 +81,7 @@ std::optional<MonthYear> monthOfFileName(std::string_view name) {
         calendar::monthFileName(month, fullYear, built);
         const std::string candidate(name);
         if (::strcasecmp(built, candidate.c_str()) != 0) return std::nullopt;
-        return MonthYear{fullYear, month};
+        return MonthOfYear{fullYear, month};
     }
     return std::nullopt;
 }
