@@ -546,12 +546,12 @@ public:
                 eventLine(shown, formatCivilTime(*firstAdded), "cut to 32 characters"));
         }
         for (const auto& [why, run] : skipped) {
-            std::string start = formatCivilTime(run.first);
+            std::string when = formatCivilTime(run.first);
             if (run.count > 1) {
-                start += " and " + std::to_string(run.count - 1) + " later occurrence" +
+                when += " and " + std::to_string(run.count - 1) + " later occurrence" +
                          (run.count > 2 ? "s" : "");
             }
-            report_.lines.push_back(eventLine(shown, start, skipText(why)));
+            report_.lines.push_back(eventLine(shown, when, skipText(why)));
         }
         if (occurrences.ruleRefused) {
             report_.lines.push_back(

@@ -20,9 +20,9 @@ struct AppConfig {
 };
 
 struct App {
-    App(Terminal& terminal, ClockSource& clockSource, Printer& printer, AppConfig config)
-        : terminal(terminal), clock(clockSource), con(cs, terminal, clock), printer(printer),
-          config(std::move(config)) {}
+    App(Terminal& screen, ClockSource& clockSource, Printer& printout, AppConfig setup)
+        : terminal(screen), clock(clockSource), con(cs, terminal, clock), printer(printout),
+          config(std::move(setup)) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 

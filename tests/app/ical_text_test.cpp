@@ -44,7 +44,7 @@ TEST(IcsSlots, AStartTakesTheSlotWhoseHalfHourHoldsIt) {
 TEST(IcsSlots, SlotStartsAgreeWithTheScheduleLabels) {
     for (int slot = 1; slot <= 22; ++slot) {
         const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
-        char label[8];
+        char label[32];
         std::snprintf(label, sizeof label, "%2d:%02d", hour > 12 ? hour - 12 : hour, minute);
         EXPECT_STREQ(label, slotLabels[slot - 1]) << "slot " << slot;
         EXPECT_EQ(slotOfTime(hour, minute), slot);
