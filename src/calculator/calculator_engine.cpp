@@ -122,7 +122,7 @@ void pointKey(App& app) {
     showEntryLine(app);
 }
 
-// The operation itself. Subtraction is done by the callers, which decide the sign.
+// The operation of an operator key on the running result.
 double apply(CalcOp op, double accumulator, double operand) {
     switch (op) {
         case CalcOp::Multiply:
@@ -130,7 +130,7 @@ double apply(CalcOp op, double accumulator, double operand) {
         case CalcOp::Add:
             return accumulator + operand;
         case CalcOp::Subtract:
-            return accumulator + operand;
+            return accumulator - operand;
         case CalcOp::Divide:
             return accumulator / operand;
         case CalcOp::None:
@@ -169,24 +169,11 @@ void operatorKey(App& app, CalcOp k, char mark) {
         formatNumberText(app, c.accumulator);
         c.operand = c.accumulator;
     } else if (c.hasRunningResult && c.entryLength == 0 && c.pendingOp != CalcOp::None) {
-        // The key again without a new number: the last number once more.
-        switch (c.pendingOp) {
-            case CalcOp::Multiply:
-                c.accumulator *= c.operand;
-                break;
-            case CalcOp::Add:
-                c.operand = std::fabs(c.operand);
-                c.accumulator += c.operand;
-                break;
-            case CalcOp::Subtract:
-                c.accumulator -= std::fabs(c.operand);
-                break;
-            case CalcOp::Divide:
-                c.accumulator /= c.operand;
-                break;
-            case CalcOp::None:
-                break;
-        }
+        // The key again without a new number: the last number once more; + and - take its
+        // magnitude, and + keeps the magnitude as the operand.
+        if (c.pendingOp == CalcOp::Add) c.operand = std::fabs(c.operand);
+        const double operand = c.pendingOp == CalcOp::Subtract ? std::fabs(c.operand) : c.operand;
+        c.accumulator = apply(c.pendingOp, c.accumulator, operand);
         formatNumberText(app, c.operand);
     } else if (!c.hasRunningResult && c.operand != 0) {
         // The total on view, as shown (cut to the places), starts a new calculation: with
@@ -202,13 +189,14 @@ void operatorKey(App& app, CalcOp k, char mark) {
         c.operand = c.accumulator;
         c.pendingOp = CalcOp::None;
     } else {
-        // A new number combines with the running result by the operation now pending.
+        // A new number combines with the running result by the operation now pending. After
+        // a subtraction the operand keeps the sign it had in the sum.
         if (c.hasRunningResult && c.entryLength > 0) {
             c.operand = entryValue(c);
             formatNumberText(app, c.operand);
         }
-        if (c.pendingOp == CalcOp::Subtract) c.operand = -c.operand;
         c.accumulator = apply(c.pendingOp, c.accumulator, c.operand);
+        if (c.pendingOp == CalcOp::Subtract) c.operand = -c.operand;
     }
 
     // '-' on a fresh first number makes it negative.
@@ -236,8 +224,10 @@ void enterKey(App& app) {
     if (c.entryLength > 0) {
         c.operand = entryValue(c);
         if (formatNumberText(app, c.operand)) showCalcLine(app, CalcLineKind::Entry, kNoMark);
-        // Subtract adds: the '-' that set it has already made the running result negative.
-        c.accumulator = apply(c.pendingOp, c.accumulator, c.operand);
+        // A pending subtraction adds: the '-' that set it has already made the running
+        // result negative.
+        const CalcOp op = c.pendingOp == CalcOp::Subtract ? CalcOp::Add : c.pendingOp;
+        c.accumulator = apply(op, c.accumulator, c.operand);
     }
     showTotal(app);
 }
