@@ -18,6 +18,10 @@ namespace {
 constexpr int kUnitsIndex = 8;  // of the number field: the units digit; the point follows
 constexpr int kDecimalColumns = 6;
 
+// The entry, a number text and a step's text are copied into one another whole.
+static_assert(sizeof CalculatorState{}.entryText == sizeof NumberText{}.text);
+static_assert(sizeof CalcStep{}.text == sizeof NumberText{}.text);
+
 void append(char* text, int& length, char ch) {
     if (length >= kNumberTextCapacity) return;
     text[length++] = ch;
