@@ -64,7 +64,7 @@ build: deps
 run: deps-run
 	$(build-program)
 	@mkdir -p run
-	@cd run && env -u KORVELDA_DIR $(abspath $(BUILD))/korvelda
+	@./$(BUILD)/korvelda --dir run
 
 # bin/korvelda, share/man/man1/korvelda.1 and share/doc/korvelda/README.md under
 # DESTDIR/PREFIX.
