@@ -12,6 +12,7 @@
 #include <iostream>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,7 @@
 
 #include "app/front.hpp"
 #include "app/options.hpp"
+#include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
 #include "app/key_diagnostic.hpp"
@@ -68,6 +70,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     AppConfig config;
     config.dataDir = dataDir;
     const char* printerTarget = std::getenv("KORVELDA_PRINTER");
+    // Unset or empty: no command runs at the alarms.
+    const char* alarmCommand = std::getenv("KORVELDA_ALARM");
 
     if (!keyDiagnostic) {
         // The calendar cannot show a date outside its years: such a clock is refused before
@@ -106,7 +110,10 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             status = app::runKeyDiagnostic(con);
         } else {
             platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
-            auto app = std::make_unique<App>(*terminal, clock, printer, config);
+            std::optional<platform::AlarmCommand> notifier;
+            if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
+            auto app = std::make_unique<App>(*terminal, clock, printer, config,
+                                             notifier ? &*notifier : nullptr);
             status = app::runProgram(*app);
             if (status != 0) error = app->saveError;
         }

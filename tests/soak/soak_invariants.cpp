@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cstring>
+#include <regex>
 #include <vector>
 
 #include "calculator/number_text.hpp"
@@ -259,6 +260,29 @@ Failure checkSavedTables(const App& app) {
         std::vector<std::uint8_t> onDisk;
         if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
         if (onDisk != want) return name + " is not the month on view";
+    }
+    return {};
+}
+
+Failure checkAlarmMessages(const std::vector<std::string>& messages) {
+    static const std::regex form(
+        "It is now (1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M"
+        "( - (1[0-2]|[1-9]):[03]0( .*[^ ])?)?");
+    for (const std::string& m : messages) {
+        if (!std::regex_match(m, form)) return "alarm message out of form: " + m;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const auto b = static_cast<unsigned char>(m[i]);
+            if (b < 32 || b == 127) return "control character in an alarm message: " + m;
+            if (b < 128) continue;
+            // A lead byte and its continuation bytes.
+            const std::size_t more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
+            bool whole = more > 0 && i + more < m.size();
+            for (std::size_t k = 1; whole && k <= more; ++k) {
+                whole = (static_cast<unsigned char>(m[i + k]) & 0xC0) == 0x80;
+            }
+            if (!whole) return "alarm message not in UTF-8: " + m;
+            i += more;
+        }
     }
     return {};
 }

@@ -32,6 +32,7 @@
 #include "core/app.hpp"
 #include "soak/soak_invariants.hpp"
 #include "support/harness.hpp"
+#include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -325,7 +326,8 @@ bool Soak::oneRun() {
     // Now and then the printer cannot be written.
     testing::RecordingPrinter printer;
     if (rng_.chance(150)) printer.failWith("Is a directory");
-    App app(terminal, clock, printer, AppConfig{dir_.path()});
+    testing::RecordingNotifier notifier;
+    App app(terminal, clock, printer, AppConfig{dir_.path()}, &notifier);
     app_ = &app;
     terminal_ = &terminal;
     clock_ = &clock;
@@ -348,6 +350,7 @@ bool Soak::oneRun() {
     lastTodayDay_ = 0;
     if (status != 0) fail("exit status " + std::to_string(status));
     check(checkSavedTables(app));
+    check(checkAlarmMessages(notifier.messages));
     check(checkDataFiles(dir_.path()));
     ::unlink(dir_.file("LPT1.prn").c_str());
     return true;

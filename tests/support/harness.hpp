@@ -13,6 +13,7 @@
 #include "core/clock_source.hpp"
 #include "core/keys.hpp"
 #include "core/terminal.hpp"
+#include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
 namespace korvelda::testing {
@@ -128,6 +129,7 @@ public:
     FakeTerminal terminal{clock};
     TempDir dir;
     RecordingPrinter printer;
+    RecordingNotifier notifier;  // every alarm and chime message
     App app;
 };
 
