@@ -17,18 +17,14 @@ namespace {
 constexpr int kAlarmBeeps = 10, kAlarmPauseMs = 200;
 constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 
-// The long clock as row 8 shows it from column 25, without its blanks at the end or the
-// padding of a one-digit hour; then, for an appointment, " - ", the slot's label without
-// its padding, and its text without its trailing blanks (0, 32 and 255 show as blanks).
-std::string alarmMessage(const App& app, const AlarmAppointment* appointment) {
-    std::string message;
-    for (int c = 25; c < ConsoleState::kColumns; ++c) {
-        const std::uint8_t ch = app.cs.cells[8][c].ch;
-        const char shown = ch == 0 ? ' ' : static_cast<char>(ch);
-        if (shown == ' ' && !message.empty() && message.back() == ' ') continue;
-        message += shown;
-    }
-    while (!message.empty() && message.back() == ' ') message.pop_back();
+// The long clock's text ("It is now 9:01:00 AM", without the blank that pads a one-digit
+// hour on the screen); then, for an appointment, " - ", the slot's label without its
+// padding, and its text without its trailing blanks (0, 32 and 255 show as blanks).
+std::string alarmMessage(const ShownTime& shown, const AlarmAppointment* appointment) {
+    std::string message = "It is now ";
+    message += shown.time[0] == ' ' ? shown.time + 1 : shown.time;
+    message += ' ';
+    message += shown.suffix;
     if (!appointment || appointment->slot < 1 || appointment->slot > 22) return message;
 
     const char* label = slotLabels[appointment->slot - 1];
@@ -46,8 +42,8 @@ std::string alarmMessage(const App& app, const AlarmAppointment* appointment) {
 // blank again.
 void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointment = nullptr) {
     app.ps.clockMessagePending = 1;
-    showClock(app);
-    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(app, appointment));
+    const ShownTime shown = showClock(app);
+    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment));
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
         app.con.consolePutChar(7);
