@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "../calendar/month_records.hpp"
 #include "calendar/calendar_mode.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
+#include "support/records.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "../calendar/month_records.hpp"
 #include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
+#include "support/records.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {

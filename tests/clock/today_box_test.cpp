@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/screen_text.hpp"
+#include "support/screen_text.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {

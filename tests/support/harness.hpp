@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,9 @@ private:
 // The raw key that a keyboard sends for a KeyCode (extended keys by their scan code).
 RawKey rawKeyFor(KeyCode code);
 
+// Every name in the directory but "." and "..".
+std::set<std::string> entriesOf(const std::string& dir);
+
 // A fresh temporary directory, removed with everything in it at the end.
 class TempDir {
 public:
@@ -130,5 +134,12 @@ public:
     RecordingPrinter printer;
     App app;
 };
+
+// The whole screen as UTF-8 text, for a failure message: the 25 rows between bars, each
+// cell as its glyph (a 0 byte as a space), then the attributes of the rows that are not
+// all normal ('.' 7, 'R' 112, 'B' 135) and the cursor.
+//   EXPECT_EQ(h.row(9), placed({{29, "Tuesday January 1,1985 "}})) << screenDump(h);
+std::string screenDump(const ConsoleState& screen);
+inline std::string screenDump(const Harness& h) { return screenDump(h.app.cs); }
 
 }  // namespace korvelda::testing
