@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "app/main_loop.hpp"
@@ -210,6 +211,19 @@ std::string Harness::attrRow(int r) const {
         s.push_back(attributeLetter(app.cs.cells[r][c].attr));
     }
     return s;
+}
+
+void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys) {
+    h.keys({key::Enter}).keys(menuKeys);
+    if (h.run() != -1) throw std::logic_error("the program ended while it was started");
+}
+
+int resume(Harness& h) {
+    std::optional<int> status;
+    h.drive([&status](App& app) {
+        while (!status) status = handleMainLoopKey(app, waitForKey(app));
+    });
+    return status.value_or(-1);
 }
 
 std::string screenDump(const ConsoleState& screen) {
