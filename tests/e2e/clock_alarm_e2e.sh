@@ -10,9 +10,7 @@ export LC_ALL=C.UTF-8
 e2e_start --time '1985-01-01 09:00:30'
 # Everything the program writes to the terminal, to count its bells.
 e2e_tmux pipe-pane -o -t main "cat >> '$E2E_DIR/output'"
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_keys F3
 e2e_wait_for "<F3> Set Alarm"
 e2e_keys F3

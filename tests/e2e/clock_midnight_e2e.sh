@@ -7,9 +7,7 @@ e2e_init "$1"
 export LC_ALL=C.UTF-8
 
 e2e_start --time '1985-01-31 23:59:40' --speed 10
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_wait_match '^.{40}║ +Thursday +║'
 e2e_wait_match '^.{40}║ +January 31,1985 +║'
 

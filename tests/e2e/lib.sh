@@ -5,7 +5,7 @@
 #   e2e_init "$1"                                  # $1: the binary (ctest passes it)
 #   e2e_start --time '1985-01-01 09:00:00' --term screen
 #   e2e_wait_for "Press any KEY to continue."
-#   e2e_keys Enter; e2e_wait_for "<F10> Quit"
+#   e2e_keys Enter; e2e_wait_for "<F10> Quit"      # or e2e_main_menu
 #   e2e_keys F10; status=$(e2e_wait_exit)          # the program's exit status
 #   e2e_pass
 #
@@ -180,6 +180,16 @@ e2e_wait_for() {
     done
 }
 
+# e2e_wait_gone TEXT [TIMEOUT]: until the screen no longer holds TEXT (a fixed string).
+e2e_wait_gone() {
+    local text="$1" timeout="${2:-$E2E_TIMEOUT}" end
+    end=$((SECONDS + timeout))
+    while e2e_screen 2>/dev/null | grep -qF -- "$text"; do
+        [ $SECONDS -ge $end ] && e2e_fail "timed out waiting for this to go: $text"
+        sleep 0.02
+    done
+}
+
 # e2e_wait_match REGEX [TIMEOUT]: until a row matches the extended regular expression.
 e2e_wait_match() {
     local re="$1" timeout="${2:-$E2E_TIMEOUT}" end
@@ -258,6 +268,29 @@ e2e_terminal_usable() {
     done
     [ "$(cat "$E2E_DIR/typed.$s")" = "still here" ] || e2e_fail "typed line came back as: $(cat "$E2E_DIR/typed.$s")"
     e2e_screen | grep -qF "still here" || e2e_fail "typed text was not echoed"
+}
+
+# e2e_main_menu: past the title screen (Space) to the main menu.
+e2e_main_menu() {
+    e2e_wait_for "Press any KEY to continue."
+    e2e_keys Space
+    e2e_wait_for "<F2> Note Pad"
+}
+
+# e2e_note TEXT: from the main menu, the note pad opened and TEXT typed as note 1; returns
+# once the typing has ended (Enter: the note on the screen, the cursor hidden).
+e2e_note() {
+    e2e_keys F2
+    e2e_wait_for "Page 1 of 4"
+    e2e_keys IC
+    e2e_type "$1"
+    e2e_keys Enter
+    e2e_wait_for " 1. $1"
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while [ "$(e2e_pane '#{cursor_flag}')" != 0 ]; do
+        [ $SECONDS -ge $end ] && e2e_fail "the typing did not end"
+        sleep 0.02
+    done
 }
 
 # e2e_assert_row N TEXT: row N is exactly TEXT (trailing blanks ignored).
