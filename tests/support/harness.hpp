@@ -145,7 +145,8 @@ void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys =
 // Goes on with the main loop where run() (or an earlier resume) stopped, on the keys
 // scripted since: each key from the main loop's waitForKey through its handleMainLoopKey,
 // as runProgram hands them out. Returns the exit status once the program ends, or -1 when
-// the script ends while it waits.
+// the script ends while it waits. (A scripted signal ends the program past the main loop,
+// in runProgram: script it for run().)
 int resume(Harness& h);
 
 // The whole screen as UTF-8 text, for a failure message: the 25 rows between bars, each
