@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/appointment_table.hpp"
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::app {
 namespace {

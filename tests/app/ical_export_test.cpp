@@ -11,8 +11,8 @@
 #include "app/ical_support.hpp"
 #include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::app {
 namespace {

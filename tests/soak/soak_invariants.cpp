@@ -1,7 +1,5 @@
 #include "soak/soak_invariants.hpp"
 
-#include <dirent.h>
-
 #include <cstring>
 #include <regex>
 #include <vector>
@@ -60,18 +58,6 @@ bool isMonthFileName(const std::string& name) {
         if (name[i] < '0' || name[i] > '9') return false;
     }
     return true;
-}
-
-std::vector<std::string> directoryNames(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 }  // namespace
@@ -212,7 +198,7 @@ Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
 }
 
 Failure checkDataFiles(const std::string& dir) {
-    for (const std::string& name : directoryNames(dir)) {
+    for (const std::string& name : testing::entriesOf(dir)) {
         const bool month = isMonthFileName(name);
         const bool notes = equalsIgnoringCase(name, "notepad.dat");
         if (equalsIgnoringCase(name, "LPT1.prn")) continue;

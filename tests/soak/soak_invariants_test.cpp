@@ -7,10 +7,9 @@
 #include <cstring>
 #include <functional>
 
-#include "../calendar/month_records.hpp"
-#include "../notepad/note_fixtures.hpp"
 #include "app/main_loop.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::soak {
 using namespace korvelda::app;
@@ -159,8 +158,8 @@ TEST(SoakChecks, AfterPollFaults) {
 TEST(SoakChecks, DataFileFaults) {
     using testing::record;
     using testing::records;
-    using notefixtures::operator+;
-    namespace nf = notefixtures;
+    using testing::notes::operator+;
+    namespace nf = testing::notes;
     struct Case {
         const char* fault;  // nullptr: the directory is well
         const char* name;

@@ -8,8 +8,9 @@
 //   korvelda_soak --seed S --keys N [--seeds K] [--trace] [--stats]
 //
 // runs seeds S to S+K-1, N keys each. A failure prints the seed, the key count to replay it
-// with and the last steps, and the exit status is 1. The stream depends only on the seed
-// (and on the program): --seed S --keys M for the M the report names stops right after it.
+// with, the last steps and the screen, and the exit status is 1. The stream depends only on
+// the seed (and on the program): --seed S --keys M for the M the report names stops right
+// after it.
 //
 // A resize cannot reach the program's core, so the soak has none: the terminal backend takes
 // SIGWINCH, redraws from its own copy of the cell screen, and while the terminal is smaller
@@ -238,6 +239,8 @@ void Soak::printReplay(const char* what) const {
 
 void Soak::fail(const std::string& what) {
     printReplay(("FAILED: " + what).c_str());
+    // At a key wait, the screen the check saw.
+    if (app_) std::fprintf(stderr, "soak: %s", testing::screenDump(app_->cs).c_str());
     throw SoakFailure{};
 }
 
