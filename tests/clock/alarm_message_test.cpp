@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../calendar/month_records.hpp"
+#include "support/records.hpp"
 #include "clock/alarm_watcher.hpp"
 #include "clock_fixture.hpp"
 
@@ -48,7 +48,7 @@ TEST(AlarmMessage, EveryAlarmAndChimeTellsTheClockLine) {
         Harness with(c.start), without(c.start);
         without.app.alarmNotifier = nullptr;
         for (Harness* h : {&with, &without}) {
-            testing::startedLikeTheProgram(h->app);
+            testing::startedLikeTheProgram(*h);
             h->app.ps.alarmTable[0] = c.alarm;
             h->app.ps.chimeInterval = c.chime;
             idleInMainLoop(*h, 20000);
