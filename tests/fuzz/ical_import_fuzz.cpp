@@ -1,9 +1,9 @@
 // An iCalendar text of any bytes merged into an empty data directory: the import either
 // refuses it and writes nothing, or saves month files that the organiser reads back as the
 // appointments the report counts, each one record of a slot in use.
-#include <dirent.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,29 +16,13 @@
 using namespace korvelda;
 using namespace korvelda::calendar;
 
-namespace {
-
-std::vector<std::string> entriesOf(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static testing::TempDir dir;
-    for (const std::string& name : entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
+    for (const std::string& name : testing::entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const app::ImportReport report = app::importIcs(dir.path(), text);
-    const std::vector<std::string> written = entriesOf(dir.path());
+    const std::set<std::string> written = testing::entriesOf(dir.path());
     FUZZ_CHECK(report.status != app::ImportStatus::SaveFailed, "an empty directory takes saves");
     if (report.status == app::ImportStatus::Refused) {
         FUZZ_CHECK(written.empty(), "a refused calendar writes nothing");
