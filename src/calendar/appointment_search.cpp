@@ -28,10 +28,10 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     int n = 0;
     for (;;) {
         const KeyCode k = con.readKey();
-        const int erased = promptBackspace(app, k, n, kTextColumn);
-        if (erased == 1) {
+        const PromptErase erased = promptBackspace(app, k, n, kTextColumn);
+        if (erased == PromptErase::ErasedLast) {
             --n;
-        } else if (erased == 2) {
+        } else if (erased == PromptErase::EmptyAnswer) {
         } else if (k == key::Enter) {
             text[n] = 0;
             length = n;
@@ -103,9 +103,7 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
                 markDay(app, attr::Normal);
                 ps.selDay = static_cast<std::int16_t>(day);
                 markDay(app, attr::Reverse);
-                ps.printSelectionCount = 1;
-                showSelectedDateHeading(app);
-                ps.printSelectionCount = 0;
+                showSelectedDateHeading(app, SlotBar::Hidden);
                 dayOnView = day;
             }
             paintHit(app, slot, s, j, length, attr::Blink);
@@ -132,10 +130,8 @@ void searchAppointments(App& app) {
     ps.selDay = keptDay;
     markDay(app, attr::Reverse);
     con.hideCursor();
-    ps.printSelectionCount = 1;
-    showSelectedDateHeading(app);
-    ps.printSelectionCount = 0;
-    refreshSchedulePanel(app);
+    showSelectedDateHeading(app, SlotBar::Hidden);
+    refreshSchedulePanel(app, SlotBar::Shown);
     highlightCurrentSlot(app);
 }
 

@@ -51,9 +51,8 @@ void changeMonth(App& app, int month, int year, int day) {
         app.con.consolePutChar(7);
         return;
     }
-    if (!saveMonth(app)) {
+    if (!leaveMonth(app)) {
         showRowEightMessage(app, app.saveError);
-        app.saveErrorShown = true;
         return;
     }
     ps.selMonth = static_cast<std::int16_t>(month);
@@ -74,10 +73,6 @@ void showCalendarLegend(App& app) {
 
 void calendarKey(App& app, KeyCode key) {
     ProgramState& ps = app.ps;
-    if (app.saveErrorShown) {
-        app.saveErrorShown = false;
-        clearRowEight(app);
-    }
     switch (key) {
         case key::Right:
             moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
@@ -128,15 +123,11 @@ void calendarKey(App& app, KeyCode key) {
         case key::F3:
             changeMonth(app, ps.todayMonth, ps.todayYear, ps.todayDay);
             break;
-        case key::F4: {
-            const MonthChoice choice = askScheduleMonth(app);
-            if (ps.printSelectionCount == 4) {
-                ps.printSelectionCount = 0;
-                break;
+        case key::F4:
+            if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {
+                changeMonth(app, choice->month, choice->year, ps.selDay);
             }
-            changeMonth(app, choice.month, choice.year, ps.selDay);
             break;
-        }
         case key::F5:
             searchAppointments(app);
             break;

@@ -32,7 +32,7 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
     return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)};
 }
 
-MonthChoice askScheduleMonth(App& app) {
+std::optional<MonthChoice> askScheduleMonth(App& app) {
     Console& con = app.con;
     const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
     con.setCursor(8, 25);
@@ -62,16 +62,14 @@ MonthChoice askScheduleMonth(App& app) {
         // Backspace and Left erase the last character; so does any other key once something
         // is typed.
         if (k == key::Backspace || k == key::Left || n > 0) {
-            if (promptBackspace(app, key::Backspace, n, kAnswerColumn) == 1) --n;
+            if (promptBackspace(app, key::Backspace, n, kAnswerColumn) == PromptErase::ErasedLast) {
+                --n;
+            }
         }
     }
 
-    MonthChoice result = onView;
-    if (cancelled) {
-        app.ps.printSelectionCount = 4;
-    } else {
-        result = readMonthAnswer(answer, n, onView);
-    }
+    std::optional<MonthChoice> result;
+    if (!cancelled) result = readMonthAnswer(answer, n, onView);
     con.hideCursor();
     con.setCursor(8, 25);
     con.clearToEndOfLine();

@@ -1,6 +1,7 @@
 // The month prompt of calendar mode: "Schedule for which month ? (MM-YY)" on row 8.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace korvelda {
 struct App;
@@ -15,9 +16,9 @@ struct MonthChoice {
 
 // Reads an answer of the form M-YY or MM-YY (the last '-' decides) and returns its month and
 // year 19YY. An answer that fits neither form, names no month 1..12 or has a non-digit in a
-// number place gives the month on view. Esc sets printSelectionCount to 4 (cancelled) and
-// returns the month on view. Row 8 is clear again when it returns.
-MonthChoice askScheduleMonth(App& app);
+// number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
+// when it returns.
+std::optional<MonthChoice> askScheduleMonth(App& app);
 
 // The month an answer of `length` characters names, or onView when it names none.
 MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);

@@ -79,7 +79,7 @@ void markDay(App& app, int attribute) {
     app.cs.DisplayAttribute = kept;
 }
 
-void showSelectedDateHeading(App& app) {
+void showSelectedDateHeading(App& app, SlotBar bar) {
     Console& con = app.con;
     ProgramState& ps = app.ps;
     ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
@@ -93,7 +93,7 @@ void showSelectedDateHeading(App& app) {
     con.clearToEndOfLine();
     con.setCursor(9, (80 - n) / 2);
     con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
-    refreshSchedulePanel(app);
+    refreshSchedulePanel(app, bar);
 }
 
 void drawSlotLabels(App& app) {

@@ -32,9 +32,9 @@ bool dayHasAppointments(const ProgramState& ps, int day) {
 
 }  // namespace
 
-void refreshSchedulePanel(App& app) {
+void refreshSchedulePanel(App& app, SlotBar bar) {
     ProgramState& ps = app.ps;
-    const bool redraw = ps.printSelectionCount == 1 || ps.scheduleStale == 1 ||
+    const bool redraw = bar == SlotBar::Hidden || ps.scheduleStale == 1 ||
                         dayHasAppointments(ps, ps.previousDay) || dayHasAppointments(ps, ps.selDay);
     if (!redraw) return;
     ps.selSlot = 1;
@@ -46,7 +46,7 @@ void refreshSchedulePanel(App& app) {
         if (slotOfSelectedDay(app, row - 10).bytes[0] == kSlotInUse) writeSlotText(app, row - 10);
         if (slotOfSelectedDay(app, row + 1).bytes[0] == kSlotInUse) writeSlotText(app, row + 1);
     }
-    if (ps.printSelectionCount == 1) return;
+    if (bar == SlotBar::Hidden) return;
     highlightCurrentSlot(app);
 }
 

@@ -58,12 +58,12 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
     int k = 0;
     for (;;) {
         const KeyCode key = con.readKey();
-        const int erased = promptBackspace(app, key, k, column);
-        if (erased == 1) {
+        const PromptErase erased = promptBackspace(app, key, k, column);
+        if (erased == PromptErase::ErasedLast) {
             --k;
             continue;
         }
-        if (erased == 2) continue;
+        if (erased == PromptErase::EmptyAnswer) continue;
         if (key == key::Esc) return -1;
         if (key == key::Enter || k == 2) break;  // the key that ends it is not shown
         if (!isDigit(key)) {
@@ -153,7 +153,7 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!calendar::saveMonth(app)) {
+    if (!calendar::leaveMonth(app)) {
         showRowEightMessage(app, app.saveError);
         return;
     }
@@ -314,8 +314,6 @@ void drawTimeLegend(App& app) {
 }
 
 void timeModeKey(App& app, KeyCode key) {
-    // Between commands row 8 holds at most a message that lasts until the next key.
-    clearRowEight(app);
     switch (key) {
         case key::F1:
             resetDate(app);
@@ -351,12 +349,12 @@ void setAlarm(App& app) {
     int k = 0;
     for (;;) {
         const KeyCode key = con.readKey();
-        const int erased = promptBackspace(app, key, k, 52);
-        if (erased == 1) {
+        const PromptErase erased = promptBackspace(app, key, k, 52);
+        if (erased == PromptErase::ErasedLast) {
             --k;
             continue;
         }
-        if (erased == 2) continue;
+        if (erased == PromptErase::EmptyAnswer) continue;
         if (key == key::Esc) break;
         if (key == key::Enter) {
             const int minute = alarmMinute(typed, k);
@@ -394,8 +392,8 @@ void setChime(App& app) {
                 return;
             }
             if (key == key::Enter) break;
-            int erased = promptBackspace(app, key, k, 60);
-            if (erased == 0) {
+            PromptErase erased = promptBackspace(app, key, k, 60);
+            if (erased == PromptErase::NotErasing) {
                 const KeyCode letter = upper(key);
                 if (letter == 'H' || letter == 'O') {
                     if (k == kChimeRoom) {
@@ -409,7 +407,7 @@ void setChime(App& app) {
                 // Any other key takes back the last letter, as Backspace does.
                 erased = promptBackspace(app, key::Backspace, k, 60);
             }
-            if (erased == 1) --k;
+            if (erased == PromptErase::ErasedLast) --k;
         }
         if (k == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
             app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;

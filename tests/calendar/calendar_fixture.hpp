@@ -29,17 +29,11 @@ inline std::vector<std::uint8_t> monthFile(
 // The keys that take a fresh program past the title screen into calendar mode.
 inline Harness& enterCalendar(Harness& h) { return h.keys({key::Enter, key::F1}); }
 
-// Goes on with the keys scripted since the last run, as the main loop hands them out, until
-// the script ends.
+// Goes on with the keys scripted since the last run, handed to the main loop's one step as
+// the program does, until the script ends (or the program does).
 inline void resume(Harness& h) {
     h.drive([](App& app) {
-        for (;;) {
-            const KeyCode k = waitForKey(app);
-            if (app.ps.programMode == mode::Calendar) {
-                calendarKey(app, k);
-            } else if (app.ps.programMode == mode::MainMenu) {
-                mainMenuKey(app, k);
-            }
+        while (!handleMainLoopKey(app, waitForKey(app))) {
         }
     });
 }

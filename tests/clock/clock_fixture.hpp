@@ -9,7 +9,7 @@
 namespace korvelda::testing {
 using namespace korvelda::app;
 
-inline void startedLikeTheProgram(App& app, std::int16_t programMode = mode::Time) {
+inline void startedLikeTheProgram(App& app, ProgramMode programMode = mode::Time) {
     ProgramState& ps = app.ps;
     app.con.readVideoMode();
     app.con.clearScreen();
