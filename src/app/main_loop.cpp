@@ -74,7 +74,7 @@ void mainMenuKey(App& app, KeyCode key) {
             ps.programMode = mode::Quit;
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }

@@ -40,7 +40,7 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
         } else if (k == key::Esc) {
             return false;
         } else if (n == kMaxText) {
-            con.consolePutChar(7);  // no room for a 33rd character
+            con.beep();  // no room for a 33rd character
         } else {
             text[n++] = capital(k);
             app.con.putGlyph(k);
@@ -58,14 +58,8 @@ bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text,
 // Writes the characters j .. j + length - 1 of slot s of the day on view with attribute.
 void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
               std::uint8_t attribute) {
-    Console& con = app.con;
     const SlotPlace place = slotPlace(s);
-    app.cs.DisplayAttribute = attribute;
-    for (int k = 0; k < length; ++k) {
-        con.setCursor(place.row, place.column + j - 1 + k);
-        con.putAttrChar(slot.bytes[j + k]);
-    }
-    app.cs.DisplayAttribute = attr::Normal;
+    app.con.putAttrText(place.row, place.column + j - 1, slot.bytes + j, length, attribute);
 }
 
 // "Continue search ? (Y/N) " until Y or N; true for Y.

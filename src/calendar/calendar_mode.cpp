@@ -48,7 +48,7 @@ void showNewMonth(App& app) {
 void changeMonth(App& app, int month, int year, int day) {
     ProgramState& ps = app.ps;
     if (!yearInCalendar(year)) {
-        app.con.consolePutChar(7);
+        app.con.beep();
         return;
     }
     if (!leaveMonth(app)) {
@@ -136,7 +136,7 @@ void calendarKey(App& app, KeyCode key) {
             showMainMenuLegend(app);
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }
@@ -178,7 +178,7 @@ void typeAppointment(App& app) {
             continue;
         }
         con.hideCursor();
-        con.consolePutChar(7);
+        con.beep();
         con.setCursor(place.row, place.column + i - 1);
         con.showCursor();
     }

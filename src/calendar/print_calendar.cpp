@@ -112,7 +112,7 @@ void choosePrintDays(App& app) {
             con.hideCursor();
             return;
         } else if (k != key::Space) {
-            con.consolePutChar(7);
+            con.beep();
             continue;
         }
         day = day < length ? day + 1 : 1;

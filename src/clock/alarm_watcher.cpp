@@ -20,7 +20,7 @@ void announce(App& app, int beeps, int pauseMs) {
     showClock(app);
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
-        app.con.consolePutChar(7);
+        app.con.beep();
     }
     clearRowEight(app);
 }

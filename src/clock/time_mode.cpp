@@ -15,8 +15,6 @@ namespace {
 constexpr int kAlarmRoom = 8;  // characters of a typed alarm time
 constexpr int kChimeRoom = 2;  // letters of a chime answer
 
-void beep(App& app) { app.con.consolePutChar(7); }
-
 // Row 8 cleared from column 25, then the question written there.
 void ask(App& app, const char* question) {
     clearRowEight(app);
@@ -67,7 +65,7 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
         if (key == key::Esc) return -1;
         if (key == key::Enter || k == 2) break;  // the key that ends it is not shown
         if (!isDigit(key)) {
-            beep(app);
+            app.con.beep();
             continue;
         }
         con.consolePutChar(key);
@@ -81,16 +79,11 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    Console& con = app.con;
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
-    const std::uint8_t saved = app.cs.DisplayAttribute;
-    app.cs.DisplayAttribute = attribute;
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
-        con.setCursor(place.row, place.column + i);
-        con.putAttrChar(slot.bytes[1 + i]);
-    }
-    app.cs.DisplayAttribute = saved;
+    int length = 0;
+    while (length < 32 && slot.bytes[1 + length] != 13) ++length;
+    app.con.putAttrText(place.row, place.column, slot.bytes + 1, length, attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -129,7 +122,7 @@ int readConsoleLine(App& app, char* line, int room) {
             continue;
         }
         if (!printable(key) || n == room) {
-            beep(app);
+            app.con.beep();
             continue;
         }
         line[n++] = static_cast<char>(key);
@@ -335,7 +328,7 @@ void timeModeKey(App& app, KeyCode key) {
             showMainMenuLegend(app);
             break;
         default:
-            beep(app);
+            app.con.beep();
             break;
     }
 }
@@ -359,14 +352,14 @@ void setAlarm(App& app) {
         if (key == key::Enter) {
             const int minute = alarmMinute(typed, k);
             if (minute < 0) {
-                beep(app);  // not a time: the alarm stays as it was
+                app.con.beep();  // not a time: the alarm stays as it was
             } else {
                 app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
             }
             break;
         }
         if (k == kAlarmRoom || !printable(key)) {
-            beep(app);
+            app.con.beep();
             continue;
         }
         typed[k++] = static_cast<char>(key);
@@ -397,7 +390,7 @@ void setChime(App& app) {
                 const KeyCode letter = upper(key);
                 if (letter == 'H' || letter == 'O') {
                     if (k == kChimeRoom) {
-                        beep(app);
+                        app.con.beep();
                     } else {
                         letters[k++] = letter;
                         con.consolePutChar(key);
@@ -413,7 +406,7 @@ void setChime(App& app) {
             app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;
             break;
         }
-        beep(app);
+        app.con.beep();
         con.hideCursor();
     }
     con.hideCursor();

@@ -56,7 +56,7 @@ void showRowEightMessage(App& app, const std::string& message, RowEightMessage k
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
         con.consolePutChar(static_cast<std::uint8_t>(message[i]));
     }
-    con.consolePutChar(7);
+    con.beep();
     app.rowEightMessage = kind;
 }
 

@@ -32,14 +32,8 @@ void writeSides(Console& con, int row) {
 
 // The 70 text cells of the current note with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
-    Console& con = app.con;
     const NoteLine& note = currentNote(app);
-    app.cs.DisplayAttribute = attribute;
-    for (int i = 1; i <= kNoteTextLength; ++i) {
-        con.setCursor(currentRow(app), i + kTextColumn - 1);
-        con.putAttrChar(note.bytes[i]);
-    }
-    app.cs.DisplayAttribute = attr::Normal;
+    app.con.putAttrText(currentRow(app), kTextColumn, note.bytes + 1, kNoteTextLength, attribute);
 }
 
 }  // namespace
@@ -175,7 +169,7 @@ void noteKey(App& app, KeyCode key) {
             ps.programMode = mode::MainMenu;
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }
