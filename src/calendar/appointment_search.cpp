@@ -4,14 +4,12 @@
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
-#include "core/prompts.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
-constexpr int kTextColumn = 37;  // the first typed character on row 8
-constexpr int kMaxText = 32;
+constexpr int kMaxText = kSearchField.room;
 
 std::uint8_t capital(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
@@ -23,29 +21,12 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     con.setCursor(8, 25);
     con.clearToEndOfLine();
     con.consolePrint("Search for: ");
-    con.setCursor(8, kTextColumn);
-    con.showCursor();
-    int n = 0;
-    for (;;) {
-        const KeyCode k = con.readKey();
-        const PromptErase erased = promptBackspace(app, k, n, kTextColumn);
-        if (erased == PromptErase::ErasedLast) {
-            --n;
-        } else if (erased == PromptErase::EmptyAnswer) {
-        } else if (k == key::Enter) {
-            text[n] = 0;
-            length = n;
-            con.hideCursor();
-            return true;
-        } else if (k == key::Esc) {
-            return false;
-        } else if (n == kMaxText) {
-            con.beep();  // no room for a 33rd character
-        } else {
-            text[n++] = capital(k);
-            app.con.putGlyph(k);
-        }
-    }
+    const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
+    if (typed.end == LineEnd::Esc) return false;
+    text[typed.length] = 0;
+    length = typed.length;
+    con.hideCursor();
+    return true;
 }
 
 bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text, int length) {

@@ -142,49 +142,21 @@ void calendarKey(App& app, KeyCode key) {
 }
 
 void typeAppointment(App& app) {
-    Console& con = app.con;
     AppointmentSlot& slot = currentSlot(app);
     const SlotPlace place = slotPlace(app.ps.selSlot);
-    con.setCursor(place.row, place.column);
-    con.showCursor();
     slot.bytes[0] = kSlotInUse;
     // The month is changed from here on: an ending signal in a key wait below saves what
     // has been typed.
     app.ps.appointmentsDirty = 1;
 
-    int i = 1;  // the text position being typed
-    while (i <= kTextLength) {
-        const KeyCode k = con.readKey();
-        if (k == key::Backspace || k == key::Left) {
-            if (i > 1) {
-                --i;
-                con.hideCursor();
-                con.setCursor(place.row, place.column + i - 1);
-                con.consolePutChar(' ');
-                con.setCursor(place.row, place.column + i - 1);
-                con.showCursor();
-            }
-            continue;
-        }
-        if (k == key::Enter) {
-            for (int p = i; p <= kTextLength; ++p) slot.bytes[p] = ' ';
-            break;
-        }
-        // Characters 32 to 128 are typed; at the first position any key is.
-        if ((k >= 32 && k <= 128) || i == 1) {
-            slot.bytes[i] = k;
-            app.con.putGlyph(k);
-            ++i;
-            continue;
-        }
-        con.hideCursor();
-        con.beep();
-        con.setCursor(place.row, place.column + i - 1);
-        con.showCursor();
+    const LineResult typed = editLine(app, appointmentField(place.row, place.column),
+                                      std::span(slot.bytes + 1, kTextLength));
+    if (typed.end == LineEnd::Enter) {
+        for (int p = typed.length + 1; p <= kTextLength; ++p) slot.bytes[p] = ' ';
     }
     slot.bytes[33] = 13;
     app.ps.dayHasAppointments[app.ps.selDay] = 1;
-    con.hideCursor();
+    app.con.hideCursor();
 }
 
 void eraseCurrentSlot(App& app) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/line_editor.hpp"
+
 namespace korvelda {
 struct App;
 }  // namespace korvelda
@@ -13,6 +15,20 @@ struct MonthChoice {
     std::int16_t month = 0;
     std::int16_t year = 0;
 };
+
+// The answer at column 61: digits and '-', the sixth ends it, Enter below four characters is
+// ignored, Esc cancels. Any other key takes the last character back, as Backspace does, and
+// is ignored at an empty answer.
+constexpr LineField kMonthAnswerField{.row = 8,
+                                      .column = 61,
+                                      .room = 6,
+                                      .keys = LineKeys::MonthAnswer,
+                                      .store = LineStore::Key,
+                                      .erase = LineErase::RowEight,
+                                      .other = LineOther::TakesBackUnlessEmpty,
+                                      .full = LineFull::Ends,
+                                      .enterMinimum = 4,
+                                      .escCancels = true};
 
 // Reads an answer of the form M-YY or MM-YY (the last '-' decides) and returns its month and
 // year 19YY. An answer that fits neither form, names no month 1..12 or has a non-digit in a
