@@ -12,7 +12,9 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON (as CI sets it) makes every warning an error.
+WERROR   ?= OFF
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELDA_WERROR=$(WERROR)
 
 .PHONY: all deps deps-run build run install test test-asan soak fuzz bench clean
 
@@ -62,7 +64,7 @@ build: deps
 run: deps-run
 	$(build-program)
 	@mkdir -p run
-	@cd run && env -u KORVELDA_DIR $(abspath $(BUILD))/korvelda
+	@./$(BUILD)/korvelda --dir run
 
 # bin/korvelda, share/man/man1/korvelda.1 and share/doc/korvelda/README.md under
 # DESTDIR/PREFIX.
@@ -73,12 +75,15 @@ install: deps-run
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit and screen tests once more, under AddressSanitizer and UBSan, and the soak's
-# short run (240,000 keys over four seeds).
+# Every test once more under AddressSanitizer and UBSan: the unit and screen tests, the
+# soak's short run (240,000 keys over four seeds) and the end-to-end tests.
 test-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target korvelda_tests korvelda_soak
-	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'unit|soak'
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON \
+	  -DKORVELDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@# libfaketime is preloaded ahead of the sanitizer runtime in the end-to-end tests.
+	@ASAN_OPTIONS=verify_asan_link_order=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) \
+	  -L 'unit|soak|e2e'
 
 # The soak at length under the sanitizers: SOAK_KEYS keys in seeds of 100,000 from
 # SOAK_SEED (new ones each time unless given), JOBS at a time. A failure names its seed.

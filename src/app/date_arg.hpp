@@ -2,6 +2,7 @@
 // style) or YYYY-MM-DD, DAYS a number of days, a month MM-YYYY. All are Gregorian dates of
 // the years 1 to 9999, the calendar's range.
 #pragma once
+#include <compare>
 #include <optional>
 #include <string_view>
 
@@ -12,9 +13,10 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
+// One month of the calendar; ordered chronologically.
 struct MonthOfYear {
     int year = 1985, month = 1;
-    friend bool operator==(const MonthOfYear&, const MonthOfYear&) = default;
+    friend auto operator<=>(const MonthOfYear&, const MonthOfYear&) = default;
 };
 
 constexpr int kFirstYear = 1;

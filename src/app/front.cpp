@@ -4,8 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <istream>
+#include <sstream>
 
 #include "app/charset.hpp"
+#include "app/ical_export.hpp"
+#include "app/ical_import.hpp"
 #include "app/listing.hpp"
 
 namespace korvelda::app {
@@ -32,24 +37,22 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
 }
 
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
-                                      std::string_view codeset) {
+                                      std::time_t now, std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:
+        case Mode::ImportIcs:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
-        case Mode::ExportIcs:
-        case Mode::ImportIcs:
-            // Parsed already; the iCalendar engines are not part of this program yet, so
-            // these are refused as any unknown option is.
-            return Outcome{
-                2, "",
-                errorText({std::string("unknown option ") +
-                               (options.mode == Mode::ExportIcs ? "--export-ics" : "--import-ics"),
-                           true})};
+        case Mode::ExportIcs: {
+            if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
+            IcsExport calendar = exportIcs(options.dataDir, options.exportMonth, now);
+            if (!calendar.ok) return failure(1, calendar.error);
+            return Outcome{0, std::move(calendar.text), ""};
+        }
         case Mode::List:
         case Mode::Notes:
             break;
@@ -69,6 +72,46 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (!listing.error.empty()) return failure(1, listing.error);
     return Outcome{0, toCharset(listing.text, codeset), ""};
+}
+
+CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
+    CalendarInput input;
+    const std::string shown = file == "-" ? "standard input" : file;
+    std::ifstream opened;
+    std::istream* stream = &in;
+    if (file != "-") {
+        opened.open(file, std::ios::binary);
+        if (!opened) {
+            input.error = "cannot read " + shown + ": " + std::strerror(errno);
+            return input;
+        }
+        stream = &opened;
+    }
+    // Read in pieces up to a bound that no calendar of this book's size comes near, so that
+    // an endless stream (a device, say) ends with a message instead of the memory.
+    constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
+    char buffer[65536];
+    while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
+        input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
+        if (input.text.size() > kMaxCalendarSize) {
+            input.error = "cannot read " + shown + ": File too large";
+            input.text.clear();
+            return input;
+        }
+    }
+    if (stream->bad()) {
+        input.error = "cannot read " + shown + ": " + std::strerror(errno);
+        input.text.clear();
+        return input;
+    }
+    input.ok = true;
+    return input;
+}
+
+Outcome importCalendar(const Options& options, std::string_view text) {
+    std::ostringstream report;
+    const int status = importIcs(options.dataDir, text, report);
+    return Outcome{status, "", report.str()};
 }
 
 }  // namespace korvelda::app

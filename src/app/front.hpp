@@ -1,6 +1,8 @@
 // The command-line front: what a run that does not open the screen prints, and its exit
 // status. main reads the environment, the system clock and the locale, and hands them in.
 #pragma once
+#include <ctime>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +22,26 @@ struct Outcome {
 // nullopt when it is a directory. Creates nothing.
 std::optional<std::string> dataDirProblem(const std::string& dir);
 
-// What the modes that do not open the screen print (--help, --version, --list, --notes),
-// the text in the character set `codeset` (nl_langinfo(CODESET) of the locale); nullopt
-// for the modes that do (the organiser, --keys). `today` is the system clock's date.
+// What the modes that only read and print do (--help, --version, --list, --notes,
+// --export-ics), the text of --list and --notes in the character set `codeset`
+// (nl_langinfo(CODESET) of the locale), the calendar in UTF-8 as iCalendar has it; nullopt
+// for the modes that open the screen or take the data directory's lock (the organiser,
+// --keys, --import-ics). `today` is the system clock's date, `now` its time (the export's
+// time stamp).
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
-                                      std::string_view codeset);
+                                      std::time_t now, std::string_view codeset);
+
+// The calendar that --import-ics reads: its FILE whole, or standard input (`in`) for "-".
+// Either the text or why it cannot be read.
+struct CalendarInput {
+    bool ok = false;
+    std::string text;
+    std::string error;  // "cannot read FILE: REASON"
+};
+CalendarInput readCalendarInput(const std::string& file, std::istream& in);
+
+// --import-ics once the data directory's lock is held: the calendar merged into the month
+// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
+Outcome importCalendar(const Options& options, std::string_view text);
 
 }  // namespace korvelda::app

@@ -36,7 +36,7 @@ icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, 
 }
 
 // The events of one month's appointments, added to cal.
-void addMonthEvents(icalcomponent* cal, MonthYear my, const AppointmentTable& table,
+void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& table,
                     icaltimetype stamp) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
@@ -67,7 +67,7 @@ void addMonthEvents(icalcomponent* cal, MonthYear my, const AppointmentTable& ta
 
 }  // namespace
 
-bool listMonthFiles(const std::string& dir, std::vector<MonthYear>& months) {
+bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months) {
     months.clear();
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
@@ -86,10 +86,10 @@ bool listMonthFiles(const std::string& dir, std::vector<MonthYear>& months) {
     return true;
 }
 
-IcsExport exportIcs(const std::string& dataDir, std::optional<MonthYear> month,
+IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month,
                     std::time_t stamp) {
     IcsExport result;
-    std::vector<MonthYear> months;
+    std::vector<MonthOfYear> months;
     if (month) {
         months.push_back(*month);
     } else if (!listMonthFiles(dataDir, months)) {
@@ -107,7 +107,7 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthYear> month,
     auto table = std::make_unique<AppointmentTable>();
     std::int16_t dayFlags[32];
     std::vector<std::uint8_t> bytes;
-    for (MonthYear my : months) {
+    for (MonthOfYear my : months) {
         char built[calendar::kMonthFileNameSize];
         calendar::monthFileName(my.month, my.year, built);
         const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, built));

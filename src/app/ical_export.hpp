@@ -13,7 +13,7 @@ inline constexpr const char* kIcsProductId = "-//Korvelda//Korvelda 2.10//EN";
 
 // The month files of dir that the organiser knows by name (the letter case aside),
 // chronologically, each month once. False when dir cannot be listed, with errno saying why.
-bool listMonthFiles(const std::string& dir, std::vector<MonthYear>& months);
+bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months);
 
 // Either the whole calendar or why there is none: nothing half made.
 struct IcsExport {
@@ -29,7 +29,7 @@ struct IcsExport {
 // next, one per day and slot), its DTSTAMP `stamp` in UTC. Records of days past the end of
 // their month are left out. A month without a file gives no events; a month file that
 // exists but cannot be read makes the whole export fail.
-IcsExport exportIcs(const std::string& dataDir, std::optional<MonthYear> month,
+IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month,
                     std::time_t stamp);
 
 }  // namespace korvelda::app

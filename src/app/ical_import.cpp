@@ -345,7 +345,7 @@ public:
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
-    MonthBook* get(MonthYear my) {
+    MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
         char built[calendar::kMonthFileNameSize];
         calendar::monthFileName(my.month, my.year, built);
@@ -390,7 +390,7 @@ public:
 
 private:
     std::string dir_;
-    std::map<MonthYear, MonthBook> books_;
+    std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
 
@@ -546,12 +546,12 @@ public:
                 eventLine(shown, formatCivilTime(*firstAdded), "cut to 32 characters"));
         }
         for (const auto& [why, run] : skipped) {
-            std::string start = formatCivilTime(run.first);
+            std::string when = formatCivilTime(run.first);
             if (run.count > 1) {
-                start += " and " + std::to_string(run.count - 1) + " later occurrence" +
+                when += " and " + std::to_string(run.count - 1) + " later occurrence" +
                          (run.count > 2 ? "s" : "");
             }
-            report_.lines.push_back(eventLine(shown, start, skipText(why)));
+            report_.lines.push_back(eventLine(shown, when, skipText(why)));
         }
         if (occurrences.ruleRefused) {
             report_.lines.push_back(

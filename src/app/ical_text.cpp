@@ -24,34 +24,6 @@ std::optional<int> digitsValue(std::string_view text, std::size_t maxDigits) {
     return value;
 }
 
-// The length of the well-formed UTF-8 character at text[i] and its code point; length 0
-// when the bytes there start none (stray continuation, overlong form, surrogate, cut short).
-std::size_t utf8CharAt(std::string_view text, std::size_t i, char32_t& c) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    char32_t least;
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
-}
-
 }  // namespace
 
 std::string formatCivilTime(const CivilTime& t) {
@@ -67,16 +39,7 @@ bool isValidCivilTime(const CivilTime& t) {
            t.second <= 60;
 }
 
-std::optional<MonthYear> parseMonthArgument(std::string_view text) {
-    const std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto month = digitsValue(text.substr(0, dash), 2);
-    const auto year = digitsValue(text.substr(dash + 1), 4);
-    if (!month || !year || *month < 1 || *month > 12 || *year < 1) return std::nullopt;
-    return MonthYear{*year, *month};
-}
-
-std::optional<MonthYear> monthOfFileName(std::string_view name) {
+std::optional<MonthOfYear> monthOfFileName(std::string_view name) {
     constexpr std::string_view kTail = "apt.dat";
     if (name.size() != 12 && name.size() != 14) return std::nullopt;
     const auto year = digitsValue(name.substr(3, name.size() - 3 - kTail.size()), 4);
@@ -90,7 +53,7 @@ std::optional<MonthYear> monthOfFileName(std::string_view name) {
         calendar::monthFileName(month, fullYear, built);
         const std::string candidate(name);
         if (::strcasecmp(built, candidate.c_str()) != 0) return std::nullopt;
-        return MonthYear{fullYear, month};
+        return MonthOfYear{fullYear, month};
     }
     return std::nullopt;
 }
@@ -122,8 +85,7 @@ std::string printableText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t length = utf8CharAt(utf8, i, c);
+        const auto [c, length] = decodeUtf8(utf8, i);
         if (length == 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
             out.push_back('?');
             i += length == 0 ? 1 : length;

@@ -9,14 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/date_arg.hpp"
+
 namespace korvelda::app {
 
-// One month of the calendar; ordered chronologically.
-struct MonthYear {
-    int year = 0;
-    int month = 0;
-    auto operator<=>(const MonthYear&) const = default;
-};
 
 // A date and time of day as the calendar counts them (no time zone).
 struct CivilTime {
@@ -32,12 +28,9 @@ std::string formatCivilTime(const CivilTime& t);
 // (0:00:00 to 23:59:60). The year is not judged.
 bool isValidCivilTime(const CivilTime& t);
 
-// "MM-YYYY": one or two digits of month 1..12, a dash, one to four digits of year 1..9999.
-std::optional<MonthYear> parseMonthArgument(std::string_view text);
-
 // The month whose month file bears this name, the letter case aside ("jan85APT.dat" is
 // January 1985); none for a name that monthFileName gives for no month of years 1..9999.
-std::optional<MonthYear> monthOfFileName(std::string_view name);
+std::optional<MonthOfYear> monthOfFileName(std::string_view name);
 
 // The slot (1..22) whose half hour holds a start at hour:minute: 8:00-8:29 is slot 1,
 // 14:45 slot 14 (2:30), 18:30-18:59 slot 22. None before 8:00 or from 19:00 on.

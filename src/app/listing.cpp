@@ -57,9 +57,7 @@ std::string dayAgenda(const AppointmentTable& month, const Date& date) {
         if (out.empty()) {
             char heading[64];
             std::snprintf(heading, sizeof heading, "%s %s %d,%d\n",
-                          weekdayNames[weekdayOf(static_cast<std::int16_t>(date.day),
-                                                 static_cast<std::int16_t>(date.month),
-                                                 static_cast<std::int16_t>(date.year))],
+                          weekdayNames[weekdayOf(date.day, date.month, date.year)],
                           monthNames[date.month - 1], date.day, date.year);
             out += heading;
         }

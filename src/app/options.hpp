@@ -33,7 +33,7 @@ struct Options {
     std::string dataDir = ".";
     std::optional<Date> listDate;  // nullopt: today
     int listDays = 1;
-    std::optional<MonthOfYear> exportMonth;  // nullopt: the month of today
+    std::optional<MonthOfYear> exportMonth;  // nullopt: every month file of the directory
     std::string importFile;
 };
 

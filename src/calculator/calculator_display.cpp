@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "calculator/number_text.hpp"
 #include "core/app.hpp"
 #include "core/printer.hpp"
 
@@ -40,12 +39,6 @@ void boxRow(App& app, int row, std::uint8_t left, std::uint8_t fill, std::uint8_
     line[30] = 0;
     app.con.setCursor(row, 40);
     app.con.consolePrint("%s", line);
-}
-
-void appendToEntry(CalculatorState& c, char ch) {
-    if (c.entryLength >= kNumberTextCapacity) return;
-    c.entryText[c.entryLength++] = ch;
-    c.entryText[c.entryLength] = 0;
 }
 
 const char* tapeFormat(CalcLineKind kind) {
@@ -99,29 +92,43 @@ void scrollTapeWindow(App& app) {
     app.con.scrollWindowUp(1, kTapeTop, kTapeLeft, kTapeBottom, kTapeRight);
 }
 
-void showCalcLine(App& app, CalcLineKind kind, char mark) {
-    CalculatorState& c = app.calc;
+void showCalcOutput(App& app, const CalcOutput& output) {
+    Console& con = app.con;
+    for (const CalcStep& s : output) {
+        switch (s.what) {
+            case CalcShow::Beep:
+                con.consolePutChar(7);
+                break;
+            case CalcShow::Line:
+                showCalcLine(app, s.kind, s.text);
+                break;
+            case CalcShow::Error:
+                showCalcError(app);
+                break;
+            case CalcShow::Roll:
+                scrollTapeWindow(app);
+                break;
+            case CalcShow::Entry:
+                showEntryLine(app, s.field, s.text);
+                break;
+            case CalcShow::EntryCursor:
+                con.setCursor(kEntryRow, kEntryColumn);
+                break;
+            case CalcShow::FreshLine:
+                scrollTapeWindow(app);
+                con.setCursor(kEntryRow, kEntryColumn);
+                con.showCursor();
+                break;
+        }
+    }
+}
+
+void showCalcLine(App& app, CalcLineKind kind, const char* line) {
     Console& con = app.con;
     blankEntryRow(app);
-
-    // Six decimal columns: the places as digits (zeros where the text stopped early), the
-    // rest blanks. With 0 places the text already ends in its seven blanks.
-    const int places = c.decimalPlaces;
-    if (places > 0) {
-        if (c.pointIndex == 0) {
-            c.pointIndex = c.entryLength;
-            appendToEntry(c, '.');
-        }
-        int after = c.entryLength - c.pointIndex - 1;
-        for (; after < places; ++after) appendToEntry(c, '0');
-        for (; after < 6; ++after) appendToEntry(c, ' ');
-    }
-    appendToEntry(c, ' ');
-    if (mark != kNoMark) appendToEntry(c, mark);
-
     if (kind == CalcLineKind::Total) scrollTapeWindow(app);
     con.setCursor(kEntryRow, kLineColumn);
-    con.consolePrint("%s", c.entryText);
+    con.consolePrint("%s", line);
     switch (kind) {
         case CalcLineKind::Total:
             con.setCursor(kEntryRow, 66);
@@ -143,29 +150,30 @@ void showCalcLine(App& app, CalcLineKind kind, char mark) {
         case CalcLineKind::SquareRoot:
             break;
     }
-    if (c.tapeOn) printTapeLine(app, kind);
-    if (kind != CalcLineKind::SquareRoot) {
-        scrollTapeWindow(app);
-        c.pointIndex = 0;
+    if (app.calc.tapeOn) printTapeLine(app, kind, line);
+    if (kind == CalcLineKind::SquareRoot) {
+        con.setCursor(kEntryRow, 65);
+        con.consolePrint("SQR");
     }
+    scrollTapeWindow(app);
 }
 
-void showEntryLine(App& app) {
-    CalculatorState& c = app.calc;
+void showEntryLine(App& app, int field, const char* text) {
     blankEntryRow(app);
-    int column;
-    if (c.entryIsRecalledMemory) {
-        column = kLineColumn;
-    } else if (c.pointIndex == 0) {
-        column = kEntryColumn - (c.entryLength - 1);
-    } else {
-        column = kEntryColumn + 1 - c.pointIndex;
-    }
-    app.con.setCursor(kEntryRow, column);
-    app.con.consolePrint("%s", c.entryText);
+    app.con.setCursor(kEntryRow, kLineColumn + field);
+    app.con.consolePrint("%s", text);
 }
 
-void setDecimalPlaces(App& app) {
+void showCalcError(App& app) {
+    Console& con = app.con;
+    blankEntryRow(app);
+    con.setCursor(kEntryRow, kErrorColumn);
+    con.consolePrint("ERROR");
+    con.consolePutChar(7);
+    scrollTapeWindow(app);
+}
+
+int askDecimalPlaces(App& app) {
     Console& con = app.con;
     KeyCode k;
     for (;;) {
@@ -175,8 +183,8 @@ void setDecimalPlaces(App& app) {
         if (k >= '0' && k <= '6') break;
         con.consolePutChar(7);
     }
-    app.calc.decimalPlaces = k - '0';
     con.scrollWindowUp(0, kEntryRow, 0, kEntryRow, 26);
+    return k - '0';
 }
 
 void toggleTape(App& app) {
@@ -202,9 +210,9 @@ void toggleTape(App& app) {
     putAttrText(app, kLegendTapeRow, 0, kTapeOnLegend, attr::Reverse);
 }
 
-void printTapeLine(App& app, CalcLineKind kind) {
+void printTapeLine(App& app, CalcLineKind kind, const char* line) {
     PrintJob job(app);
-    job.print(tapeFormat(kind), app.calc.entryText);
+    job.print(tapeFormat(kind), line);
     const PrintResult result = job.close();
     if (result.printed) return;
 

@@ -1,26 +1,16 @@
 // The calculator's face: the banner, the box with its rolling tape window, the entry line
-// at the box's bottom, the key legend, the places prompt, and the paper tape.
+// at the box's bottom, the key legend, the places prompt, and the paper tape. It draws the
+// steps the calculator's model gives for each key.
 #pragma once
 #include <cstdint>
+
+#include "calculator/calculator_engine.hpp"
 
 namespace korvelda {
 struct App;
 }  // namespace korvelda
 
 namespace korvelda::calculator {
-
-// What a shown line on the tape window is; it decides the word after the mark, the tape
-// format and how the window rolls.
-enum class CalcLineKind : std::uint8_t {
-    Entry,
-    Total,
-    Memory,
-    MemoryAdd,
-    MemorySubtract,
-    SquareRoot
-};
-
-constexpr char kNoMark = 0;  // the Enter line: no mark after the number
 
 namespace calcscreen {
 constexpr int kTapeTop = 8, kTapeBottom = 23, kTapeLeft = 41, kTapeRight = 68;
@@ -39,20 +29,25 @@ void showCalculatorBanner(App& app);
 void drawCalculatorFrame(App& app);
 // The tape window rolls up one line; row 23 comes up blank.
 void scrollTapeWindow(App& app);
-// Shows entryText as a line of the given kind with the mark after it (kNoMark: none):
-// completes the text to six decimal columns, writes it from column 47, adds the kind's
-// word, prints it when the tape is on, and rolls the window (SquareRoot: the caller rolls
-// after writing "SQR"). entryText then holds the completed line.
-void showCalcLine(App& app, CalcLineKind kind, char mark);
-// Redraws the entry line: a typed entry with its units digit in column 55 (the point in
-// 56), a recalled memory value from column 47. The cursor stays behind the text.
-void showEntryLine(App& app);
-// F8: asks on row 23 for 0 to 6 places until one is typed.
-void setDecimalPlaces(App& app);
+// Draws the steps of one key in their order (each Line also goes to the paper tape while it
+// is on).
+void showCalcOutput(App& app, const CalcOutput& output);
+// Shows a completed line (number text, blank, mark) of the given kind: writes it from
+// column 47 (a Total after a roll), adds the kind's word ("SQR" after the printing), prints
+// it when the tape is on, and rolls the window.
+void showCalcLine(App& app, CalcLineKind kind, const char* line);
+// Redraws the entry line: the text from its place in the number field (a typed entry with
+// its units digit in column 55 and the point in 56, a recalled memory value from column
+// 47). The cursor stays behind the text.
+void showEntryLine(App& app, int field, const char* text);
+// "ERROR" on the entry line, a beep, and the window rolls up.
+void showCalcError(App& app);
+// F8: asks on row 23 for 0 to 6 places until one is typed, and gives it.
+int askDecimalPlaces(App& app);
 // F9: turns the paper tape on (after the printer prompt is answered with Enter) or off.
 void toggleTape(App& app);
-// Sends entryText as one tape line of the kind to the printer, opened and closed for it.
-// A printer that cannot be written is reported on row 3 and the tape goes off.
-void printTapeLine(App& app, CalcLineKind kind);
+// Sends a completed line as one tape line of the kind to the printer, opened and closed for
+// it. A printer that cannot be written is reported on row 3 and the tape goes off.
+void printTapeLine(App& app, CalcLineKind kind, const char* line);
 
 }  // namespace korvelda::calculator

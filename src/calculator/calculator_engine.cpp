@@ -3,11 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "calculator/calculator.hpp"
-#include "calculator/calculator_display.hpp"
-#include "calculator/number_text.hpp"
-#include "core/app.hpp"
-
 // How the registers tell the states apart:
 //   empty           no running result, operand 0, no pending operation;
 //   entering        entryLength > 0;
@@ -18,111 +13,22 @@
 
 namespace korvelda::calculator {
 
-using namespace calcscreen;
-
 namespace {
 
-void beep(App& app) { app.con.consolePutChar(7); }
+constexpr int kUnitsIndex = 8;  // of the number field: the units digit; the point follows
+constexpr int kDecimalColumns = 6;
 
-void clearEntry(CalculatorState& c) {
-    std::memset(c.entryText, 0, sizeof c.entryText);
-    c.entryLength = 0;
-    c.pointIndex = 0;
-    c.entryIsRecalledMemory = false;
+// The entry, a number text and a step's text are copied into one another whole.
+static_assert(sizeof CalculatorState{}.entryText == sizeof NumberText{}.text);
+static_assert(sizeof CalcStep{}.text == sizeof NumberText{}.text);
+
+void append(char* text, int& length, char ch) {
+    if (length >= kNumberTextCapacity) return;
+    text[length++] = ch;
+    text[length] = 0;
 }
 
-// The entry starts afresh on a new line of the tape window, with nothing pending.
-void freshLine(App& app) {
-    clearEntry(app.calc);
-    app.calc.pendingOp = CalcOp::None;
-    scrollTapeWindow(app);
-    app.con.setCursor(kEntryRow, kEntryColumn);
-    app.con.showCursor();
-}
-
-// The entry is emptied; a pending operation stays.
-void emptyEntry(App& app) {
-    clearEntry(app.calc);
-    app.con.setCursor(kEntryRow, kEntryColumn);
-}
-
-bool totalOnView(const CalculatorState& c) {
-    return c.entryLength == 0 && c.pendingOp == CalcOp::None && !c.hasRunningResult &&
-           c.operand != 0;
-}
-
-double entryValue(const CalculatorState& c) {
-    return readNumberText({c.entryText, static_cast<std::size_t>(c.entryLength)});
-}
-
-void appendToEntry(CalculatorState& c, char ch) {
-    if (c.entryLength >= kNumberTextCapacity) return;
-    c.entryText[c.entryLength++] = ch;
-    c.entryText[c.entryLength] = 0;
-}
-
-// Ends the calculation after an ERROR: nothing is shown for it, the registers are empty.
-void abandonCalculation(App& app) {
-    CalculatorState& c = app.calc;
-    c.errorPending = false;
-    c.accumulator = 0;
-    c.operand = 0;
-    c.hasRunningResult = false;
-    freshLine(app);
-}
-
-// Forms the text of the accumulator and shows it as the total, which then stays in the
-// operand; a fresh line follows. A calculation broken by an ERROR ends without a total.
-void showTotal(App& app) {
-    CalculatorState& c = app.calc;
-    if (!formatNumberText(app, c.accumulator) || c.errorPending) {
-        abandonCalculation(app);
-        return;
-    }
-    showCalcLine(app, CalcLineKind::Total, c.accumulator < 0 ? '-' : ' ');
-    c.operand = c.accumulator;
-    c.accumulator = 0;
-    c.hasRunningResult = false;
-    freshLine(app);
-}
-
-void digitKey(App& app, KeyCode k) {
-    CalculatorState& c = app.calc;
-    bool accept;
-    if (totalOnView(c)) {
-        c.operand = 0;  // the total is dropped: the digit starts a new calculation
-        accept = true;
-    } else if (c.entryIsRecalledMemory) {
-        accept = false;  // a recalled value is complete
-    } else if (c.pointIndex > 0) {
-        accept = c.entryLength - c.pointIndex - 1 < c.decimalPlaces;
-    } else {
-        accept = c.entryLength < c.entryDigitLimit;
-    }
-    if (accept) {
-        appendToEntry(c, static_cast<char>(k));
-    } else {
-        beep(app);
-    }
-    showEntryLine(app);
-}
-
-void pointKey(App& app) {
-    CalculatorState& c = app.calc;
-    if (c.decimalPlaces == 0) {
-        beep(app);
-        return;
-    }
-    if (c.pointIndex == 0) {
-        if (totalOnView(c)) c.operand = 0;
-        if (c.entryLength == 0) appendToEntry(c, '0');
-        c.pointIndex = c.entryLength;
-        appendToEntry(c, '.');
-    }
-    showEntryLine(app);
-}
-
-// The operation itself. Subtraction is done by the callers, which decide the sign.
+// The operation of an operator key on the running result.
 double apply(CalcOp op, double accumulator, double operand) {
     switch (op) {
         case CalcOp::Multiply:
@@ -130,7 +36,7 @@ double apply(CalcOp op, double accumulator, double operand) {
         case CalcOp::Add:
             return accumulator + operand;
         case CalcOp::Subtract:
-            return accumulator + operand;
+            return accumulator - operand;
         case CalcOp::Divide:
             return accumulator / operand;
         case CalcOp::None:
@@ -139,23 +45,220 @@ double apply(CalcOp op, double accumulator, double operand) {
     return accumulator;
 }
 
-void operatorKey(App& app, CalcOp k, char mark) {
-    CalculatorState& c = app.calc;
+CalcStep step(CalcShow what) {
+    CalcStep s;
+    s.what = what;
+    return s;
+}
+
+CalcOutput only(CalcShow what) {
+    CalcOutput out;
+    out.push(step(what));
+    return out;
+}
+
+// The entry line: a typed entry stands with its last digit before the point under the units
+// digit of the shown lines; a recalled memory value is a whole number text.
+CalcStep entryStep(const CalculatorState& c) {
+    CalcStep s = step(CalcShow::Entry);
+    if (c.entryIsRecalledMemory) {
+        s.field = 0;
+    } else if (c.pointIndex == 0) {
+        s.field = kUnitsIndex - (c.entryLength - 1);
+    } else {
+        s.field = kUnitsIndex + 1 - c.pointIndex;
+    }
+    std::memcpy(s.text, c.entryText, sizeof s.text);
+    return s;
+}
+
+// The work of one key on the registers, collecting the steps the screen takes for it.
+class Turn {
+  public:
+    explicit Turn(CalculatorState& c) : c_(c) {
+        // Until a register's text is formed, the text on hand is the entry.
+        std::memcpy(onHand_.text, c.entryText, sizeof onHand_.text);
+        onHand_.length = c.entryLength;
+        onHand_.pointIndex = c.pointIndex;
+    }
+    const CalcOutput& output() const { return out_; }
+
+    void digit(KeyCode k);
+    void point();
+    void operatorKey(CalcOp k, char mark);
+    void enter();
+    void memoryAddSubtract(int sign);
+    void displayMemory();
+    void recallMemory();
+    void clear();
+    void squareRoot();
+    void freshLine();
+
+  private:
+    void beep() { push(CalcShow::Beep); }
+    void push(CalcShow what) { out_.push(step(what)); }
+    void emptyEntry();
+    void showEntry() { out_.push(entryStep(c_)); }
+    bool totalOnView() const {
+        return c_.entryLength == 0 && c_.pendingOp == CalcOp::None && !c_.hasRunningResult &&
+               c_.operand != 0;
+    }
+    double entryValue() const {
+        return readNumberText({c_.entryText, static_cast<std::size_t>(c_.entryLength)});
+    }
+    void appendToEntry(char ch) { append(c_.entryText, c_.entryLength, ch); }
+    void clearEntry();
+    bool formatOrRaiseError(double value, bool minusInFront = false);
+    void raiseError();
+    void showLine(CalcLineKind kind, char mark);
+    void showTotal();
+    void abandonCalculation();
+
+    CalculatorState& c_;
+    CalcOutput out_;
+    // The number text that the next line shows: the entry, or the text last formed.
+    NumberText onHand_;
+};
+
+void Turn::clearEntry() {
+    std::memset(c_.entryText, 0, sizeof c_.entryText);
+    c_.entryLength = 0;
+    c_.pointIndex = 0;
+    c_.entryIsRecalledMemory = false;
+    onHand_ = NumberText{};
+}
+
+// The entry starts afresh on a new line of the tape window, with nothing pending.
+void Turn::freshLine() {
+    clearEntry();
+    c_.pendingOp = CalcOp::None;
+    push(CalcShow::FreshLine);
+}
+
+// The entry is emptied; a pending operation stays.
+void Turn::emptyEntry() {
+    clearEntry();
+    push(CalcShow::EntryCursor);
+}
+
+// Forms the number text of value with the current places as the text on hand. A value too
+// large to show raises ERROR instead, and the text on hand stays what it was.
+bool Turn::formatOrRaiseError(double value, bool minusInFront) {
+    if (formatNumberText(value, c_.decimalPlaces, minusInFront, onHand_)) return true;
+    raiseError();
+    return false;
+}
+
+// ERROR: the registers are cleared and the next total, whenever it comes, is not shown.
+// The key goes on with its remaining steps on the cleared registers.
+void Turn::raiseError() {
+    push(CalcShow::Error);
+    c_.errorPending = true;
+    c_.accumulator = 0;
+    c_.operand = 0;
+    c_.hasRunningResult = false;
+}
+
+// The text on hand as a line of the kind: completed to six decimal columns (the places as
+// digits, zeros where the text stopped early, the rest blanks; with 0 places the text
+// already ends in its seven blanks), then a blank and the mark. The completed text stays on
+// hand.
+void Turn::showLine(CalcLineKind kind, char mark) {
+    NumberText& t = onHand_;
+    const int places = c_.decimalPlaces;
+    if (places > 0) {
+        if (t.pointIndex == 0) {
+            t.pointIndex = t.length;
+            append(t.text, t.length, '.');
+        }
+        int after = t.length - t.pointIndex - 1;
+        for (; after < places; ++after) append(t.text, t.length, '0');
+        for (; after < kDecimalColumns; ++after) append(t.text, t.length, ' ');
+    }
+    append(t.text, t.length, ' ');
+    if (mark != kNoMark) append(t.text, t.length, mark);
+
+    CalcStep s = step(CalcShow::Line);
+    s.kind = kind;
+    std::memcpy(s.text, t.text, sizeof s.text);
+    out_.push(s);
+    t.pointIndex = 0;
+}
+
+// Ends the calculation after an ERROR: nothing is shown for it, the registers are empty.
+void Turn::abandonCalculation() {
+    c_.errorPending = false;
+    c_.accumulator = 0;
+    c_.operand = 0;
+    c_.hasRunningResult = false;
+    freshLine();
+}
+
+// Forms the text of the accumulator and shows it as the total, which then stays in the
+// operand; a fresh line follows. A calculation broken by an ERROR ends without a total.
+void Turn::showTotal() {
+    if (!formatOrRaiseError(c_.accumulator) || c_.errorPending) {
+        abandonCalculation();
+        return;
+    }
+    showLine(CalcLineKind::Total, c_.accumulator < 0 ? '-' : ' ');
+    c_.operand = c_.accumulator;
+    c_.accumulator = 0;
+    c_.hasRunningResult = false;
+    freshLine();
+}
+
+void Turn::digit(KeyCode k) {
+    bool accept;
+    if (totalOnView()) {
+        c_.operand = 0;  // the total is dropped: the digit starts a new calculation
+        accept = true;
+    } else if (c_.entryIsRecalledMemory) {
+        accept = false;  // a recalled value is complete
+    } else if (c_.pointIndex > 0) {
+        accept = c_.entryLength - c_.pointIndex - 1 < c_.decimalPlaces;
+    } else {
+        accept = c_.entryLength < c_.entryDigitLimit;
+    }
+    if (accept) {
+        appendToEntry(static_cast<char>(k));
+    } else {
+        beep();
+    }
+    showEntry();
+}
+
+void Turn::point() {
+    if (c_.decimalPlaces == 0) {
+        beep();
+        return;
+    }
+    if (c_.pointIndex == 0) {
+        if (totalOnView()) c_.operand = 0;
+        if (c_.entryLength == 0) appendToEntry('0');
+        c_.pointIndex = c_.entryLength;
+        appendToEntry('.');
+    }
+    showEntry();
+}
+
+void Turn::operatorKey(CalcOp k, char mark) {
+    CalculatorState& c = c_;
 
     if (c.pendingOp == CalcOp::None && !c.hasRunningResult && c.operand == 0 &&
         c.entryLength == 0) {
-        beep(app);
-        freshLine(app);
+        beep();
+        freshLine();
         return;
     }
 
     // x or / waiting, then '-': the typed number is negated and the total follows at once.
     if ((c.pendingOp == CalcOp::Multiply || c.pendingOp == CalcOp::Divide) &&
         k == CalcOp::Subtract) {
-        c.operand = -entryValue(c);
+        c.operand = -entryValue();
         c.accumulator = apply(c.pendingOp, c.accumulator, c.operand);
-        if (formatNumberText(app, c.operand)) showCalcLine(app, CalcLineKind::Entry, '-');
-        showTotal(app);
+        if (formatOrRaiseError(c.operand)) showLine(CalcLineKind::Entry, '-');
+        showTotal();
         return;
     }
 
@@ -164,51 +267,39 @@ void operatorKey(App& app, CalcOp k, char mark) {
 
     if (!c.hasRunningResult && c.pendingOp == CalcOp::None && c.operand == 0) {
         // The first number of a calculation.
-        c.accumulator = entryValue(c);
+        c.accumulator = entryValue();
         c.hasRunningResult = true;
-        formatNumberText(app, c.accumulator);
+        formatOrRaiseError(c.accumulator);
         c.operand = c.accumulator;
     } else if (c.hasRunningResult && c.entryLength == 0 && c.pendingOp != CalcOp::None) {
-        // The key again without a new number: the last number once more.
-        switch (c.pendingOp) {
-            case CalcOp::Multiply:
-                c.accumulator *= c.operand;
-                break;
-            case CalcOp::Add:
-                c.operand = std::fabs(c.operand);
-                c.accumulator += c.operand;
-                break;
-            case CalcOp::Subtract:
-                c.accumulator -= std::fabs(c.operand);
-                break;
-            case CalcOp::Divide:
-                c.accumulator /= c.operand;
-                break;
-            case CalcOp::None:
-                break;
-        }
-        formatNumberText(app, c.operand);
+        // The key again without a new number: the last number once more; + and - take its
+        // magnitude, and + keeps the magnitude as the operand.
+        if (c.pendingOp == CalcOp::Add) c.operand = std::fabs(c.operand);
+        const double operand = c.pendingOp == CalcOp::Subtract ? std::fabs(c.operand) : c.operand;
+        c.accumulator = apply(c.pendingOp, c.accumulator, operand);
+        formatOrRaiseError(c.operand);
     } else if (!c.hasRunningResult && c.operand != 0) {
         // The total on view, as shown (cut to the places), starts a new calculation: with
         // its sign for x and /, as a magnitude for + and -.
         double shown = 0;
-        if (formatNumberText(app, c.operand)) {
-            shown = readNumberText({c.entryText, static_cast<std::size_t>(c.entryLength)});
+        if (formatOrRaiseError(c.operand)) {
+            shown = readNumberText({onHand_.text, static_cast<std::size_t>(onHand_.length)});
             if ((k == CalcOp::Multiply || k == CalcOp::Divide) && c.operand < 0) shown = -shown;
         }
         c.accumulator = shown;
         c.hasRunningResult = true;
-        formatNumberText(app, c.accumulator);
+        formatOrRaiseError(c.accumulator);
         c.operand = c.accumulator;
         c.pendingOp = CalcOp::None;
     } else {
-        // A new number combines with the running result by the operation now pending.
+        // A new number combines with the running result by the operation now pending. After
+        // a subtraction the operand keeps the sign it had in the sum.
         if (c.hasRunningResult && c.entryLength > 0) {
-            c.operand = entryValue(c);
-            formatNumberText(app, c.operand);
+            c.operand = entryValue();
+            formatOrRaiseError(c.operand);
         }
-        if (c.pendingOp == CalcOp::Subtract) c.operand = -c.operand;
         c.accumulator = apply(c.pendingOp, c.accumulator, c.operand);
+        if (c.pendingOp == CalcOp::Subtract) c.operand = -c.operand;
     }
 
     // '-' on a fresh first number makes it negative.
@@ -217,244 +308,188 @@ void operatorKey(App& app, CalcOp k, char mark) {
         c.operand = c.accumulator;
     }
     c.pendingOp = k;
-    showCalcLine(app, CalcLineKind::Entry, mark);
-    emptyEntry(app);
+    showLine(CalcLineKind::Entry, mark);
+    emptyEntry();
 
     // Division by zero, or a result beyond a double: the calculation cannot go on.
     if (!std::isfinite(c.accumulator)) {
-        showCalcError(app);
-        abandonCalculation(app);
+        raiseError();
+        abandonCalculation();
     }
 }
 
-void enterKey(App& app) {
-    CalculatorState& c = app.calc;
+void Turn::enter() {
+    CalculatorState& c = c_;
     if (c.pendingOp == CalcOp::None) {
-        beep(app);
+        beep();
         return;
     }
     if (c.entryLength > 0) {
-        c.operand = entryValue(c);
-        if (formatNumberText(app, c.operand)) showCalcLine(app, CalcLineKind::Entry, kNoMark);
-        // Subtract adds: the '-' that set it has already made the running result negative.
-        c.accumulator = apply(c.pendingOp, c.accumulator, c.operand);
+        c.operand = entryValue();
+        if (formatOrRaiseError(c.operand)) showLine(CalcLineKind::Entry, kNoMark);
+        // A pending subtraction adds: the '-' that set it has already made the running
+        // result negative.
+        const CalcOp op = c.pendingOp == CalcOp::Subtract ? CalcOp::Add : c.pendingOp;
+        c.accumulator = apply(op, c.accumulator, c.operand);
     }
-    showTotal(app);
+    showTotal();
 }
 
-void displayMemory(App& app) {
-    CalculatorState& c = app.calc;
-    if (formatNumberText(app, c.memory)) {
-        showCalcLine(app, CalcLineKind::Memory, c.memory < 0 ? '-' : ' ');
-    }
-    scrollTapeWindow(app);
-    emptyEntry(app);
-}
-
-void squareRoot(App& app) {
-    CalculatorState& c = app.calc;
-    if (c.entryLength == 0) {
-        beep(app);
-        return;
-    }
-    // The running result and the pending operation are given up for the root of the entry.
-    c.accumulator = entryValue(c);
-    c.hasRunningResult = true;
-    c.pendingOp = CalcOp::None;
-    if (formatNumberText(app, c.accumulator)) {
-        showCalcLine(app, CalcLineKind::SquareRoot, ' ');
-        app.con.setCursor(kEntryRow, 65);
-        app.con.consolePrint("SQR");
-        scrollTapeWindow(app);
-        c.pointIndex = 0;
-    }
-    if (c.accumulator < 0) {  // only a recalled negative memory value gets here
-        showCalcError(app);
-        abandonCalculation(app);
-        return;
-    }
-    c.accumulator = std::sqrt(c.accumulator);
-    showTotal(app);
-}
-
-void clearCalculator(App& app) {
-    CalculatorState& c = app.calc;
-    c.accumulator = 0;
-    c.operand = 0;
-    c.hasRunningResult = false;
-    freshLine(app);  // a pending ERROR still hides the next total
-}
-
-// Turns the keypad's digits on for as long as the calculator is open, also when a signal
-// ends the program from inside the key loop.
-class KeypadDigits {
-  public:
-    explicit KeypadDigits(App& app) : app_(app) { app_.terminal.setKeypadDigits(true); }
-    ~KeypadDigits() { app_.terminal.setKeypadDigits(false); }
-    KeypadDigits(const KeypadDigits&) = delete;
-    KeypadDigits& operator=(const KeypadDigits&) = delete;
-
-  private:
-    App& app_;
-};
-
-}  // namespace
-
-bool formatNumberText(App& app, double value, bool minusInFront) {
-    CalculatorState& c = app.calc;
-    NumberText t;
-    if (!formatNumberText(value, c.decimalPlaces, minusInFront, t)) {
-        showCalcError(app);
-        return false;
-    }
-    std::memcpy(c.entryText, t.text, sizeof c.entryText);
-    c.entryLength = t.length;
-    c.pointIndex = t.pointIndex;
-    c.entryIsRecalledMemory = false;
-    return true;
-}
-
-void showCalcError(App& app) {
-    CalculatorState& c = app.calc;
-    Console& con = app.con;
-    con.scrollWindowUp(0, kEntryRow, kTapeLeft, kEntryRow, kTapeRight);
-    con.setCursor(kEntryRow, kErrorColumn);
-    con.consolePrint("ERROR");
-    beep(app);
-    scrollTapeWindow(app);
-    // The next total will not be shown, whenever it comes.
-    c.errorPending = true;
-    c.accumulator = 0;
-    c.operand = 0;
-    c.hasRunningResult = false;
-}
-
-void memoryAddSubtract(App& app, int sign) {
-    CalculatorState& c = app.calc;
+// F1 (sign +1) and F2 (sign -1): the running result, or the total on view, into the memory.
+// A number being typed is not used; the entry is emptied after a roll.
+void Turn::memoryAddSubtract(int sign) {
+    CalculatorState& c = c_;
     const double value = c.pendingOp != CalcOp::None ? c.accumulator : c.operand;
     const double memory = sign > 0 ? c.memory + value : c.memory - value;
     if (!std::isfinite(memory)) {
-        showCalcError(app);  // the memory keeps what it held
+        raiseError();  // the memory keeps what it held
+    } else {
+        c.memory = memory;
+        if (formatOrRaiseError(value)) {
+            showLine(sign > 0 ? CalcLineKind::MemoryAdd : CalcLineKind::MemorySubtract,
+                     value > 0 ? ' ' : '-');
+        }
+    }
+    push(CalcShow::Roll);
+    emptyEntry();
+}
+
+void Turn::displayMemory() {
+    if (formatOrRaiseError(c_.memory)) {
+        showLine(CalcLineKind::Memory, c_.memory < 0 ? '-' : ' ');
+    }
+    push(CalcShow::Roll);
+    emptyEntry();
+}
+
+// F5: the memory's text becomes the entry, with a '-' in front when it is negative. With
+// nothing pending it is the first number of a calculation; otherwise the number after the
+// pending operation, which the next operator key or Enter reads back with its sign.
+void Turn::recallMemory() {
+    CalculatorState& c = c_;
+    if (c.memory == 0) {
+        beep();
         return;
     }
-    c.memory = memory;
-    if (formatNumberText(app, value)) {
-        showCalcLine(app, sign > 0 ? CalcLineKind::MemoryAdd : CalcLineKind::MemorySubtract,
-                     value > 0 ? ' ' : '-');
-    }
-}
-
-void recallMemory(App& app) {
-    CalculatorState& c = app.calc;
     const double memory = c.memory;
-    if (!formatNumberText(app, memory, memory < 0)) return;
-    c.entryIsRecalledMemory = true;
-    if (c.pendingOp == CalcOp::None) {
-        c.accumulator = memory;
-        c.hasRunningResult = true;
-        if (memory < 0) c.operand = 0;
-    } else {
-        c.operand = memory;
-    }
-}
-
-void calculatorKeyLoop(App& app) {
-    CalculatorState& c = app.calc;
-    c.accumulator = 0;
-    c.operand = 0;
-    c.hasRunningResult = false;
-    freshLine(app);
-    for (;;) {
-        const KeyCode k = app.con.readKey();
-        if (k >= '0' && k <= '9') {
-            digitKey(app, k);
-            continue;
-        }
-        switch (k) {
-            case '.':
-                pointKey(app);
-                break;
-            case '*':
-                operatorKey(app, CalcOp::Multiply, 'x');
-                break;
-            case '+':
-                operatorKey(app, CalcOp::Add, '+');
-                break;
-            case '-':
-                operatorKey(app, CalcOp::Subtract, '-');
-                break;
-            case '/':
-                operatorKey(app, CalcOp::Divide, '/');
-                break;
-            case key::Enter:
-                enterKey(app);
-                break;
-            case key::F1:
-            case key::F2:
-                memoryAddSubtract(app, k == key::F1 ? 1 : -1);
-                scrollTapeWindow(app);
-                emptyEntry(app);
-                break;
-            case key::F3:
-                displayMemory(app);
-                break;
-            case key::F4:
-                c.memory = 0;
-                break;
-            case key::F5:
-                if (c.memory == 0) {
-                    beep(app);
-                } else {
-                    recallMemory(app);
-                    showEntryLine(app);
-                }
-                break;
-            case key::F6:
-                clearCalculator(app);
-                break;
-            case key::F7:
-                squareRoot(app);
-                break;
-            case key::F8:
-                setDecimalPlaces(app);
-                app.con.setCursor(kEntryRow, kEntryColumn);
-                break;
-            case key::F9:
-                toggleTape(app);
-                if (c.entryLength == 0) {
-                    app.con.setCursor(kEntryRow, kEntryColumn);
-                } else {
-                    showEntryLine(app);
-                }
-                break;
-            case key::F10:
-                return;
-            default:
-                beep(app);
-                break;
+    if (formatOrRaiseError(memory, memory < 0)) {
+        std::memcpy(c.entryText, onHand_.text, sizeof c.entryText);
+        c.entryLength = onHand_.length;
+        c.pointIndex = onHand_.pointIndex;
+        c.entryIsRecalledMemory = true;
+        if (c.pendingOp == CalcOp::None) {
+            c.accumulator = memory;
+            c.hasRunningResult = true;
+            if (memory < 0) c.operand = 0;
+        } else {
+            c.operand = memory;
         }
     }
+    showEntry();
 }
 
-void runCalculator(App& app) {
-    Console& con = app.con;
-    CalculatorState& c = app.calc;
-    con.readVideoMode();
-    con.clearScreen();
-    con.hideCursor();
-    showCalculatorBanner(app);
+// F6: the calculation and the typed number go; memory, places, tape and a pending ERROR
+// stay (the ERROR still hides the next total).
+void Turn::clear() {
+    c_.accumulator = 0;
+    c_.operand = 0;
+    c_.hasRunningResult = false;
+    freshLine();
+}
 
-    // Each opening starts cleared, but for a pending ERROR: it still hides the next total.
-    const bool errorPending = c.errorPending;
-    c = CalculatorState{};
-    c.errorPending = errorPending;
-    {
-        KeypadDigits keypad(app);
-        drawCalculatorFrame(app);
-        calculatorKeyLoop(app);
+// F7: the running result and the pending operation are given up for the root of the entry.
+void Turn::squareRoot() {
+    CalculatorState& c = c_;
+    if (c.entryLength == 0) {
+        beep();
+        return;
     }
-    con.hideCursor();
-    app.ps.programMode = mode::MainMenu;
+    c.accumulator = entryValue();
+    c.hasRunningResult = true;
+    c.pendingOp = CalcOp::None;
+    if (formatOrRaiseError(c.accumulator)) showLine(CalcLineKind::SquareRoot, ' ');
+    if (c.accumulator < 0) {  // only a recalled negative memory value gets here
+        raiseError();
+        abandonCalculation();
+        return;
+    }
+    c.accumulator = std::sqrt(c.accumulator);
+    showTotal();
+}
+
+}  // namespace
+
+CalcOutput startCalculator(CalculatorState& calc) {
+    const bool errorPending = calc.errorPending;
+    calc = CalculatorState{};
+    calc.errorPending = errorPending;
+    Turn t(calc);
+    t.freshLine();
+    return t.output();
+}
+
+CalcOutput calculatorKey(CalculatorState& calc, KeyCode key) {
+    Turn t(calc);
+    if (key >= '0' && key <= '9') {
+        t.digit(key);
+        return t.output();
+    }
+    switch (key) {
+        case '.':
+            t.point();
+            break;
+        case '*':
+            t.operatorKey(CalcOp::Multiply, 'x');
+            break;
+        case '+':
+            t.operatorKey(CalcOp::Add, '+');
+            break;
+        case '-':
+            t.operatorKey(CalcOp::Subtract, '-');
+            break;
+        case '/':
+            t.operatorKey(CalcOp::Divide, '/');
+            break;
+        case key::Enter:
+            t.enter();
+            break;
+        case key::F1:
+        case key::F2:
+            t.memoryAddSubtract(key == key::F1 ? 1 : -1);
+            break;
+        case key::F3:
+            t.displayMemory();
+            break;
+        case key::F4:
+            calc.memory = 0;  // nothing is shown, and the entry stays
+            break;
+        case key::F5:
+            t.recallMemory();
+            break;
+        case key::F6:
+            t.clear();
+            break;
+        case key::F7:
+            t.squareRoot();
+            break;
+        default:
+            // No Backspace and no '=': Enter gives totals, and only F6 takes back what has
+            // been typed.
+            return only(CalcShow::Beep);
+    }
+    return t.output();
+}
+
+CalcOutput choosePlaces(CalculatorState& calc, int places) {
+    calc.decimalPlaces = places < 0 ? 0 : (places > 6 ? 6 : places);
+    return only(CalcShow::EntryCursor);
+}
+
+CalcOutput tapeSwitched(const CalculatorState& calc) {
+    if (calc.entryLength == 0) return only(CalcShow::EntryCursor);
+    CalcOutput out;
+    out.push(entryStep(calc));
+    return out;
 }
 
 }  // namespace korvelda::calculator

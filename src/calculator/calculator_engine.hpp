@@ -1,23 +1,82 @@
-// The adding machine's key loop and its rules: entry, operators, Enter, totals, memory,
-// square root and ERROR. Registers live in app.calc (CalculatorState).
+// The adding machine's arithmetic as a model: entry, operators, Enter, totals, memory,
+// square root, places and ERROR. It works on the registers alone (CalculatorState), draws
+// nothing and prints nothing: each key gives back the steps the screen takes for it, in
+// order, and the display draws them; the lines among them also go to the paper tape while
+// it is on.
 #pragma once
+#include <array>
+#include <cstdint>
 
-namespace korvelda {
-struct App;
-}  // namespace korvelda
+#include "calculator/number_text.hpp"
+#include "core/calculator_state.hpp"
+#include "core/keys.hpp"
 
 namespace korvelda::calculator {
 
-// Reads keys until F10 and acts on each; starts with the registers cleared and a fresh line.
-void calculatorKeyLoop(App& app);
-// F1 (sign +1) and F2 (sign -1): the running result, or the total on view, into the memory.
-void memoryAddSubtract(App& app, int sign);
-// F5: the memory to the entry (the next operator or Enter reads it).
-void recallMemory(App& app);
-// "ERROR" on the entry line; the registers are cleared and the next total will not be shown.
-void showCalcError(App& app);
-// Forms the number text of value into entryText; on a value too large to show, raises
-// ERROR and returns false with the entry as it was.
-bool formatNumberText(App& app, double value, bool minusInFront = false);
+// What a shown line on the tape window is; it decides the word after the mark, the tape
+// format and how the window rolls.
+enum class CalcLineKind : std::uint8_t {
+    Entry,
+    Total,
+    Memory,
+    MemoryAdd,
+    MemorySubtract,
+    SquareRoot
+};
+
+constexpr char kNoMark = 0;  // the Enter line: no mark after the number
+
+// One thing the screen does for a key.
+enum class CalcShow : std::uint8_t {
+    Beep,         // the bell, nothing else
+    Line,         // a settled number as a line of the tape window (and of the paper tape)
+    Error,        // "ERROR" on the entry line, the bell, and the window rolls up
+    Roll,         // the tape window rolls up one line
+    Entry,        // the entry line redrawn at its place in the field, the cursor behind it
+    EntryCursor,  // the cursor to the entry line's units column
+    FreshLine,    // the window rolls up, the cursor to the units column, shown
+};
+
+struct CalcStep {
+    CalcShow what = CalcShow::Beep;
+    CalcLineKind kind = CalcLineKind::Entry;  // of a Line
+    // An Entry's first character, as an index of the number field (units digit at 8,
+    // point at 9): a typed entry stands under the digits of the shown lines, a recalled
+    // memory value (a complete text) at 0.
+    int field = 0;
+    // A Line: the number text completed to six decimal columns, a blank and the mark, as
+    // shown and printed. An Entry: the entry as typed or recalled.
+    char text[kNumberTextCapacity + 1]{};
+};
+
+// The steps of one key, in order. The longest key (an operator key that meets ERROR on the
+// way) takes six.
+class CalcOutput {
+  public:
+    static constexpr int kCapacity = 12;
+    void push(const CalcStep& step) {
+        if (count_ < kCapacity) steps_[static_cast<std::size_t>(count_++)] = step;
+    }
+    int size() const { return count_; }
+    const CalcStep& operator[](int i) const { return steps_[static_cast<std::size_t>(i)]; }
+    const CalcStep* begin() const { return steps_.data(); }
+    const CalcStep* end() const { return steps_.data() + count_; }
+
+  private:
+    std::array<CalcStep, kCapacity> steps_{};
+    int count_ = 0;
+};
+
+// The registers as each opening of the calculator finds them: all cleared but a pending
+// ERROR, which still hides the next total; then a fresh line.
+CalcOutput startCalculator(CalculatorState& calc);
+// One key: the digits, '.', '*', '+', '-', '/', Enter and F1 to F7. Every other key beeps;
+// F8, F9 and F10 ask the user or leave, which the key loop does (choosePlaces,
+// tapeSwitched).
+CalcOutput calculatorKey(CalculatorState& calc, KeyCode key);
+// F8 answered with 0 to 6 places: numbers formed from now on have them; the entry stays.
+CalcOutput choosePlaces(CalculatorState& calc, int places);
+// After F9 switched the paper tape: the entry line as it was.
+CalcOutput tapeSwitched(const CalculatorState& calc);
 
 }  // namespace korvelda::calculator

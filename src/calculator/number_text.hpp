@@ -8,7 +8,10 @@
 namespace korvelda::calculator {
 
 // Added to a magnitude before its digits are cut, so that 0.1 + 0.2 shows as 0.3 and a
-// value a hair below a shown digit does not lose it.
+// value a hair below a shown digit does not lose it. At six places what it shows depends on
+// the binary rounding of the double it is added to: 746.6 and 1/3 show as 746.600001 and
+// 0.333334, but 1.5, 32 and 123456789.123456 as themselves. Exact decimal registers cannot
+// give both: with the nudge they show 1.500001, without it 746.600000; so they are doubles.
 constexpr double kDisplayNudge = 0.000001;
 constexpr int kNumberTextCapacity = 25;  // characters, not counting the NUL
 

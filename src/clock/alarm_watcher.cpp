@@ -1,11 +1,14 @@
 #include "clock/alarm_watcher.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "core/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "core/app.hpp"
+#include "core/cp437.hpp"
 #include "core/prompts.hpp"
 
 namespace korvelda::clock {
@@ -14,10 +17,33 @@ namespace {
 constexpr int kAlarmBeeps = 10, kAlarmPauseMs = 200;
 constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 
-// The long clock on row 8, the beeps with a pause before each, row 8 blank again.
-void announce(App& app, int beeps, int pauseMs) {
+// The long clock's text ("It is now 9:01:00 AM", without the blank that pads a one-digit
+// hour on the screen); then, for an appointment, " - ", the slot's label without its
+// padding, and its text without its trailing blanks (0, 32 and 255 show as blanks).
+std::string alarmMessage(const ShownTime& shown, const AlarmAppointment* appointment) {
+    std::string message = "It is now ";
+    message += shown.time[0] == ' ' ? shown.time + 1 : shown.time;
+    message += ' ';
+    message += shown.suffix;
+    if (!appointment || appointment->slot < 1 || appointment->slot > 22) return message;
+
+    const char* label = slotLabels[appointment->slot - 1];
+    while (*label == ' ') ++label;
+    message += " - ";
+    message += label;
+    std::size_t n = sizeof appointment->text;
+    auto blank = [](std::uint8_t b) { return b == ' ' || b == 0 || b == 255; };
+    while (n > 0 && blank(appointment->text[n - 1])) --n;
+    if (n > 0) message += ' ' + cp437ToUtf8(std::span(appointment->text, n));
+    return message;
+}
+
+// The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
+// blank again.
+void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointment = nullptr) {
     app.ps.clockMessagePending = 1;
-    showClock(app);
+    const ShownTime shown = showClock(app);
+    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment));
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
         app.con.beep();
@@ -57,7 +83,7 @@ void watchAlarms(App& app) {
         const int last = std::clamp<int>(ps.alarmCount, 0, 22);
         for (int i = 0; i <= last; ++i) {
             if (ps.alarmTable[i] != now) continue;
-            announce(app, kAlarmBeeps, kAlarmPauseMs);
+            announce(app, kAlarmBeeps, kAlarmPauseMs, &ps.alarmAppointments[i]);
             ps.alarmTable[i] = kAlarmSpent;
         }
     }

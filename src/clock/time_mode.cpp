@@ -1,5 +1,7 @@
 #include "clock/time_mode.hpp"
 
+#include <cstring>
+
 #include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
@@ -78,9 +80,14 @@ bool hasAppointment(const App& app, int s) {
            app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
 }
 
+// The alarm, and beside it the slot and text it is for, as they are now.
 void storeAppointmentAlarm(App& app, int s, int lead) {
     ProgramState& ps = app.ps;
     ps.alarmTable[ps.alarmCount] = static_cast<std::int16_t>(480 + 30 * (s - 1) - lead);
+    AlarmAppointment& appointment = ps.alarmAppointments[ps.alarmCount];
+    appointment.slot = static_cast<std::int16_t>(s);
+    std::memcpy(appointment.text, app.appointments.slots[slotIndex(ps.todayDay, s)].bytes + 1,
+                sizeof appointment.text);
     ++ps.alarmCount;
 }
 

@@ -27,22 +27,22 @@ void toTwelveHour(char time[9], const char*& suffix) {
     }
 }
 
-void showClock(App& app) {
+ShownTime showClock(App& app) {
     Console& con = app.con;
-    char time[9];
-    con.formatClockTime(time);
-    const char* suffix;
-    toTwelveHour(time, suffix);
+    ShownTime shown;
+    con.formatClockTime(shown.time);
+    toTwelveHour(shown.time, shown.suffix);
     if (app.ps.clockMessagePending == 1) {
         con.setCursor(8, 25);
         con.clearToEndOfLine();
         con.setCursor(8, 25);
-        con.consolePrint("It is now %s %s", time, suffix);
+        con.consolePrint("It is now %s %s", shown.time, shown.suffix);
         app.ps.clockMessagePending = 0;
-        return;
+        return shown;
     }
     con.setCursor(5, 45);
-    con.consolePrint("%s %s", time, suffix);
+    con.consolePrint("%s %s", shown.time, shown.suffix);
+    return shown;
 }
 
 namespace {

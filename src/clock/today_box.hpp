@@ -7,13 +7,20 @@ struct App;
 
 namespace korvelda::clock {
 
+// The time as the clock shows it: HH:MM:SS in 12-hour form (a blank for a leading 0 of the
+// hour) and "AM" or "PM".
+struct ShownTime {
+    char time[9]{};
+    const char* suffix = "AM";
+};
+
 // Turns the HH:MM:SS of formatClockTime (a space for a leading 0) into the 12-hour form
 // in place: hour 0 reads 12 AM, 1 to 9 a space and the digit, 12 to 23 PM. Minutes and
 // seconds stay. suffix becomes "AM" or "PM".
 void toTwelveHour(char time[9], const char*& suffix);
 // The clock at (5, 45), or once, when clockMessagePending is 1, the long form "It is now"
-// on row 8 from column 25 (row 5 untouched, the flag cleared).
-void showClock(App& app);
+// on row 8 from column 25 (row 5 untouched, the flag cleared). Gives the time it showed.
+ShownTime showClock(App& app);
 // The box's frame at rows 0 to 6, columns 40 to 62, then today's date, the clock and the
 // lower screen (showTodayDate).
 void drawTodayBox(App& app);

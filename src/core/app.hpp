@@ -1,8 +1,10 @@
 // The one object that owns the whole run: every table and register of the system, the
-// console, the clock, the printer and where the data files go. Tests make a fresh one.
+// console, the clock, the printer, the alarm notifier and where the data files go. Tests
+// make a fresh one.
 #pragma once
 #include <string>
 
+#include "core/alarm_notifier.hpp"
 #include "core/calculator_state.hpp"
 #include "core/appointment_table.hpp"
 #include "core/note_table.hpp"
@@ -21,9 +23,10 @@ struct AppConfig {
 };
 
 struct App {
-    App(Terminal& terminal, ClockSource& clockSource, Printer& printer, AppConfig config)
-        : terminal(terminal), clock(clockSource), con(cs, terminal, clock), printer(printer),
-          config(std::move(config)) {}
+    App(Terminal& screen, ClockSource& clockSource, Printer& printout, AppConfig setup,
+        AlarmNotifier* notifier = nullptr)
+        : terminal(screen), clock(clockSource), con(cs, terminal, clock), printer(printout),
+          alarmNotifier(notifier), config(std::move(setup)) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -37,6 +40,8 @@ struct App {
     ProgramClock clock;
     Console con;
     Printer& printer;  // where every PrintJob's printout goes
+    // Told of every alarm and chime that sounds; null when nobody is (no alarm command).
+    AlarmNotifier* alarmNotifier;
     AppConfig config;
     // The data directory's file names, for lookups without regard to case.
     DataFileIndex dataFiles;

@@ -14,7 +14,7 @@ struct CalculatorState {
     bool hasRunningResult = false;
     double operand = 0;  // the last number combined; after a total, the total
     double memory = 0;
-    // The number being typed, or the last number text formed (then completed to a line).
+    // The entry: the number being typed, or the memory's number text after F5.
     char entryText[26]{};
     int entryLength = 0;              // 0: the entry is empty
     int pointIndex = 0;               // index of the point in entryText; 0: none

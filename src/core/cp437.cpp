@@ -28,8 +28,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The code point of the well-formed UTF-8 sequence at text[i] and its length; length 0
-// when the bytes there start none (stray continuation, overlong form, surrogate, cut short).
+}  // namespace
+
 std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
@@ -54,8 +54,6 @@ std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i
     if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
     return {c, length};
 }
-
-}  // namespace
 
 std::string cp437ToUtf8(std::span<const std::uint8_t> bytes) {
     std::string out;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvelda {
@@ -55,6 +56,11 @@ int unicodeToCp437(char32_t codePoint);
 
 // The line and corner glyphs 179-218 (single and double box drawing).
 constexpr bool isBoxDrawing(std::uint8_t byte) { return byte >= 179 && byte <= 218; }
+
+// The code point of the well-formed UTF-8 character at text[i] and its length in bytes;
+// length 0 when the bytes there start none (a stray continuation byte, an overlong form, a
+// surrogate, a sequence cut short). i < text.size().
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i);
 
 // Stored text as UTF-8: every byte becomes its glyph (a control byte its graphic glyph, so
 // that no byte of a file reaches a terminal or a script as a control character).

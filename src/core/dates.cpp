@@ -14,7 +14,7 @@ const char slotLabels[22][6] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10
                                 " 2:00", " 2:30", " 3:00", " 3:30", " 4:00", " 4:30",
                                 " 5:00", " 5:30", " 6:00", " 6:30"};
 
-std::int16_t weekdayOf(std::int16_t day, std::int16_t month, std::int16_t year) {
+std::int16_t weekdayOf(int day, int month, int year) {
     int m = month, y = year;
     if (m < 3) {
         m += 12;

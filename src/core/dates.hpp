@@ -25,7 +25,7 @@ constexpr CalendarDate dateInCalendar(int year, int month, int day) {
 
 // The weekday of a Gregorian date; right for every date of the calendar, and 0..6 for any
 // arguments.
-std::int16_t weekdayOf(std::int16_t day, std::int16_t month, std::int16_t year);
+std::int16_t weekdayOf(int day, int month, int year);
 
 // Gregorian leap years: every fourth year, except centuries not divisible by 400.
 constexpr bool isLeapYear(int year) {

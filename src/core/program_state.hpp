@@ -22,6 +22,13 @@ using enum ProgramMode;
 constexpr std::int16_t kChimeOff = 3333;
 constexpr std::int16_t kAlarmSpent = 2000;
 
+// The appointment an alarm entry was set before, taken when it was set (the month on view
+// may be another by the time it sounds): its slot, 1 to 22 (0: none), and its 32 text bytes.
+struct AlarmAppointment {
+    std::int16_t slot = 0;
+    std::uint8_t text[32]{};
+};
+
 struct ProgramState {
     std::int16_t selDay = 0, selMonth = 0, selYear = 0;
     std::int16_t todayDay = 0, todayMonth = 0, todayYear = 0;
@@ -35,6 +42,8 @@ struct ProgramState {
     std::int16_t printSelectionCount = 0;
     std::int16_t chimeInterval = 0;
     std::int16_t alarmTable[23]{};
+    // Beside alarmTable, entry by entry; entry 0, the alarm set for a time, has none.
+    AlarmAppointment alarmAppointments[23]{};
     std::int16_t alarmCount = 0;
     std::int16_t chimeSounded = 0;
     std::int16_t midnightHandled = 0;

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iostream>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +20,7 @@
 
 #include "app/front.hpp"
 #include "app/options.hpp"
+#include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
 #include "app/key_diagnostic.hpp"
@@ -40,11 +44,34 @@ void complain(const std::string& message, bool terminalGone) {
     std::fprintf(stderr, "korvelda: %s\n", message.c_str());
 }
 
+// Takes the data directory's lock for this program; false, with the message said, when
+// another Korvelda holds it or it cannot be locked. `after` ends the message.
+bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir,
+                       const char* after) {
+    using Status = korvelda::platform::InstanceLock::Status;
+    const korvelda::platform::InstanceLock::Result locked = lock.acquire(dir);
+    if (locked.status == Status::Busy) {
+        complain("another Korvelda is already working in " + shownDirectory(dir) +
+                     "; only one may use its files at a time" + after,
+                 false);
+        return false;
+    }
+    if (locked.status == Status::CannotLock) {
+        complain("cannot lock the directory " + shownDirectory(dir) + ": " +
+                     std::strerror(locked.error) + after,
+                 false);
+        return false;
+    }
+    return true;
+}
+
 int run(bool keyDiagnostic, const std::string& dataDir) {
     using namespace korvelda;
     AppConfig config;
     config.dataDir = dataDir;
     const char* printerTarget = std::getenv("KORVELDA_PRINTER");
+    // Unset or empty: no command runs at the alarms.
+    const char* alarmCommand = std::getenv("KORVELDA_ALARM");
 
     if (!keyDiagnostic) {
         // The calendar cannot show a date outside its years: such a clock is refused before
@@ -62,22 +89,7 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic) {
-        using Status = platform::InstanceLock::Status;
-        const platform::InstanceLock::Result locked = lock.acquire(config.dataDir);
-        if (locked.status == Status::Busy) {
-            complain("another Korvelda is already working in " + shownDirectory(config.dataDir) +
-                         "; only one may use its files at a time",
-                     false);
-            return 1;
-        }
-        if (locked.status == Status::CannotLock) {
-            complain("cannot lock the directory " + shownDirectory(config.dataDir) + ": " +
-                         std::strerror(locked.error),
-                     false);
-            return 1;
-        }
-    }
+    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
 
     platform::installSignalHandlers();
     std::unique_ptr<platform::CursesTerminal> terminal;
@@ -98,7 +110,10 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             status = app::runKeyDiagnostic(con);
         } else {
             platform::SystemPrinter printer(printerTarget ? printerTarget : "", config.dataDir);
-            auto app = std::make_unique<App>(*terminal, clock, printer, config);
+            std::optional<platform::AlarmCommand> notifier;
+            if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
+            auto app = std::make_unique<App>(*terminal, clock, printer, config,
+                                             notifier ? &*notifier : nullptr);
             status = app::runProgram(*app);
             if (status != 0) error = app->saveError;
         }
@@ -121,6 +136,34 @@ bool emit(const korvelda::app::Outcome& outcome) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
+// What a command prints, then its status; 1 when standard output could not take it all.
+int finish(const korvelda::app::Outcome& outcome) {
+    if (!emit(outcome)) {
+        std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return outcome.status;
+}
+
+// --import-ics: the calendar is read first, then merged while this program holds the data
+// directory's lock, as the organiser does: while another Korvelda works there nothing is
+// written.
+int importCalendar(const korvelda::app::Options& options) {
+    using namespace korvelda;
+    if (const auto problem = app::dataDirProblem(options.dataDir)) {
+        complain(*problem, false);
+        return 2;
+    }
+    const app::CalendarInput input = app::readCalendarInput(options.importFile, std::cin);
+    if (!input.ok) {
+        complain(input.error + "; nothing was imported", false);
+        return 1;
+    }
+    platform::InstanceLock lock;
+    if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
+    return finish(app::importCalendar(options, input.text));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,14 +180,11 @@ int main(int argc, char** argv) {
     const app::Options& options = std::get<app::Options>(parsed);
 
     const LocalTime now = platform::SystemClock().now();
-    if (const auto outcome =
-            app::runTextCommand(options, {now.year, now.month, now.day}, ::nl_langinfo(CODESET))) {
-        if (!emit(*outcome)) {
-            std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
-            return 1;
-        }
-        return outcome->status;
+    if (const auto outcome = app::runTextCommand(options, {now.year, now.month, now.day},
+                                                 std::time(nullptr), ::nl_langinfo(CODESET))) {
+        return finish(*outcome);
     }
+    if (options.mode == app::Mode::ImportIcs) return importCalendar(options);
     if (options.mode == app::Mode::Organiser) {
         if (const auto problem = app::dataDirProblem(options.dataDir)) {
             complain(*problem, false);

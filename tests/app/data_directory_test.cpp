@@ -1,6 +1,5 @@
 // The data directory as the whole program meets it: what start-up cleans up and says, and
 // what an unexpected error at the top of the run still saves.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,31 +8,19 @@
 #include <set>
 #include <string>
 
-#include "calendar/month_records.hpp"
-#include "notepad/note_fixtures.hpp"
 #include "app/main_loop.hpp"
 #include "core/app.hpp"
 #include "core/data_files.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"
+#include "support/records.hpp"
 
 namespace korvelda {
 using namespace korvelda::app;
 namespace {
 
+using testing::entriesOf;
 using testing::Harness;
-
-std::set<std::string> entries(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
 
 // The data directory read-only for the program for as long as it lives: for root, whom
 // permissions do not stop, by running with another user's rights meanwhile.
@@ -90,7 +77,7 @@ TEST(DataDirectory, OneThatCannotBeSavedInIsSaidOnRowEightAfterTheTitleUntilTheN
         EXPECT_EQ(h.run(), -1);
         EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));
         EXPECT_EQ(h.bells(), 0);
-        EXPECT_TRUE(entries(h.dir.path()).empty());
+        EXPECT_TRUE(entriesOf(h.dir.path()).empty());
     }
 }
 
@@ -102,7 +89,7 @@ TEST(DataDirectory, StaleTemporaryFilesAreRemovedAtStart) {
     h.dir.write(".korvelda-save-notmine.tmp", {3});
     h.dir.write("Jan85apt.dat", testing::record(1, "kept"));
     EXPECT_EQ(h.run(), -1);  // on the title screen
-    EXPECT_EQ(entries(h.dir.path()),
+    EXPECT_EQ(entriesOf(h.dir.path()),
               (std::set<std::string>{".korvelda-save-notmine.tmp", "Jan85apt.dat"}));
 }
 
@@ -158,7 +145,7 @@ TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
         keys({key::F10});
 
         EXPECT_EQ(runProgram(app), 1) << monthBlocked;
-        EXPECT_EQ(dir.read("notepad.dat"), notefixtures::record(1, "Call the bank"))
+        EXPECT_EQ(dir.read("notepad.dat"), testing::notes::record(1, "Call the bank"))
             << monthBlocked;
         const std::string prefix = "stopped by an unexpected error: std::bad_alloc; ";
         if (monthBlocked) {

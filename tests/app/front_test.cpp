@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/appointment_table.hpp"
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::app {
 namespace {
@@ -18,6 +19,7 @@ using korvelda::testing::record;
 using korvelda::testing::TempDir;
 
 constexpr Date kToday{1985, 1, 3};
+constexpr std::time_t kNow = 473562000;  // 1985-01-03 01:00 UTC
 
 Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
     auto parsed = parseOptions(args, Environment{envDir});
@@ -26,13 +28,15 @@ Options optionsFor(std::vector<std::string_view> args, std::string_view envDir =
 }
 
 TEST(Front, ScreenModesAreLeftToTheCaller) {
-    EXPECT_FALSE(runTextCommand(optionsFor({}), kToday, "UTF-8"));
-    EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, "UTF-8"));
-    const auto help = runTextCommand(optionsFor({"-h"}), kToday, "UTF-8");
+    EXPECT_FALSE(runTextCommand(optionsFor({}), kToday, kNow, "UTF-8"));
+    EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, kNow, "UTF-8"));
+    // The import takes the directory's lock first: the caller's work.
+    EXPECT_FALSE(runTextCommand(optionsFor({"--import-ics", "x.ics"}), kToday, kNow, "UTF-8"));
+    const auto help = runTextCommand(optionsFor({"-h"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
     EXPECT_EQ(help->out, kHelpText);
-    const auto version = runTextCommand(optionsFor({"-V"}), kToday, "UTF-8");
+    const auto version = runTextCommand(optionsFor({"-V"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->out, "Korvelda 2.10\n");
 }
@@ -41,16 +45,16 @@ TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
     TempDir dir;
     dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
     const Options options = optionsFor({"--list", "--dir", dir.path()});
-    const auto utf8 = runTextCommand(options, kToday, "UTF-8");
+    const auto utf8 = runTextCommand(options, kToday, kNow, "UTF-8");
     ASSERT_TRUE(utf8);
     EXPECT_EQ(utf8->status, 0);
     EXPECT_EQ(utf8->out, "Thursday January 3,1985\n 9:00 AM Café ═\n");
     EXPECT_EQ(utf8->err, "");
-    const auto ascii = runTextCommand(options, kToday, "ANSI_X3.4-1968");
+    const auto ascii = runTextCommand(options, kToday, kNow, "ANSI_X3.4-1968");
     ASSERT_TRUE(ascii);
     EXPECT_EQ(ascii->out, "Thursday January 3,1985\n 9:00 AM Caf? ?\n");
     // Another day has nothing: no output, still status 0.
-    const auto other = runTextCommand(options, {1985, 1, 4}, "UTF-8");
+    const auto other = runTextCommand(options, {1985, 1, 4}, kNow, "UTF-8");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->status, 0);
     EXPECT_EQ(other->out, "");
@@ -60,10 +64,10 @@ TEST(Front, TheDataDirectoryComesFromTheVariableUnlessGiven) {
     TempDir env, given;
     env.write("notepad.dat", {1, 0, 'e', 'n', 'v'});
     given.write("notepad.dat", {1, 0, 'd', 'i', 'r'});
-    EXPECT_EQ(runTextCommand(optionsFor({"--notes"}, env.path()), kToday, "UTF-8")->out,
+    EXPECT_EQ(runTextCommand(optionsFor({"--notes"}, env.path()), kToday, kNow, "UTF-8")->out,
               "1. env\n");
     EXPECT_EQ(
-        runTextCommand(optionsFor({"--notes", "-d", given.path()}, env.path()), kToday, "UTF-8")
+        runTextCommand(optionsFor({"--notes", "-d", given.path()}, env.path()), kToday, kNow, "UTF-8")
             ->out,
         "1. dir\n");
 }
@@ -72,6 +76,8 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     TempDir dir;
     dir.write("file", {'x'});
     ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
+    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Readable"));
+    ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string_view> args;
         int status;
@@ -87,17 +93,56 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
          2,
          "korvelda: cannot use " + file + " as the data directory: not a directory\n"},
         {{"--notes", "-d", dir.path()}, 1, "korvelda: cannot read " + dir.file("notepad.dat")},
-        {{"--export-ics"}, 2, "korvelda: unknown option --export-ics\nUsage: korvelda"},
-        {{"--import-ics", "x.ics"}, 2, "korvelda: unknown option --import-ics\nUsage: korvelda"},
+        {{"--export-ics", "-d", missing},
+         2,
+         "korvelda: cannot use " + missing + " as the data directory: No such file"},
+        // Nothing half made reaches standard output: the month that cannot be read fails it.
+        {{"--export-ics", "-d", dir.path()}, 1, "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
     };
     for (const Case& c : cases) {
-        const auto outcome = runTextCommand(optionsFor(c.args), kToday, "UTF-8");
+        const auto outcome = runTextCommand(optionsFor(c.args), kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
         EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
     }
     EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0) << "a missing directory is not made";
+}
+
+// The export is UTF-8 whatever the locale (iCalendar has no other character set), and the
+// import reads what it wrote back into another directory.
+TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
+    TempDir from, into;
+    from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
+    const auto exported =
+        runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kToday, kNow,
+                       "ANSI_X3.4-1968");
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->status, 0);
+    EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
+    EXPECT_NE(exported->out.find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
+
+    std::istringstream in(exported->out);
+    const CalendarInput input = readCalendarInput("-", in);
+    ASSERT_TRUE(input.ok) << input.error;
+    const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
+                                            input.text);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "Added 1 appointment.\n");
+    EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
+}
+
+TEST(Front, ACalendarFileThatCannotBeReadIsSaidSo) {
+    TempDir dir;
+    std::istringstream none;
+    const CalendarInput missing = readCalendarInput(dir.file("none.ics"), none);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, "cannot read " + dir.file("none.ics") + ": No such file or directory");
+    const CalendarInput directory = readCalendarInput(dir.path(), none);
+    EXPECT_FALSE(directory.ok);
+    EXPECT_EQ(directory.error, "cannot read " + dir.path() + ": Is a directory");
+    std::istringstream text("BEGIN:VCALENDAR\r\n");
+    EXPECT_EQ(readCalendarInput("-", text).text, "BEGIN:VCALENDAR\r\n");
 }
 
 TEST(Front, DataDirectoryCheck) {

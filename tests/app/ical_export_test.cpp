@@ -11,8 +11,8 @@
 #include "app/ical_support.hpp"
 #include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::app {
 namespace {
@@ -53,7 +53,7 @@ TEST(IcsExport, OneMonthIsOneCalendarOfItsAppointmentsInDateAndSlotOrder) {
                                   record(slotIndex(1, 1), "  Lunch, then; tea \\ cake"),
                                   record(slotIndex(31, 22), "past the end too"),
                               }));
-    const IcsExport result = exportIcs(dir.path(), MonthYear{1985, 2}, kStamp);
+    const IcsExport result = exportIcs(dir.path(), MonthOfYear{1985, 2}, kStamp);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.text,
               kHead +
@@ -92,7 +92,7 @@ TEST(IcsExport, EveryMonthFileOfTheDirectoryInChronologicalOrder) {
 
 TEST(IcsExport, MonthWithoutFileGivesACalendarWithoutEvents) {
     TempDir dir;
-    const IcsExport result = exportIcs(dir.path(), MonthYear{2026, 3}, kStamp);
+    const IcsExport result = exportIcs(dir.path(), MonthOfYear{2026, 3}, kStamp);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.text, kHead + kTail);
     EXPECT_EQ(exportIcs(dir.path(), std::nullopt, kStamp).text, kHead + kTail);
@@ -104,8 +104,8 @@ TEST(IcsExport, UnreadableMonthFileFailsTheWholeExportNamingIt) {
     TempDir dir;
     dir.write("Jan85apt.dat", record(1, "readable"));
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
-    for (const std::optional<MonthYear> month :
-         {std::optional<MonthYear>{}, std::optional<MonthYear>{MonthYear{1985, 2}}}) {
+    for (const std::optional<MonthOfYear> month :
+         {std::optional<MonthOfYear>{}, std::optional<MonthOfYear>{MonthOfYear{1985, 2}}}) {
         const IcsExport result = exportIcs(dir.path(), month, kStamp);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.text, "");

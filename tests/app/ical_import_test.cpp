@@ -1,6 +1,5 @@
 #include "app/ical_import.hpp"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,15 +13,17 @@
 #include "app/ical_export.hpp"
 #include "app/ical_support.hpp"
 #include "core/appointment_table.hpp"
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda::app {
 namespace {
 
+using korvelda::testing::entriesOf;
 using korvelda::testing::icsFixture;
 using korvelda::testing::monthRecords;
-using korvelda::testing::padded32;
+using korvelda::testing::padded;
 using korvelda::testing::record;
 using korvelda::testing::records;
 using korvelda::testing::ScopedTimeZone;
@@ -35,25 +36,15 @@ using Books = std::map<std::string, std::map<int, std::string>>;
 // The appointments of one month file: {day, slot, text}.
 std::map<int, std::string> book(std::initializer_list<std::tuple<int, int, std::string>> list) {
     std::map<int, std::string> records;
-    for (const auto& [day, slot, text] : list) records[slotIndex(day, slot)] = padded32(text);
+    for (const auto& [day, slot, text] : list) records[slotIndex(day, slot)] = padded(text, 32);
     return records;
-}
-
-std::set<std::string> filesIn(const TempDir& dir) {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(dir.path().c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 Books booksIn(const TempDir& dir) {
     Books books;
-    for (const std::string& name : filesIn(dir)) books[name] = monthRecords(dir.read(name));
+    for (const std::string& name : entriesOf(dir.path())) {
+        books[name] = monthRecords(dir.read(name));
+    }
     return books;
 }
 
@@ -221,7 +212,7 @@ TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
     EXPECT_EQ(report.lines,
               (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
                      ": Is a directory; nothing imported"}));
-    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"Jul2026apt.dat"}));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jul2026apt.dat"}));
 }
 
 TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
@@ -245,7 +236,7 @@ TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
         ASSERT_EQ(report.lines.size(), 1u) << text;
         EXPECT_EQ(report.lines[0].rfind("Not iCalendar text: ", 0), 0u) << report.lines[0];
     }
-    EXPECT_TRUE(filesIn(dir).empty());
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
     EXPECT_EQ(importIcs(dir.path(), calendar).status, ImportStatus::Imported);
 }
 
@@ -259,7 +250,7 @@ TEST_F(IcsImport, ACalendarCutShortIsNeverHalfImported) {
         const ImportReport report = importIcs(target.path(), text.substr(0, cut));
         if (cut < end + 13) {
             EXPECT_EQ(report.status, ImportStatus::Refused) << "cut at " << cut;
-            EXPECT_TRUE(filesIn(target).empty()) << "cut at " << cut;
+            EXPECT_TRUE(entriesOf(target.path()).empty()) << "cut at " << cut;
         } else {
             EXPECT_EQ(report.status, ImportStatus::Imported) << "cut at " << cut;
         }
@@ -298,8 +289,8 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
     const ImportReport report = importIcs(dir.path(), exported.text);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.lines, Lines{});
-    EXPECT_EQ(filesIn(dir), filesIn(book));
-    for (const std::string& name : filesIn(book)) {
+    EXPECT_EQ(entriesOf(dir.path()), entriesOf(book.path()));
+    for (const std::string& name : entriesOf(book.path())) {
         EXPECT_EQ(dir.read(name), book.read(name)) << name;
     }
 }

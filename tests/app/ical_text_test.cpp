@@ -44,7 +44,7 @@ TEST(IcsSlots, AStartTakesTheSlotWhoseHalfHourHoldsIt) {
 TEST(IcsSlots, SlotStartsAgreeWithTheScheduleLabels) {
     for (int slot = 1; slot <= 22; ++slot) {
         const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
-        char label[8];
+        char label[32];
         std::snprintf(label, sizeof label, "%2d:%02d", hour > 12 ? hour - 12 : hour, minute);
         EXPECT_STREQ(label, slotLabels[slot - 1]) << "slot " << slot;
         EXPECT_EQ(slotOfTime(hour, minute), slot);
@@ -157,34 +157,16 @@ TEST(IcsText, DatesAndTimesThatTheCalendarHas) {
     }
 }
 
-TEST(IcsMonths, MonthArgument) {
-    struct Case {
-        const char* text;
-        std::optional<MonthYear> month;
-    };
-    const Case cases[] = {
-        {"03-2026", MonthYear{2026, 3}}, {"3-2026", MonthYear{2026, 3}},
-        {"12-1", MonthYear{1, 12}},      {"01-9999", MonthYear{9999, 1}},
-        {"13-2026", std::nullopt},       {"00-2026", std::nullopt},
-        {"03-0", std::nullopt},          {"03-10000", std::nullopt},
-        {"03/2026", std::nullopt},       {"", std::nullopt},
-        {"03-", std::nullopt},           {"-2026", std::nullopt},
-        {"003-2026", std::nullopt},      {"03-2026x", std::nullopt},
-        {"+3-2026", std::nullopt},       {"03-20-26", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parseMonthArgument(c.text), c.month) << c.text;
-}
-
 TEST(IcsMonths, MonthFileNamesAsTheOrganiserGivesThemWhateverTheCase) {
     struct Case {
         const char* name;
-        std::optional<MonthYear> month;
+        std::optional<MonthOfYear> month;
     };
     const Case cases[] = {
-        {"Jan85apt.dat", MonthYear{1985, 1}},   {"JAN85APT.DAT", MonthYear{1985, 1}},
-        {"dec99Apt.Dat", MonthYear{1999, 12}},  {"Jan00apt.dat", MonthYear{1900, 1}},
-        {"Dec2026apt.dat", MonthYear{2026, 12}}, {"Jan2000apt.dat", MonthYear{2000, 1}},
-        {"Jan0001apt.dat", MonthYear{1, 1}},    {"Dec9999apt.dat", MonthYear{9999, 12}},
+        {"Jan85apt.dat", MonthOfYear{1985, 1}},   {"JAN85APT.DAT", MonthOfYear{1985, 1}},
+        {"dec99Apt.Dat", MonthOfYear{1999, 12}},  {"Jan00apt.dat", MonthOfYear{1900, 1}},
+        {"Dec2026apt.dat", MonthOfYear{2026, 12}}, {"Jan2000apt.dat", MonthOfYear{2000, 1}},
+        {"Jan0001apt.dat", MonthOfYear{1, 1}},    {"Dec9999apt.dat", MonthOfYear{9999, 12}},
         {"Jan1985apt.dat", std::nullopt},  // the 1900s have two digits
         {"Jan0000apt.dat", std::nullopt},       {"Foo85apt.dat", std::nullopt},
         {"Jan8Xapt.dat", std::nullopt},         {"Jan85apt.da", std::nullopt},

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "core/appointment_table.hpp"
-#include "calendar/month_records.hpp"
-#include "notepad/note_fixtures.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::app {
 namespace {
@@ -120,12 +119,12 @@ TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
 }
 
 TEST(Notes, EveryNoteInUseNumberedAndTrimmed) {
-    using notefixtures::operator+;
+    using testing::notes::operator+;
+    namespace notes = testing::notes;
     TempDir dir;
-    dir.write("notepad.dat",
-              notefixtures::record(12, "twelve") + notefixtures::record(1, "Buy stamps   ") +
-                  notefixtures::record(60, "\x9c 5 for the \x01") + notefixtures::record(30, "") +
-                  notefixtures::record(0, "zero") + notefixtures::record(61, "sixty-one"));
+    dir.write("notepad.dat", notes::record(12, "twelve") + notes::record(1, "Buy stamps   ") +
+                                 notes::record(60, "\x9c 5 for the \x01") + notes::record(30, "") +
+                                 notes::record(0, "zero") + notes::record(61, "sixty-one"));
     const Listing l = listNotes(dir.path());
     EXPECT_EQ(l.error, "");
     EXPECT_EQ(l.text, "1. Buy stamps\n12. twelve\n30.\n60. £ 5 for the ☺\n");

@@ -11,43 +11,41 @@
 #include "app/main_loop.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"
+#include "support/screen_assertions.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::app;
 namespace {
 
 using testing::Harness;
+using testing::padded;
 
 std::string box(const std::string& inside) {
     return std::string(24, ' ') + "\xBA" + inside + "\xBA";
-}
-
-std::string padded(std::string s) {
-    s.resize(80, ' ');
-    return s;
 }
 
 TEST(TitleScreen, RowsAndTheYearOfTheClock) {
     Harness h({2031, 6, 15, 10, 0, 0, 0});
     ASSERT_EQ(h.run(), -1);  // waits on the title screen for a key
     const std::string border(32, '\xCD');
-    EXPECT_EQ(h.row(0), padded(std::string(24, ' ') + "\xC9" + border + "\xBB"));
-    EXPECT_EQ(h.row(1), padded(box("        K O R V E L D A         ")));
-    EXPECT_EQ(h.row(2), padded(box(std::string(32, ' '))));
-    EXPECT_EQ(h.row(3), padded(box("              2031              ")));
-    EXPECT_EQ(h.row(6), padded(box("                by              ")));
-    EXPECT_EQ(h.row(8), padded(box("                Thessamiran     ")));
+    EXPECT_EQ(h.row(0), padded(std::string(24, ' ') + "\xC9" + border + "\xBB", 80));
+    EXPECT_EQ(h.row(1), padded(box("        K O R V E L D A         "), 80));
+    EXPECT_EQ(h.row(2), padded(box(std::string(32, ' ')), 80));
+    EXPECT_EQ(h.row(3), padded(box("              2031              "), 80));
+    EXPECT_EQ(h.row(6), padded(box("                by              "), 80));
+    EXPECT_EQ(h.row(8), padded(box("                Thessamiran     "), 80));
     EXPECT_EQ(h.row(10).substr(24, 1), "\xBA");
     EXPECT_EQ(h.row(10).substr(57, 1), "\xBA");
-    EXPECT_EQ(h.row(12), padded(box("          Version  2.10         ")));
-    EXPECT_EQ(h.row(14), padded(std::string(24, ' ') + "\xC8" + border + "\xBC"));
-    EXPECT_EQ(h.row(15), padded(""));
+    EXPECT_EQ(h.row(12), padded(box("          Version  2.10         "), 80));
+    EXPECT_EQ(h.row(14), padded(std::string(24, ' ') + "\xC8" + border + "\xBC", 80));
+    EXPECT_EQ(h.row(15), padded("", 80));
     EXPECT_EQ(h.row(16), padded("If you find this program useful, a contribution of $15 "
-                                "would be appreciated."));
-    EXPECT_EQ(h.row(17), padded(""));
-    EXPECT_EQ(h.row(18), padded(std::string(24, ' ') + "Thessamiran"));
-    EXPECT_EQ(h.row(21), padded(""));
-    EXPECT_EQ(h.row(22), padded(std::string(24, ' ') + "Press any KEY to continue."));
+                                "would be appreciated.", 80));
+    EXPECT_EQ(h.row(17), padded("", 80));
+    EXPECT_EQ(h.row(18), padded(std::string(24, ' ') + "Thessamiran", 80));
+    EXPECT_EQ(h.row(21), padded("", 80));
+    EXPECT_EQ(h.row(22), padded(std::string(24, ' ') + "Press any KEY to continue.", 80));
     EXPECT_FALSE(h.app.cs.cursorVisible);
 }
 
@@ -66,8 +64,8 @@ TEST(MainMenu, LegendOnRows23And24) {
     Harness h;
     h.keys({'x'});
     ASSERT_EQ(h.run(), -1);
-    EXPECT_EQ(h.row(23), padded(" <F1> Calendar     <F3> Time               <F5> Calculator"));
-    EXPECT_EQ(h.row(24), padded(" <F2> Note Pad     <F4> Print Calendar     <F10> Quit"));
+    EXPECT_EQ(h.row(23), padded(" <F1> Calendar     <F3> Time               <F5> Calculator", 80));
+    EXPECT_EQ(h.row(24), padded(" <F2> Note Pad     <F4> Print Calendar     <F10> Quit", 80));
     EXPECT_EQ(h.attrRow(23), std::string(80, '.'));
 }
 
@@ -82,10 +80,7 @@ TEST(MainMenu, UnusedKeysOnlyBeep) {
         ASSERT_EQ(h.run(), -1);
         EXPECT_EQ(h.bells(), 1) << int(k);
         EXPECT_EQ(h.app.ps.programMode, mode::MainMenu) << int(k);
-        for (int r = 0; r < 25; ++r) {
-            EXPECT_EQ(h.row(r), before.row(r)) << "key " << int(k) << " row " << r;
-            EXPECT_EQ(h.attrRow(r), before.attrRow(r)) << "key " << int(k) << " row " << r;
-        }
+        EXPECT_TRUE(testing::sameScreen(h.app.cs, before.app.cs)) << "key " << int(k);
     }
 }
 

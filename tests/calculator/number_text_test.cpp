@@ -31,6 +31,8 @@ TEST(NumberText, FormsNineIntegerPlacesAndCutsTheDecimals) {
         {1.0 / 3, 2, blanks(8) + "0.33"},
         {1.0 / 3, 6, blanks(8) + "0.333334"},  // the nudge shows in the last place
         {746.6, 6, blanks(6) + "746.600001"},
+        {1.5, 6, blanks(8) + "1.500000"},  // the same nudge lost in the rounding
+        {32, 6, blanks(7) + "32.000000"},
         {2.0 / 3, 2, blanks(8) + "0.66"},
         {1e300, 0, ""},
         {inf, 2, ""},

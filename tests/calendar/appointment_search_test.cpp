@@ -158,7 +158,7 @@ TEST(Search, AfterTheSearchTheDayBeforeIsBackWithTheBarOnSlot1) {
         EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, '.')) << answers;
         for (int r = 0; r < 25; ++r) EXPECT_EQ(h.attrRow(r).find('B'), std::string::npos);
         EXPECT_EQ(h.attrRow(4).substr(19, 2), "RR");  // the 19th on the grid
-        EXPECT_EQ(h.text(11, 7, 32), padded(""));
+        EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
         EXPECT_FALSE(h.app.cs.cursorVisible);
         EXPECT_TRUE(h.terminal.scriptEmpty()) << answers;
     }

@@ -101,7 +101,7 @@ TEST(CalendarMode, MovingBetweenDaysWithoutAppointmentsLeavesThePanelAndTheBar) 
     h.keys({key::Right});
     resume(h);
     EXPECT_EQ(h.app.ps.selSlot, 1);
-    EXPECT_EQ(h.text(11, 7, 32), padded("Dentist"));
+    EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, '.'));
 }
@@ -229,7 +229,7 @@ TEST(CalendarMode, F3OnTodaysMonthSavesAndLoadsIt) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{1, "Dentist"}}));
     EXPECT_EQ(h.app.ps.selDay, 1);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist"));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
 }
@@ -259,7 +259,7 @@ TEST(AppointmentEditor, TypedTextIsPaddedAndSetsTheDaysFlag) {
     EXPECT_EQ(h.run(), -1);
     const AppointmentSlot& slot = h.app.appointments.slots[slotIndex(2, 1)];
     EXPECT_EQ(slot.bytes[0], kSlotInUse);
-    EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist"));
+    EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist", 32));
     EXPECT_EQ(slot.bytes[33], 13);
     EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
@@ -294,12 +294,12 @@ TEST(AppointmentEditor, AShorterTextOverALongerOneLeavesOnlyTheNewText) {
     h.dir.write("Jan85apt.dat", monthFile({{1, "Dentist appointment"}}));
     enterCalendar(h).keys({key::Ins}).type("Gym\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("Gym"));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("Gym", 32));
     // The cells behind the typing keep the old text until the panel is redrawn.
     EXPECT_EQ(h.text(11, 7, 19), "Gymtist appointment");
     h.keys({key::Right, key::Left});
     resume(h);
-    EXPECT_EQ(h.text(11, 7, 32), padded("Gym"));
+    EXPECT_EQ(h.text(11, 7, 32), padded("Gym", 32));
 }
 
 TEST(AppointmentEditor, BackspaceAndLeftEraseTheLastCharacter) {
@@ -307,7 +307,7 @@ TEST(AppointmentEditor, BackspaceAndLeftEraseTheLastCharacter) {
     enterCalendar(h).keys({key::Ins, key::Backspace}).type("Dx").keys({key::Left}).type("ee");
     h.keys({key::Backspace}).type("ntist\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist"));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
     EXPECT_EQ(h.bells(), 0);  // Backspace on the first position is ignored silently
 }
 
@@ -316,7 +316,7 @@ TEST(AppointmentEditor, AnyKeyIsStoredAtTheFirstPositionOnlyAndOthersBeepLater) 
     enterCalendar(h).keys({key::Ins, key::F1, key::F2, key::Up}).type("\x80\x81x\r");
     EXPECT_EQ(h.run(), -1);
     // F1 is stored as 210; F2, Up and 129 beep; 128 is a character.
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("\xD2\x80x"));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("\xD2\x80x", 32));
     EXPECT_EQ(h.bells(), 3);
     EXPECT_EQ(h.text(11, 7, 3), "\xD2\x80x");
 }
@@ -330,7 +330,7 @@ TEST(AppointmentEditor, AControlKeyAtTheFirstPositionIsShownAsItsGlyph) {
             "a\r");
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("\x07"
-                                            "a"));
+                                            "a", 32));
     EXPECT_EQ(h.text(11, 7, 2),
               "\x07"
               "a");
@@ -367,9 +367,9 @@ TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {
     EXPECT_EQ(h.run(), -1);
     const AppointmentSlot& slot = h.app.appointments.slots[1];
     EXPECT_EQ(slot.bytes[0], kSlotEmpty);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded(""));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("", 32));
     EXPECT_EQ(slot.bytes[33], 13);
-    EXPECT_EQ(h.text(11, 7, 32), padded(""));
+    EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);  // "Gym" is left
 
@@ -414,7 +414,7 @@ TEST(CalendarMode, TheMonthFileAfterAMonthChangeHoldsTheExpectedRecords) {
     // Back in January, the appointments are loaded again.
     h.keys({key::F2});
     resume(h);
-    EXPECT_EQ(slotText(h.app, 2, 2), padded("Dentist"));
+    EXPECT_EQ(slotText(h.app, 2, 2), padded("Dentist", 32));
     EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
 }
 
@@ -429,7 +429,7 @@ TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
     EXPECT_EQ(ps.selMonth, 1);
     EXPECT_EQ(ps.selYear, 1985);
     EXPECT_EQ(ps.appointmentsDirty, 1);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist"));
+    EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
     EXPECT_EQ(h.text(8, 25, 26), "Cannot save Jan85apt.dat: ");
     EXPECT_EQ(h.bells(), 1);
     EXPECT_EQ(heading(h), "Tuesday January 1,1985");

@@ -1,6 +1,5 @@
 #include "calendar/month_file.hpp"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,31 +14,24 @@
 #include <random>
 #include <set>
 
-#include "calendar/month_records.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::calendar;
 namespace {
 
 using testing::Harness;
+using testing::padded;
 using testing::record;
 using testing::records;
+using testing::textOf;
 using Bytes = std::vector<std::uint8_t>;
 using Flags = std::int16_t[32];
 
 // index -> the 32 text bytes the slot must hold.
 using Expected = std::map<int, std::string>;
-
-std::string padded(const std::string& text, char fill = ' ') {
-    std::string t = text;
-    t.resize(32, fill);
-    return t;
-}
-
-std::string textOf(const AppointmentSlot& slot) {
-    return std::string(reinterpret_cast<const char*>(slot.bytes + 1), 32);
-}
 
 // The table holds exactly `expected` (all other slots empty) and the flags mark exactly
 // the days of its slots.
@@ -52,7 +44,7 @@ void expectTableHolds(const AppointmentTable& table, const Flags& flags, const E
         auto it = expected.find(i);
         if (it == expected.end()) {
             ASSERT_EQ(s.bytes[0], kSlotEmpty) << what << " index " << i;
-            ASSERT_EQ(textOf(s), padded("")) << what << " index " << i;
+            ASSERT_EQ(textOf(s), padded("", 32)) << what << " index " << i;
         } else {
             ASSERT_EQ(s.bytes[0], kSlotInUse) << what << " index " << i;
             ASSERT_EQ(textOf(s), it->second) << what << " index " << i;
@@ -88,27 +80,29 @@ TEST(MonthFile, RecordsLoadAndSaveBackByteForByte) {
         {"empty file", {}, {}},
         {"records in any order",
          records({record(30, "second day"), record(1, "first"), record(682, "last slot")}),
-         {{1, padded("first")}, {30, padded("second day")}, {682, padded("last slot")}}},
+         {{1, padded("first", 32)},
+          {30, padded("second day", 32)},
+          {682, padded("last slot", 32)}}},
         {"a later record overwrites an earlier one",
          records({record(5, "old text"), record(6, "keep"), record(5, "new")}),
-         {{5, padded("new")}, {6, padded("keep")}}},
+         {{5, padded("new", 32)}, {6, padded("keep", 32)}}},
         {"a record cut short gets 255 for its missing text",
          records({record(7, "whole"), cut(record(8, "abcdefgh"), 2 + 5)}),
-         {{7, padded("whole")}, {8, padded("abcde", '\xFF')}}},
-        {"a record of its index alone", cut(record(9, "x"), 2), {{9, padded("", '\xFF')}}},
+         {{7, padded("whole", 32)}, {8, padded("abcde", 32, '\xFF')}}},
+        {"a record of its index alone", cut(record(9, "x"), 2), {{9, padded("", 32, '\xFF')}}},
         {"a single leftover byte is ignored",
          records({record(1, "one"), {0x02}}),
-         {{1, padded("one")}}},
+         {{1, padded("one", 32)}}},
         {"indices outside the table are skipped",
          records({record(0, "zero"), record(683, "past"), record(65535, "far"), record(2, "ok")}),
-         {{2, padded("ok")}}},
+         {{2, padded("ok", 32)}}},
         {"text bytes 10, 13, 26, 0 and 255 are kept",
          record(44, controls),
-         {{44, padded(controls)}}},
+         {{44, padded(controls, 32)}}},
         {"index 22 is day 1, index 23 day 2",
          records({record(22, "a"), record(23, "b")}),
-         {{22, padded("a")}, {23, padded("b")}}},
-        {"a slot of spaces is an appointment", record(100, ""), {{100, padded("")}}},
+         {{22, padded("a", 32)}, {23, padded("b", 32)}}},
+        {"a slot of spaces is an appointment", record(100, ""), {{100, padded("", 32)}}},
     };
     for (const Case& c : cases) {
         auto table = std::make_unique<AppointmentTable>();
@@ -197,20 +191,12 @@ struct MonthOnDisk : ::testing::Test {
     AppointmentSlot& slot(int day, int s) { return h.app.appointments.slots[slotIndex(day, s)]; }
     void setSlot(int day, int s, const std::string& text) {
         slot(day, s).bytes[0] = kSlotInUse;
-        std::memcpy(slot(day, s).bytes + 1, padded(text).data(), 32);
+        std::memcpy(slot(day, s).bytes + 1, padded(text, 32).data(), 32);
         h.app.ps.dayHasAppointments[day] = 1;
         h.app.ps.appointmentsDirty = 1;
     }
-    std::set<std::string> files() const {
-        std::set<std::string> names;
-        if (DIR* d = ::opendir(h.dir.path().c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                if (e->d_name[0] != '.') names.insert(e->d_name);
-            }
-            ::closedir(d);
-        }
-        return names;
-    }
+    // Every name in the data directory, a save's temporary files (".korvelda-...") too.
+    std::set<std::string> files() const { return testing::entriesOf(h.dir.path()); }
 };
 
 TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
@@ -268,7 +254,7 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     h.dir.write("JAN85APT.DAT", record(3, "from an old disk"));
     selectMonth(1, 1985);
     loadMonth(h.app);
-    EXPECT_EQ(textOf(slot(1, 3)), padded("from an old disk"));
+    EXPECT_EQ(textOf(slot(1, 3)), padded("from an old disk", 32));
     setSlot(1, 4, "added");
     ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
@@ -314,12 +300,12 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     ASSERT_FALSE(leaveMonth(h.app));
     EXPECT_EQ(h.app.saveError, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
-    EXPECT_EQ(textOf(slot(1, 2)), padded("typed meanwhile"));
+    EXPECT_EQ(textOf(slot(1, 2)), padded("typed meanwhile", 32));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
 
     // Once it can be read, the next visit loads it and saves as usual.
     loadMonth(h.app);
-    EXPECT_EQ(textOf(slot(1, 1)), padded("unread"));
+    EXPECT_EQ(textOf(slot(1, 1)), padded("unread", 32));
     setSlot(1, 3, "later");
     ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(1, "unread"), record(3, "later"),
@@ -345,8 +331,8 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     EXPECT_EQ(t.h.app.saveError, "Cannot save Jan85apt.dat: " + reason);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
-    EXPECT_EQ(textOf(t.slot(1, 1)), padded("on disk"));
-    EXPECT_EQ(textOf(t.slot(2, 3)), padded("only in memory"));
+    EXPECT_EQ(textOf(t.slot(1, 1)), padded("on disk", 32));
+    EXPECT_EQ(textOf(t.slot(2, 3)), padded("only in memory", 32));
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[1], 1);
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(t.h.app.ps.appointmentsDirty, 1);

@@ -144,7 +144,7 @@ TEST(MonthPrompt, AnUnusedAnswerRedrawsTheMonthOnView) {
     EXPECT_EQ(h.app.ps.selSlot, 1);
     // Saved and loaded again.
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), testing::monthFile({{23, "Dentist"}}));
-    EXPECT_EQ(h.text(11, 7, 32), padded("Dentist"));
+    EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "core/dates.hpp"
 #include "calendar/month_file.hpp"
-#include "calendar/screen_text.hpp"
 #include "support/harness.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::calendar;

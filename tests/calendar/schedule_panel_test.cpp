@@ -6,10 +6,10 @@
 
 #include "core/dates.hpp"
 #include "calendar/month_file.hpp"
-#include "calendar/month_records.hpp"
 #include "calendar/month_view.hpp"
-#include "calendar/screen_text.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::calendar;

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "../calendar/month_records.hpp"
 #include "calendar/calendar_mode.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
+#include "support/records.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {
@@ -39,7 +39,7 @@ bool allSpent(const ProgramState& ps) {
 
 TEST(Alarm, SoundsOnceInItsMinuteTenBeepsThenSpent) {
     Harness h({1985, 1, 1, 9, 0, 30, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.alarmTable[0] = 9 * 60 + 1;
     idleInMainLoop(h, 29000);
     EXPECT_EQ(h.bells(), 0);  // 9:00:59
@@ -54,7 +54,7 @@ TEST(Alarm, SoundsOnceInItsMinuteTenBeepsThenSpent) {
 
 TEST(Alarm, WithAlarmCountZeroOnlyEntryZeroIsCompared) {
     Harness h({1985, 1, 1, 9, 0, 50, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.alarmTable[0] = kAlarmSpent;
     h.app.ps.alarmTable[1] = 9 * 60 + 1;
     idleInMainLoop(h, 20000);
@@ -64,7 +64,7 @@ TEST(Alarm, WithAlarmCountZeroOnlyEntryZeroIsCompared) {
 
 TEST(Alarm, EntriesOfTheSameMinuteSoundOneAfterTheOther) {
     Harness h({1985, 1, 1, 9, 0, 50, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     ProgramState& ps = h.app.ps;
     ps.alarmTable[0] = 9 * 60 + 1;
     ps.alarmTable[1] = 9 * 60 + 1;
@@ -81,7 +81,7 @@ TEST(Alarm, EntriesOfTheSameMinuteSoundOneAfterTheOther) {
 
 TEST(Alarm, AlarmAndChimeInTheSameMinuteAlarmFirst) {
     Harness h({1985, 1, 1, 9, 59, 50, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.alarmTable[0] = 10 * 60;
     h.app.ps.chimeInterval = 60;
     idleInMainLoop(h, 20000);
@@ -103,7 +103,7 @@ TEST(Chime, OncePerChimeMinute) {
     };
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, 9, 59, 50, 0});
-        testing::startedLikeTheProgram(h.app);
+        testing::startedLikeTheProgram(h);
         h.app.ps.chimeInterval = c.interval;
         idleInMainLoop(h, 61 * 60 * 1000);
         ASSERT_EQ(h.bells(), 5 * static_cast<int>(c.minutes.size())) << c.interval;
@@ -116,7 +116,7 @@ TEST(Chime, OncePerChimeMinute) {
 
 TEST(Chime, AtMidnightInThePollOfTheRollOver) {
     Harness h({1985, 1, 1, 23, 59, 50, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.chimeInterval = 60;
     idleInMainLoop(h, 20000);
     EXPECT_EQ(h.bells(), 5);
@@ -134,7 +134,7 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
     };
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 23, 59, 50, 0});
-        testing::startedLikeTheProgram(h.app);
+        testing::startedLikeTheProgram(h);
         ProgramState& ps = h.app.ps;
         ps.alarmTable[0] = 23 * 60 + 59 + 1;  // no minute of the day: never due
         ps.alarmTable[5] = 600;
@@ -154,10 +154,7 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
 
 TEST(RollOver, RedrawsTodaysDateLinesAndLeavesTheSelectedDay) {
     Harness h({1985, 1, 31, 23, 59, 50, 0});
-    testing::startedLikeTheProgram(h.app, mode::MainMenu);
-    drawMonthGrid(h.app);
-    drawTodayBox(h.app);
-    markDay(h.app, attr::Reverse);
+    testing::startedLikeTheProgram(h);
     EXPECT_EQ(h.text(3, 41, 21), "      Thursday       ");
     idleInMainLoop(h, 15000);
     EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
@@ -169,7 +166,7 @@ TEST(RollOver, RedrawsTodaysDateLinesAndLeavesTheSelectedDay) {
 
 TEST(RollOver, StartInTheFirstMinuteKeepsTheDateReadAtStartUp) {
     Harness h({1985, 3, 10, 0, 0, 30, 0});
-    testing::startedLikeTheProgram(h.app);  // entry 0 holds its start value 0: midnight
+    testing::startedLikeTheProgram(h);  // entry 0 holds its start value 0: midnight
     idleInMainLoop(h, 120000);
     EXPECT_EQ(h.app.ps.todayDay, 10);
     EXPECT_EQ(h.app.ps.todayMonth, 3);
@@ -179,7 +176,7 @@ TEST(RollOver, StartInTheFirstMinuteKeepsTheDateReadAtStartUp) {
 
 TEST(RollOver, MidnightPassedInsideAnotherKeyWaitGivesTheNewDateAtTheNextIdlePoll) {
     Harness h({1985, 1, 31, 23, 58, 0, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     ProgramState& ps = h.app.ps;
     ps.alarmTable[0] = 10 * 60;
     ps.alarmTable[1] = 8 * 60;
@@ -201,7 +198,7 @@ TEST(RollOver, MidnightPassedInsideAnotherKeyWaitGivesTheNewDateAtTheNextIdlePol
 
 TEST(RollOver, AlarmAtMidnightIsTakenByTheRollOver) {
     Harness h({1985, 1, 1, 23, 59, 50, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.alarmTable[0] = 0;
     idleInMainLoop(h, 120000);
     EXPECT_EQ(h.bells(), 0);
@@ -232,14 +229,7 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     // On from there as the main loop hands out keys: F1 and F3 in calendar mode, then
     // Reset Date kept with Enter.
     h.keys({key::F1, key::F3, key::F10, key::F3, key::F1}).type("\r");
-    h.drive([](App& app) {
-        for (;;) {
-            const KeyCode k = waitForKey(app);
-            if (app.ps.programMode == mode::Calendar) calendarKey(app, k);
-            else if (app.ps.programMode == mode::Time) timeModeKey(app, k);
-            else mainMenuKey(app, k);
-        }
-    });
+    EXPECT_EQ(testing::resume(h), -1);
     EXPECT_EQ(ps.programMode, mode::Time);
     EXPECT_EQ(ps.selYear, 9999);
     EXPECT_EQ(ps.selMonth, 12);
@@ -251,7 +241,7 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
 
 TEST(Alarm, NoIdleWorkWhileAnotherKeyWaitWaits) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     h.app.ps.alarmTable[0] = 9 * 60 + 1;
     showClock(h.app);
     h.idle(120000).keys({key::Esc});

@@ -1,29 +1,18 @@
-// The state start-up leaves behind, without the title screen: the clock's date selected and
-// shown as today, the chime off, a blank screen in normal attributes.
+// What the clock's tests share: the main screen in time mode, time passing in the main
+// loop's key wait, and the minute of a bell.
 #pragma once
-#include "core/dates.hpp"
-#include "core/app.hpp"
+#include <cstdint>
+
 #include "app/main_loop.hpp"
+#include "core/app.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::testing {
 using namespace korvelda::app;
 
-inline void startedLikeTheProgram(App& app, ProgramMode programMode = mode::Time) {
-    ProgramState& ps = app.ps;
-    app.con.readVideoMode();
-    app.con.clearScreen();
-    app.con.hideCursor();
-    readSystemDate(app);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    ps.selSlot = 1;
-    ps.chimeInterval = kChimeOff;
-    ps.scheduleStale = 1;
-    ps.programMode = programMode;
-}
+// The program started as it starts, then F3: the main screen in time mode on the month of
+// the clock's date.
+inline void timeModeScreen(Harness& h) { startedLikeTheProgram(h, {key::F3}); }
 
 // Lets ms pass in the main loop's key wait, then hands it a key it returns.
 inline void idleInMainLoop(Harness& h, std::int64_t ms) {

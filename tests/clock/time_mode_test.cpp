@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "../calendar/month_records.hpp"
 #include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
+#include "support/records.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {
@@ -21,16 +21,7 @@ namespace {
 using testing::Harness;
 using testing::record;
 using testing::records;
-
-// The main screen in time mode on the month of the clock's date.
-void timeModeScreen(Harness& h) {
-    testing::startedLikeTheProgram(h.app);
-    loadMonth(h.app);
-    drawMonthGrid(h.app);
-    drawTodayBox(h.app);
-    markDay(h.app, attr::Reverse);
-    drawTimeLegend(h.app);
-}
+using testing::timeModeScreen;
 
 // Hands one key to the main loop's one step in time mode, with the keys scripted so far for
 // what it asks; false when the script ran out.

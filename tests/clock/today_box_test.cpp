@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/screen_text.hpp"
+#include "support/screen_text.hpp"
 #include "clock_fixture.hpp"
 
 namespace korvelda {
@@ -24,7 +24,8 @@ TEST(Clock, TwelveHourFormOnRowFive) {
     };
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, c.hour, c.minute, c.second, 0});
-        testing::startedLikeTheProgram(h.app);
+        testing::startedLikeTheProgram(h);
+        h.app.con.clearScreen();  // row 5 holds nothing but what showClock writes
         showClock(h.app);
         EXPECT_EQ(h.text(5, 45, 11), c.shown) << c.hour << ":" << c.minute;
         EXPECT_EQ(h.text(5, 40, 5) + h.text(5, 56, 24), std::string(29, ' '));
@@ -33,7 +34,7 @@ TEST(Clock, TwelveHourFormOnRowFive) {
 
 TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
     Harness h({1985, 1, 1, 0, 30, 15, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
     showClock(h.app);
     h.app.con.setCursor(8, 0);
     h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
@@ -51,7 +52,8 @@ TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
 
 TEST(TodayBox, FrameAtColumnsFortyToSixtyTwo) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
+    h.app.con.clearScreen();  // nothing of the main screen start-up drew
     drawTodayBox(h.app);
     const std::string inside(21, ' ');
     auto line = [](int left, int fill, int right) {
@@ -71,7 +73,8 @@ TEST(TodayBox, FrameAtColumnsFortyToSixtyTwo) {
 
 TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
     Harness h({1985, 1, 1, 13, 0, 0, 0});
-    testing::startedLikeTheProgram(h.app);
+    testing::startedLikeTheProgram(h);
+    h.app.con.clearScreen();  // nothing of the main screen start-up drew
     h.app.ps.selDay = 5;
     drawTodayBox(h.app);
     EXPECT_EQ(h.text(3, 40, 23), "\xBA       Tuesday       \xBA");
@@ -100,7 +103,7 @@ TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
     };
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
-        testing::startedLikeTheProgram(h.app);
+        testing::startedLikeTheProgram(h);
         h.app.ps.selDay = 2;  // the heading is the selected date's, not today's
         h.app.con.clearScreen();
         for (int r = 3; r <= 5; ++r) {

@@ -1,6 +1,5 @@
 #include "core/data_files.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,21 +14,9 @@
 namespace korvelda {
 namespace {
 
+using testing::entriesOf;
 using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
-
-// Every name in the directory, "." and ".." aside.
-std::set<std::string> entries(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -114,7 +101,7 @@ TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
     EXPECT_FALSE(writeDataFileAtomic(dir.file("f.dat") + "/x", next, sizeof next, reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(dir.read("f.dat"), (Bytes{9, 10, 13, 26}));
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"f.dat"});
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"f.dat"});
 }
 
 // A file kept private (or read-only) stays so when it is saved again.
@@ -214,8 +201,8 @@ TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {
     EXPECT_TRUE(isLink(synced.file("current.dat")));
     EXPECT_EQ(synced.read("notes.dat"), (Bytes{4, 5, 6}));
     EXPECT_EQ(modeOf(synced.file("notes.dat")), 0640u);
-    EXPECT_EQ(entries(data.path()), std::set<std::string>{"notepad.dat"});
-    EXPECT_EQ(entries(synced.path()), (std::set<std::string>{"current.dat", "notes.dat"}));
+    EXPECT_EQ(entriesOf(data.path()), std::set<std::string>{"notepad.dat"});
+    EXPECT_EQ(entriesOf(synced.path()), (std::set<std::string>{"current.dat", "notes.dat"}));
 }
 
 // A link to nothing keeps pointing where it did: the save creates its target there, and says
@@ -239,8 +226,8 @@ TEST(DataFiles, SavingThroughALinkToNothingCreatesTheTarget) {
     EXPECT_EQ(reason, std::strerror(ELOOP));
     EXPECT_TRUE(isLink(data.file("b.dat")));
     EXPECT_TRUE(isLink(data.file("c.dat")));
-    EXPECT_EQ(entries(data.path()), (std::set<std::string>{"a.dat", "b.dat", "c.dat"}));
-    EXPECT_EQ(entries(synced.path()), std::set<std::string>{"new.dat"});
+    EXPECT_EQ(entriesOf(data.path()), (std::set<std::string>{"a.dat", "b.dat", "c.dat"}));
+    EXPECT_EQ(entriesOf(synced.path()), std::set<std::string>{"new.dat"});
 }
 
 TEST(DataFiles, SavingNeverReplacesWhatIsNoRegularFile) {
@@ -259,7 +246,7 @@ TEST(DataFiles, SavingNeverReplacesWhatIsNoRegularFile) {
     struct stat st;
     ASSERT_EQ(::lstat(dir.file("pipe.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"dir.dat", "link.dat", "pipe.dat"}));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.dat", "link.dat", "pipe.dat"}));
 }
 
 // Names that are taken, by a planted symbolic link or file, are passed over: neither what a
@@ -318,7 +305,7 @@ TEST(DataFiles, StaleTemporaryFilesAreRemovedAndNothingElse) {
         if (name != tempFileName(13)) dir.write(name, {2});
     }
     removeStaleTempFiles(dir.path());
-    EXPECT_EQ(entries(dir.path()), kept);
+    EXPECT_EQ(entriesOf(dir.path()), kept);
     EXPECT_EQ(elsewhere.read("victim"), Bytes{1});
 }
 

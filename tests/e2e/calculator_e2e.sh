@@ -37,9 +37,7 @@ assert_total_of_12_plus_3() {
 }
 
 e2e_start --time '1985-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F5> Calculator"
+e2e_main_menu
 
 e2e_keys F5
 e2e_wait_for "NUMERIC KEY PAD IS ACTIVE"

@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 e2e_start --time '1985-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_keys F1
 e2e_wait_for "<F1> Last Month"
 e2e_keys Right

@@ -32,9 +32,7 @@ grep -qE "says 1[0-9]{4}-" "$E2E_DIR/err" || e2e_fail "far future: $(cat "$E2E_D
 
 # January 1 of year 1: the first month; F1 beeps and changes nothing.
 e2e_start --session first --time '0001-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_assert_screen_has "Monday January 1,1"
 e2e_keys F1
 e2e_wait_for "<F1> Last Month"
@@ -46,9 +44,7 @@ e2e_keys F10 F10
 
 # One second before the calendar's end: the clock passes midnight, the date stays.
 e2e_start --session last --time '9999-12-31 23:59:59'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_wait_match '^.{40}║ +December 31,9999 +║'
 e2e_wait_match '^.{45}12:00:[0-9]{2} AM' 5
 e2e_wait_match '^.{40}║ +Friday +║' 1

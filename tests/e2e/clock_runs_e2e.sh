@@ -5,9 +5,7 @@ e2e_init "$1"
 export LC_ALL=C.UTF-8
 
 e2e_start --time '1985-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_wait_match '^.{45} 9:0[0-9]:[0-5][0-9] AM'
 first="$(e2e_row 5)"
 first="${first:45:11}"

@@ -64,9 +64,7 @@ empty "$E2E_DATA" || e2e_fail "the refused second Korvelda left files: $(ls -A "
 # KORVELDA_DIR alone: the quit saves the notes there.
 e2e_start --session env --dir "$cwd" --env "KORVELDA_DIR=$envstore"
 e2e_session env
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_keys F10
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "the organiser in KORVELDA_DIR ended with $(e2e_wait_exit)"
 [ -f "$envstore/notepad.dat" ] || e2e_fail "notepad.dat is not in KORVELDA_DIR: $(ls -A "$envstore")"

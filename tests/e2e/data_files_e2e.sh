@@ -42,15 +42,8 @@ chmod 600 "$E2E_DIR/synced/notes.dat"
 ln -s ../synced/notes.dat "$dir/notepad.dat"
 e2e_start --session link --dir "$dir"
 e2e_session link
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F2> Note Pad"
-e2e_keys F2
-e2e_wait_for "Page 1 of 4"
-e2e_keys IC
-e2e_type "Synced note"
-e2e_keys Enter
-e2e_wait_for " 1. Synced note"
+e2e_main_menu
+e2e_note "Synced note"
 e2e_keys F10
 e2e_wait_for "<F2> Note Pad"
 e2e_keys F10

@@ -11,15 +11,8 @@ printf '#!/usr/bin/env bash\nulimit -f 0\nexec %q "$@"\n' "$real" > "$E2E_BIN"
 chmod +x "$E2E_BIN"
 
 e2e_start
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F2> Note Pad"
-e2e_keys F2
-e2e_wait_for "Page 1 of 4"
-e2e_keys IC
-e2e_type "Too big to save"
-e2e_keys Enter
-e2e_wait_for " 1. Too big to save"
+e2e_main_menu
+e2e_note "Too big to save"
 e2e_keys F10
 e2e_wait_for "<F2> Note Pad"
 e2e_keys F10

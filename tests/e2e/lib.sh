@@ -5,14 +5,16 @@
 #   e2e_init "$1"                                  # $1: the binary (ctest passes it)
 #   e2e_start --time '1985-01-01 09:00:00' --term screen
 #   e2e_wait_for "Press any KEY to continue."
-#   e2e_keys Enter; e2e_wait_for "<F10> Quit"
+#   e2e_keys Enter; e2e_wait_for "<F10> Quit"      # or e2e_main_menu
 #   e2e_keys F10; status=$(e2e_wait_exit)          # the program's exit status
 #   e2e_pass
 #
 # Everything lives in $E2E_DIR (removed at exit, whatever happens): the data directory
 # $E2E_DATA, the tmux socket, the exit status. Each test has its own tmux server, so tests
 # run in parallel. Waits poll the screen (no fixed sleeps) and fail after a timeout
-# (seconds, default 10). Bells are counted (e2e_bells, e2e_wait_bells). Key names are tmux's: Enter Escape BSpace Tab Space Up Down Left
+# (seconds, default 10). Bells are counted (e2e_bells, e2e_wait_bells). No test waits for the
+# clock: it starts the clock just before the time it needs, or runs it faster (--speed).
+# Key names are tmux's: Enter Escape BSpace Tab Space Up Down Left
 # Right Home End PPage NPage IC DC F1..F12 C-Left S-F1 M-a KP0..KP9 KP. KP+ KP- KP* KP/
 # KPEnter, and any text.
 
@@ -72,18 +74,23 @@ e2e_init() {
 
 e2e_tmux() { tmux -u -S "$E2E_DIR/tmux.sock" "$@"; }
 
-# e2e_start [--term TERM] [--time 'YYYY-MM-DD HH:MM:SS'] [--dir DIR] [--env NAME=VALUE]...
-#           [--session NAME] [-- korvelda arguments]
+# e2e_start [--term TERM] [--time 'YYYY-MM-DD HH:MM:SS'] [--speed N] [--dir DIR]
+#           [--env NAME=VALUE]... [--session NAME] [-- korvelda arguments]
 # Starts korvelda in a new tmux session (the first one also starts the private server).
+# The clock starts at --time and runs N times as fast as the real one with --speed N
+# (libfaketime's xN: the program's timed waits and pauses shrink to match, so it wakes
+# once a second of its clock, and ten seconds of its clock pass in one with --speed 10).
 # Its exit status goes to $E2E_DIR/status.NAME; afterwards the pane keeps running a shell
 # line reader, so that a test can check the terminal is usable again (e2e_terminal_usable).
 e2e_start() {
     local term="xterm-256color" when="1985-01-01 09:00:00" dir="$E2E_DATA" session="main"
+    local rate=""
     local -a envs=()
     while [ $# -gt 0 ]; do
         case "$1" in
             --term) term="$2"; shift 2 ;;
             --time) when="$2"; shift 2 ;;
+            --speed) rate=" x$2"; shift 2 ;;
             --dir) dir="$2"; shift 2 ;;
             --env) envs+=("$2"); shift 2 ;;
             --session) session="$2"; shift 2 ;;
@@ -100,7 +107,7 @@ e2e_start() {
         local e
         for e in "${envs[@]+"${envs[@]}"}"; do printf 'export %q\n' "$e"; done
         printf 'LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1 %q' \
-            "$(e2e_faketime_lib)" "@$when" "$E2E_BIN"
+            "$(e2e_faketime_lib)" "@$when$rate" "$E2E_BIN"
         local a
         for a in "$@"; do printf ' %q' "$a"; done
         printf ' 2> %q\n' "$E2E_DIR/stderr.$session"
@@ -169,6 +176,16 @@ e2e_wait_for() {
     while :; do
         e2e_screen 2>/dev/null | grep -qF -- "$text" && return 0
         [ $SECONDS -ge $end ] && e2e_fail "timed out waiting for: $text"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_gone TEXT [TIMEOUT]: until the screen no longer holds TEXT (a fixed string).
+e2e_wait_gone() {
+    local text="$1" timeout="${2:-$E2E_TIMEOUT}" end
+    end=$((SECONDS + timeout))
+    while e2e_screen 2>/dev/null | grep -qF -- "$text"; do
+        [ $SECONDS -ge $end ] && e2e_fail "timed out waiting for this to go: $text"
         sleep 0.02
     done
 }
@@ -251,6 +268,29 @@ e2e_terminal_usable() {
     done
     [ "$(cat "$E2E_DIR/typed.$s")" = "still here" ] || e2e_fail "typed line came back as: $(cat "$E2E_DIR/typed.$s")"
     e2e_screen | grep -qF "still here" || e2e_fail "typed text was not echoed"
+}
+
+# e2e_main_menu: past the title screen (Space) to the main menu.
+e2e_main_menu() {
+    e2e_wait_for "Press any KEY to continue."
+    e2e_keys Space
+    e2e_wait_for "<F2> Note Pad"
+}
+
+# e2e_note TEXT: from the main menu, the note pad opened and TEXT typed as note 1; returns
+# once the typing has ended (Enter: the note on the screen, the cursor hidden).
+e2e_note() {
+    e2e_keys F2
+    e2e_wait_for "Page 1 of 4"
+    e2e_keys IC
+    e2e_type "$1"
+    e2e_keys Enter
+    e2e_wait_for " 1. $1"
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while [ "$(e2e_pane '#{cursor_flag}')" != 0 ]; do
+        [ $SECONDS -ge $end ] && e2e_fail "the typing did not end"
+        sleep 0.02
+    done
 }
 
 # e2e_assert_row N TEXT: row N is exactly TEXT (trailing blanks ignored).

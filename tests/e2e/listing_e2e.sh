@@ -16,9 +16,7 @@ record "$(slot 1 9)" "Noon" 32 > "$E2E_DATA/Feb85apt.dat"
 { record 1 "Buy stamps" 70; record 3 $'\x9c 5 for Bob' 70; } > "$E2E_DATA/notepad.dat"
 
 e2e_start --time '1985-01-03 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 # The organiser's lock is a flock on the data directory itself.
 grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$E2E_DATA") " \
     /proc/locks || e2e_fail "the organiser holds no lock"

@@ -8,9 +8,7 @@ e2e_init "$1"
 framed() { printf '║%-76s║' "$1"; }
 
 e2e_start --time '1985-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F2> Note Pad"
+e2e_main_menu
 e2e_keys F2
 e2e_wait_for "Page 1 of 4"
 e2e_assert_screen_has "NOTE PAD"

@@ -9,9 +9,7 @@ for sig in TERM HUP; do
     mkdir -p "$dir"
     e2e_start --session "$sig" --dir "$dir" --time '1985-01-01 09:00:00'
     e2e_session "$sig"
-    e2e_wait_for "Press any KEY to continue."
-    e2e_keys Space
-    e2e_wait_for "<F2> Note Pad"
+    e2e_main_menu
     e2e_keys F2
     e2e_wait_for "Page 1 of 4"
     e2e_keys Space IC

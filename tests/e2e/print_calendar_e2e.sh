@@ -10,9 +10,7 @@ e2e_init "$1"
     > "$E2E_DATA/Jan85apt.dat"
 
 e2e_start --time '1985-01-01 09:00:00'
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F10> Quit"
+e2e_main_menu
 e2e_keys F4
 e2e_wait_for "<RETURN> Select/Erase Date to Print"
 e2e_assert_row 11 "January    1 _     January   12 _      January   23 _"

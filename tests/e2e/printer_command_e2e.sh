@@ -22,21 +22,10 @@ state() {
     { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
 }
 
-# Opens the note pad, types a note on line 1 and waits until it is stored.
+# Past the title screen, a note typed on line 1 of the note pad.
 note() {
-    e2e_wait_for "Press any KEY to continue."
-    e2e_keys Space
-    e2e_wait_for "<F2> Note Pad"
-    e2e_keys F2
-    e2e_wait_for "Page 1 of 4"
-    e2e_keys IC
-    e2e_type "$1"
-    e2e_keys Enter
-    local end=$((SECONDS + E2E_TIMEOUT))
-    while [ "$(e2e_pane '#{cursor_flag}')" != 0 ]; do
-        [ $SECONDS -ge $end ] && e2e_fail "the typing did not end"
-        sleep 0.02
-    done
+    e2e_main_menu
+    e2e_note "$1"
 }
 
 # --- |sleep 1000 --------------------------------------------------------------------

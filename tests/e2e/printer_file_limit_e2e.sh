@@ -16,23 +16,12 @@ E2E_BIN="$E2E_DIR/limited.sh"
 
 head -c 16384 /dev/zero | tr '\0' 'p' > "$E2E_DATA/LPT1.prn"
 e2e_start
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Space
-e2e_wait_for "<F2> Note Pad"
-e2e_keys F2
-e2e_wait_for "Page 1 of 4"
-e2e_keys IC
-e2e_type "Limited"
-e2e_keys Enter
-e2e_wait_for " 1. Limited"
+e2e_main_menu
+e2e_note "Limited"
 e2e_keys F5
 e2e_wait_for "Printer not ready: File too large"
 e2e_keys Space
-end=$((SECONDS + E2E_TIMEOUT))
-while e2e_screen | grep -qF "Printer not ready"; do
-    [ $SECONDS -ge $end ] && e2e_fail "the report did not go"
-    sleep 0.02
-done
+e2e_wait_gone "Printer not ready"
 e2e_keys F10
 e2e_wait_for "<F2> Note Pad"
 e2e_keys F10

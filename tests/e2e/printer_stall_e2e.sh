@@ -28,20 +28,11 @@ PY
 
 e2e_keys Space
 e2e_wait_for "<F2> Note Pad"
-e2e_keys F2
-e2e_wait_for "Page 1 of 4"
-e2e_keys IC
-e2e_type "Stalled"
-e2e_keys Enter
-e2e_wait_for " 1. Stalled"
+e2e_note "Stalled"
 e2e_keys F5
 e2e_wait_for "Printer not ready: stopped taking data"
 e2e_keys Space
-end=$((SECONDS + E2E_TIMEOUT))
-while e2e_screen | grep -qF "Printer not ready"; do
-    [ $SECONDS -ge $end ] && e2e_fail "the report did not go"
-    sleep 0.02
-done
+e2e_wait_gone "Printer not ready"
 
 # Printing again: the program holds the pipe open while its write waits.
 e2e_keys F5

@@ -10,9 +10,7 @@ e2e_as_user_init
 
 # An appointment typed on January 2, then back to the main menu, the month not yet saved.
 type_dentist() {
-    e2e_wait_for "Press any KEY to continue."
-    e2e_keys Space
-    e2e_wait_for "<F10> Quit"
+    e2e_main_menu
     e2e_keys F1
     e2e_wait_for "<F1> Last Month"
     e2e_keys Right

@@ -42,14 +42,7 @@ inline std::vector<RawKey> keysOf(const std::uint8_t* data, std::size_t size) {
 }
 
 // The main screen in time mode, as the program shows it, on the clock's date.
-inline void timeModeScreen(testing::Harness& h, ProgramMode programMode = mode::Time) {
-    testing::startedLikeTheProgram(h.app, programMode);
-    loadMonth(h.app);
-    drawMonthGrid(h.app);
-    drawTodayBox(h.app);
-    markDay(h.app, attr::Reverse);
-    drawTimeLegend(h.app);
-}
+using testing::timeModeScreen;
 
 struct PromptEnd {
     bool ended = false;  // the prompt returned (after the keys, an Esc is always there)

@@ -11,7 +11,7 @@ using namespace korvelda::clock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({2026, 7, 15, 9, 0, 0, 0});
-    fuzzing::timeModeScreen(h, mode::Calendar);
+    testing::startedLikeTheProgram(h, {key::F1});  // the main screen in calendar mode
     const ConsoleState before = h.app.cs;
     const MonthChoice onView{h.app.ps.selMonth, h.app.ps.selYear};
 

@@ -6,25 +6,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "notepad/note_fixtures.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::notepad;
 namespace {
 
 using testing::Harness;
-using namespace notefixtures;
+using namespace testing::notes;
+using testing::padded;
 
 void setNote(NoteTable& notes, int index, const std::string& text) {
     NoteLine& line = notes.lines[index];
     line.bytes[0] = kNoteInUse;
-    std::memcpy(line.bytes + 1, padded(text).data(), 70);
+    const std::string bytes = padded(text, 70);
+    std::copy(bytes.begin(), bytes.end(), line.bytes + 1);
     line.bytes[71] = 13;
 }
 
@@ -54,19 +58,20 @@ TEST(NoteFile, LoadsRecordsByTheirIndex) {
     const Case cases[] = {
         {"empty file", {}, {}},
         {"two records", record(3, "three") + record(47, "forty-seven"),
-         {{3, padded("three")}, {47, padded("forty-seven")}}},
+         {{3, padded("three", 70)}, {47, padded("forty-seven", 70)}}},
         {"line ends and end-of-file byte kept", record(5, "a\nb\rc\x1a" "d"),
-         {{5, padded("a\nb\rc\x1a" "d")}}},
+         {{5, padded("a\nb\rc\x1a" "d", 70)}}},
         {"index 0, 61 and 257 skipped",
          record(0, "zero") + record(61, "sixty-one") + record(257, "257") + record(2, "two"),
-         {{2, padded("two")}}},
-        {"later record wins", record(8, "first") + record(8, "second"), {{8, padded("second")}}},
+         {{2, padded("two", 70)}}},
+        {"later record wins", record(8, "first") + record(8, "second"),
+         {{8, padded("second", 70)}}},
         {"short last record: missing bytes are 255",
          record(1, "one") + Bytes{4, 0, 'c', 'u', 't', ' ', 's', 'h', 'o', 'r', 't'},
-         {{1, padded("one")}, {4, shortText}}},
+         {{1, padded("one", 70)}, {4, shortText}}},
         {"index alone at the end", record(1, "one") + Bytes{60, 0},
-         {{1, padded("one")}, {60, std::string(70, '\xFF')}}},
-        {"odd byte at the end ignored", record(1, "one") + Bytes{9}, {{1, padded("one")}}},
+         {{1, padded("one", 70)}, {60, std::string(70, '\xFF')}}},
+        {"odd byte at the end ignored", record(1, "one") + Bytes{9}, {{1, padded("one", 70)}}},
     };
     for (const Case& c : cases) {
         NoteTable notes;
@@ -143,7 +148,7 @@ TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
     Harness h;
     h.dir.write("NOTEPAD.DAT", record(7, "from an old disk"));
     loadNotes(h.app);
-    EXPECT_EQ(textOf(h.app.notes.lines[7]), padded("from an old disk"));
+    EXPECT_EQ(textOf(h.app.notes.lines[7]), padded("from an old disk", 70));
     setNote(h.app.notes, 8, "added");
     ASSERT_TRUE(saveNotes(h.app));
     EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
@@ -195,7 +200,7 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
         ASSERT_EQ(::lstat(h.dir.file("notepad.dat").c_str(), &st), 0) << c.what;
         EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << ": the file was replaced";
         for (int i = 2; i <= 60; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i])) << c.what << i;
-        EXPECT_EQ(textOf(h.app.notes.lines[1]), padded("typed")) << c.what;
+        EXPECT_EQ(textOf(h.app.notes.lines[1]), padded("typed", 70)) << c.what;
     }
 }
 

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "notepad/note_file.hpp"
-#include "notepad/note_fixtures.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_assertions.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::notepad;
 namespace {
 
 using testing::Harness;
-using namespace notefixtures;
+using namespace testing::notes;
+using testing::padded;
 
 // A framed row: 186, the 76 inside columns, 186, and the two columns right of the frame.
 std::string framed(const std::string& inside) {
@@ -26,7 +29,7 @@ std::string framed(const std::string& inside) {
 std::string noteRow(int l, const std::string& text) {
     char number[8];
     std::snprintf(number, sizeof number, "%2d. ", l);
-    return framed(number + padded(text));
+    return framed(number + padded(text, 70));
 }
 std::string border(char left, char fill, char right) {
     return std::string(1, left) + std::string(76, fill) + std::string(1, right) + "  ";
@@ -137,35 +140,36 @@ TEST(NotePad, TypingAndErasingANote) {
         return a;
     };
     const PadCase cases[] = {
-        {"Ins Enter makes a note of 70 spaces", {}, {key::Ins, key::Enter}, padded(""), true,
-         padded("")},
+        {"Ins Enter makes a note of 70 spaces", {}, {key::Ins, key::Enter}, padded("", 70), true,
+         padded("", 70)},
         {"Ins Esc keeps the old text", record(1, "old text"), {key::Ins, key::Esc},
-         padded("old text"), true, padded("old text")},
-        {"Ins Esc on an empty note makes it a note in use", {}, {key::Ins, key::Esc}, padded(""),
-         true, padded("")},
+         padded("old text", 70), true, padded("old text", 70)},
+        {"Ins Esc on an empty note makes it a note in use", {}, {key::Ins, key::Esc},
+         padded("", 70), true, padded("", 70)},
         {"typing replaces from the first character and Enter ends it",
          record(1, "a much longer old text"), cat(cat({key::Ins}, keys("new")), {key::Enter}),
-         padded("new"), true, padded("new")},
+         padded("new", 70), true, padded("new", 70)},
         {"typing stops at the 70th character", {}, cat({key::Ins}, keys(seventy)), seventy, true,
          seventy},
         {"Backspace then Enter leaves spaces", {},
-         cat(cat({key::Ins}, keys("abc")), {key::Backspace, key::Enter}), padded("ab"), true,
-         padded("ab")},
+         cat(cat({key::Ins}, keys("abc")), {key::Backspace, key::Enter}), padded("ab", 70), true,
+         padded("ab", 70)},
         {"Left erases as Backspace does", {},
          cat(cat({key::Ins}, keys("abc")), {key::Left, key::Left, 'X', key::Enter}),
-         padded("aX"), true, padded("aX")},
+         padded("aX", 70), true, padded("aX", 70)},
         {"Backspace at the first character stays there", record(1, "kept"),
-         {key::Ins, key::Backspace, 'K', key::Enter}, padded("K"), true, padded("K")},
+         {key::Ins, key::Backspace, 'K', key::Enter}, padded("K", 70), true, padded("K", 70)},
         {"Esc after Backspace shows what is stored", record(1, "old text"),
          cat(cat({key::Ins}, keys("new")), {key::Backspace, key::Backspace, key::Esc}),
-         padded("new text"), true, padded("new text")},
+         padded("new text", 70), true, padded("new text", 70)},
         {"keys that are no commands are stored while typing", {},
          {key::Ins, key::Up, key::F1, key::Right, key::Tab, 200, key::Enter},
-         padded(std::string{30, char(210), 28, 9, char(200)}), true,
-         padded(std::string{30, char(210), 28, 9, char(200)})},
-        {"Del erases a note in use", record(1, "gone"), {key::Del}, padded(""), false,
-         padded("")},
-        {"Del on an empty note leaves it empty", {}, {key::Del}, padded(""), false, padded("")},
+         padded(std::string{30, char(210), 28, 9, char(200)}, 70), true,
+         padded(std::string{30, char(210), 28, 9, char(200)}, 70)},
+        {"Del erases a note in use", record(1, "gone"), {key::Del}, padded("", 70), false,
+         padded("", 70)},
+        {"Del on an empty note leaves it empty", {}, {key::Del}, padded("", 70), false,
+         padded("", 70)},
     };
     for (const PadCase& c : cases) {
         Harness h;
@@ -222,13 +226,13 @@ TEST(NotePad, ControlCharactersShowAsGlyphsAndKeepThePageIntact) {
     openPad(h, {key::Space, key::Space, key::Ins, 10, 7, 'g', key::Enter});
     EXPECT_EQ(h.run(), -1);
     // Note 1 under no bar, note 2 written by the page, note 3 typed: every byte one cell.
-    std::string shown = padded(text);
+    std::string shown = padded(text, 70);
     shown[text.find('\0')] = ' ';  // a 0 byte shows as a blank
     EXPECT_EQ(h.text(3, 5, 70), shown);
     EXPECT_EQ(h.text(4, 5, 70), shown);
     EXPECT_EQ(h.app.cs.cells[4][5 + text.find('\0')].ch, 0);
-    EXPECT_EQ(h.text(5, 5, 70), padded("\n\ag"));
-    EXPECT_EQ(textOf(h.app.notes.lines[3]), padded("\n\ag"));
+    EXPECT_EQ(h.text(5, 5, 70), padded("\n\ag", 70));
+    EXPECT_EQ(textOf(h.app.notes.lines[3]), padded("\n\ag", 70));
     for (int r = 3; r <= 17; ++r) {
         EXPECT_EQ(h.app.cs.cells[r][0].ch, 186) << r;
         EXPECT_EQ(h.app.cs.cells[r][77].ch, 186) << r;
@@ -247,10 +251,7 @@ TEST(NotePad, F10ReturnsToAFullyRedrawnMainScreen) {
     openPad(h, {key::PgDn, key::Ins}).type("typed\r").keys({key::F10});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
-    for (int r = 0; r < 25; ++r) {
-        EXPECT_EQ(h.row(r), before.row(r)) << r;
-        EXPECT_EQ(h.attrRow(r), before.attrRow(r)) << r;
-    }
+    EXPECT_TRUE(testing::sameScreen(h.app.cs, before.app.cs));
     EXPECT_EQ(h.text(24, 1, 13), "<F2> Note Pad");
     EXPECT_FALSE(h.app.cs.cursorVisible);
 }

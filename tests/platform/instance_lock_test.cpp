@@ -1,6 +1,5 @@
 #include "platform/instance_lock.hpp"
 
-#include <dirent.h>
 #include <sched.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,8 +14,8 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "support/harness.hpp"
 
@@ -24,19 +23,7 @@ namespace korvelda::platform {
 namespace {
 
 using Status = InstanceLock::Status;
-
-// Every name in dir but . and ..
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
+using testing::entriesOf;
 
 TEST(InstanceLock, OneHolderPerDirectoryAndNothingLeftInIt) {
     testing::TempDir dir;
@@ -44,7 +31,7 @@ TEST(InstanceLock, OneHolderPerDirectoryAndNothingLeftInIt) {
     auto first = std::make_unique<InstanceLock>();
     ASSERT_EQ(first->acquire(dir.path()).status, Status::Held);
     EXPECT_TRUE(first->held());
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"notepad.dat"});
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"notepad.dat"});
 
     // Another descriptor of the directory opened and closed (as a save's fsync does) does
     // not let the lock go.
@@ -86,7 +73,7 @@ TEST(InstanceLock, AStaleLockFileOfAnEarlierVersionIsRemoved) {
         ASSERT_EQ(::chmod(dir.file(InstanceLock::kOldFileName).c_str(), mode), 0);
         InstanceLock lock;
         EXPECT_EQ(lock.acquire(dir.path()).status, Status::Held) << mode;
-        EXPECT_TRUE(entries(dir.path()).empty()) << mode;
+        EXPECT_TRUE(entriesOf(dir.path()).empty()) << mode;
     }
 }
 
@@ -171,7 +158,7 @@ TEST(InstanceLock, RacingAcquisitionsFromManyProcessesGiveExactlyOneHolder) {
         std::sort(answers.begin(), answers.end());
         ASSERT_EQ(answers, std::string(kChildren - 1, 'B') + "H") << round;
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
 
 // Children taking and giving up the lock over and over: no two ever hold it at once (a
@@ -208,7 +195,7 @@ TEST(InstanceLock, HoldersComingAndGoingNeverOverlap) {
     EXPECT_EQ(shared->overlaps.load(), 0);
     EXPECT_GT(shared->holds.load(), 0);  // the first try of all finds the directory free
     ::munmap(memory, sizeof(Shared));
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
 
 // A command started by the program (a print job, an alarm command) outlives it at times: it

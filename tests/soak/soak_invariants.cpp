@@ -1,8 +1,7 @@
 #include "soak/soak_invariants.hpp"
 
-#include <dirent.h>
-
 #include <cstring>
+#include <regex>
 #include <vector>
 
 #include "calculator/number_text.hpp"
@@ -59,18 +58,6 @@ bool isMonthFileName(const std::string& name) {
         if (name[i] < '0' || name[i] > '9') return false;
     }
     return true;
-}
-
-std::vector<std::string> directoryNames(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 }  // namespace
@@ -211,7 +198,7 @@ Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
 }
 
 Failure checkDataFiles(const std::string& dir) {
-    for (const std::string& name : directoryNames(dir)) {
+    for (const std::string& name : testing::entriesOf(dir)) {
         const bool month = isMonthFileName(name);
         const bool notes = equalsIgnoringCase(name, "notepad.dat");
         if (equalsIgnoringCase(name, "LPT1.prn")) continue;
@@ -259,6 +246,29 @@ Failure checkSavedTables(const App& app) {
         std::vector<std::uint8_t> onDisk;
         if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
         if (onDisk != want) return name + " is not the month on view";
+    }
+    return {};
+}
+
+Failure checkAlarmMessages(const std::vector<std::string>& messages) {
+    static const std::regex form(
+        "It is now (1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M"
+        "( - (1[0-2]|[1-9]):[03]0( .*[^ ])?)?");
+    for (const std::string& m : messages) {
+        if (!std::regex_match(m, form)) return "alarm message out of form: " + m;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const auto b = static_cast<unsigned char>(m[i]);
+            if (b < 32 || b == 127) return "control character in an alarm message: " + m;
+            if (b < 128) continue;
+            // A lead byte and its continuation bytes.
+            const std::size_t more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
+            bool whole = more > 0 && i + more < m.size();
+            for (std::size_t k = 1; whole && k <= more; ++k) {
+                whole = (static_cast<unsigned char>(m[i + k]) & 0xC0) == 0x80;
+            }
+            if (!whole) return "alarm message not in UTF-8: " + m;
+            i += more;
+        }
     }
     return {};
 }

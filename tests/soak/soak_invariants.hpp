@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app.hpp"
 
@@ -47,5 +48,10 @@ Failure checkDataFiles(const std::string& dir);
 // After a run that ended normally: the notes on disk are the notes in the table, and the
 // month on view, if the table still holds it, is its file on disk.
 Failure checkSavedTables(const App& app);
+
+// The messages of the alarms and chimes that sounded: each the long clock ("It is now",
+// a 12-hour time), for an appointment followed by " - " and its slot, in UTF-8 without a
+// control character and without a blank at the end.
+Failure checkAlarmMessages(const std::vector<std::string>& messages);
 
 }  // namespace korvelda::soak

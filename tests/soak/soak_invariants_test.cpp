@@ -7,10 +7,9 @@
 #include <cstring>
 #include <functional>
 
-#include "../calendar/month_records.hpp"
-#include "../notepad/note_fixtures.hpp"
 #include "app/main_loop.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::soak {
 using namespace korvelda::app;
@@ -159,8 +158,8 @@ TEST(SoakChecks, AfterPollFaults) {
 TEST(SoakChecks, DataFileFaults) {
     using testing::record;
     using testing::records;
-    using notefixtures::operator+;
-    namespace nf = notefixtures;
+    using testing::notes::operator+;
+    namespace nf = testing::notes;
     struct Case {
         const char* fault;  // nullptr: the directory is well
         const char* name;
@@ -201,6 +200,21 @@ TEST(SoakChecks, SavedTablesAfterARun) {
     EXPECT_FALSE(checkSavedTables(h.app)) << "an emptied month is not compared";
     h.dir.write("notepad.dat", {});
     EXPECT_TRUE(checkSavedTables(h.app)) << "the notes lost";
+}
+
+TEST(SoakChecks, AlarmMessageFaults) {
+    EXPECT_FALSE(checkAlarmMessages({"It is now 9:01:00 AM", "It is now 12:30:05 PM - 12:30",
+                                     "It is now 1:00:00 PM - 1:00 Caf\u00e9 \u2022 2"}));
+    const std::string faults[] = {
+        "It is now  9:01:00 AM",              // the padding of the hour kept
+        "It is now 9:01:00 AM   ",            // the blanks of row 8
+        "It is now 9:01:00 AM - 9:00 Dentist  ",
+        "It is now 9:01:00 AM -  9:00 Dentist",
+        "9:01:00 AM",
+        "It is now 9:01:00 AM - 9:00 Call\x07",  // a byte 7 as it is stored
+        "It is now 9:01:00 AM - 9:00 Caf\x82",   // a PC byte not converted
+    };
+    for (const std::string& m : faults) EXPECT_TRUE(checkAlarmMessages({m})) << m;
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 //   korvelda_soak --seed S --keys N [--seeds K] [--trace] [--stats]
 //
 // runs seeds S to S+K-1, N keys each. A failure prints the seed, the key count to replay it
-// with and the last steps, and the exit status is 1. The stream depends only on the seed
-// (and on the program): --seed S --keys M for the M the report names stops right after it.
+// with, the last steps and the screen, and the exit status is 1. The stream depends only on
+// the seed (and on the program): --seed S --keys M for the M the report names stops right
+// after it.
 //
 // A resize cannot reach the program's core, so the soak has none: the terminal backend takes
 // SIGWINCH, redraws from its own copy of the cell screen, and while the terminal is smaller
@@ -32,6 +33,7 @@
 #include "core/app.hpp"
 #include "soak/soak_invariants.hpp"
 #include "support/harness.hpp"
+#include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -237,6 +239,8 @@ void Soak::printReplay(const char* what) const {
 
 void Soak::fail(const std::string& what) {
     printReplay(("FAILED: " + what).c_str());
+    // At a key wait, the screen the check saw.
+    if (app_) std::fprintf(stderr, "soak: %s", testing::screenDump(app_->cs).c_str());
     throw SoakFailure{};
 }
 
@@ -325,7 +329,8 @@ bool Soak::oneRun() {
     // Now and then the printer cannot be written.
     testing::RecordingPrinter printer;
     if (rng_.chance(150)) printer.failWith("Is a directory");
-    App app(terminal, clock, printer, AppConfig{dir_.path()});
+    testing::RecordingNotifier notifier;
+    App app(terminal, clock, printer, AppConfig{dir_.path()}, &notifier);
     app_ = &app;
     terminal_ = &terminal;
     clock_ = &clock;
@@ -348,6 +353,7 @@ bool Soak::oneRun() {
     lastTodayDay_ = 0;
     if (status != 0) fail("exit status " + std::to_string(status));
     check(checkSavedTables(app));
+    check(checkAlarmMessages(notifier.messages));
     check(checkDataFiles(dir_.path()));
     ::unlink(dir_.file("LPT1.prn").c_str());
     return true;

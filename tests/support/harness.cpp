@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "app/main_loop.hpp"
+#include "core/cp437.hpp"
 
 namespace korvelda::testing {
 using namespace korvelda::app;
@@ -148,7 +151,7 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 Harness::Harness(LocalTime start)
-    : clock(start), app(terminal, clock, printer, AppConfig{dir.path()}) {}
+    : clock(start), app(terminal, clock, printer, AppConfig{dir.path()}, &notifier) {}
 
 Harness& Harness::keys(std::initializer_list<KeyCode> codes) {
     for (KeyCode c : codes) terminal.pushKey(rawKeyFor(c));
@@ -189,18 +192,79 @@ std::string Harness::text(int r, int from, int count) const {
     return s;
 }
 
+namespace {
+// An attribute as attrRow shows it.
+char attributeLetter(std::uint8_t attribute) {
+    switch (attribute) {
+        case 7: return '.';
+        case 112: return 'R';
+        case 135: return 'B';
+        case 0: return ' ';
+        default: return '?';
+    }
+}
+}  // namespace
+
 std::string Harness::attrRow(int r) const {
     std::string s;
     for (int c = 0; c < ConsoleState::kColumns; ++c) {
-        switch (app.cs.cells[r][c].attr) {
-            case 7: s.push_back('.'); break;
-            case 112: s.push_back('R'); break;
-            case 135: s.push_back('B'); break;
-            case 0: s.push_back(' '); break;
-            default: s.push_back('?'); break;
-        }
+        s.push_back(attributeLetter(app.cs.cells[r][c].attr));
     }
     return s;
+}
+
+void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys) {
+    h.keys({key::Enter}).keys(menuKeys);
+    if (h.run() != -1) throw std::logic_error("the program ended while it was started");
+}
+
+int resume(Harness& h) {
+    std::optional<int> status;
+    h.drive([&status](App& app) {
+        while (!status) status = handleMainLoopKey(app, waitForKey(app));
+    });
+    return status.value_or(-1);
+}
+
+std::string screenDump(const ConsoleState& screen) {
+    const std::string rule = "    +" + std::string(ConsoleState::kColumns, '-') + "+\n";
+    std::string out = rule;
+    std::string attributes;
+    for (int r = 0; r < ConsoleState::kRows; ++r) {
+        std::uint8_t bytes[ConsoleState::kColumns];
+        std::string letters;
+        for (int c = 0; c < ConsoleState::kColumns; ++c) {
+            bytes[c] = screen.cells[r][c].ch;
+            letters.push_back(attributeLetter(screen.cells[r][c].attr));
+        }
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d ", r);
+        out += number + ("|" + cp437ToUtf8(bytes)) + "|\n";
+        if (letters != std::string(ConsoleState::kColumns, '.')) {
+            attributes += number + ("|" + letters) + "|\n";
+        }
+    }
+    out += rule;
+    if (!attributes.empty()) {
+        out += "attributes of the rows not all normal ('.' 7, 'R' 112, 'B' 135, ' ' 0):\n";
+        out += attributes;
+    }
+    char cursor[64];
+    std::snprintf(cursor, sizeof cursor, "cursor at row %d, column %d, %s\n", screen.cursorRow,
+                  screen.cursorColumn, screen.cursorVisible ? "shown" : "hidden");
+    return out + cursor;
+}
+
+std::set<std::string> entriesOf(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        ::closedir(d);
+    }
+    return names;
 }
 
 }  // namespace korvelda::testing

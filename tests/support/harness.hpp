@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/clock_source.hpp"
 #include "core/keys.hpp"
 #include "core/terminal.hpp"
+#include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
 namespace korvelda::testing {
@@ -73,6 +75,9 @@ private:
 // The raw key that a keyboard sends for a KeyCode (extended keys by their scan code).
 RawKey rawKeyFor(KeyCode code);
 
+// Every name in the directory but "." and "..".
+std::set<std::string> entriesOf(const std::string& dir);
+
 // A fresh temporary directory, removed with everything in it at the end.
 class TempDir {
 public:
@@ -128,7 +133,29 @@ public:
     FakeTerminal terminal{clock};
     TempDir dir;
     RecordingPrinter printer;
+    RecordingNotifier notifier;  // every alarm and chime message
     App app;
 };
+
+// The program as it starts, for a test that goes on from its main screen: the real start-up
+// (the clock's date selected and shown as today, the month and the notes loaded, the chime
+// off, the title screen answered with Enter, the main screen drawn), then `menuKeys` through
+// the main loop, which it leaves waiting for the next key. The clock does not move. Throws
+// std::logic_error if the program ends instead.
+void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys = {});
+
+// Goes on with the main loop where run() (or an earlier resume) stopped, on the keys
+// scripted since: each key from the main loop's waitForKey through its handleMainLoopKey,
+// as runProgram hands them out. Returns the exit status once the program ends, or -1 when
+// the script ends while it waits. (A scripted signal ends the program past the main loop,
+// in runProgram: script it for run().)
+int resume(Harness& h);
+
+// The whole screen as UTF-8 text, for a failure message: the 25 rows between bars, each
+// cell as its glyph (a 0 byte as a space), then the attributes of the rows that are not
+// all normal ('.' 7, 'R' 112, 'B' 135) and the cursor.
+//   EXPECT_EQ(h.row(9), placed({{29, "Tuesday January 1,1985 "}})) << screenDump(h);
+std::string screenDump(const ConsoleState& screen);
+inline std::string screenDump(const Harness& h) { return screenDump(h.app.cs); }
 
 }  // namespace korvelda::testing

@@ -4,12 +4,12 @@
 #   - calcurse imports it with nothing skipped, and its own export imports here.
 # A part whose program is missing is skipped with a message; the rest still runs.
 #
-#   bash ical_clients.sh PATH/TO/korvelda_ical_tool
+#   bash ical_clients_e2e.sh PATH/TO/korvelda
 set -u
 export LC_ALL=C.UTF-8 TZ=UTC
 
-TOOL="$1"
-NAME="ical_clients"
+KORVELDA="$1"
+NAME="ical_clients_e2e"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -37,7 +37,8 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-"$TOOL" export "$BOOK" 1767270896 > "$WORK/book.ics" || fail "the export failed"
+faketime '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
+    fail "the export failed"
 
 # What each appointment must become: start, end and summary.
 cat > "$WORK/expected.txt" <<'EOF'
@@ -124,7 +125,7 @@ if command -v calcurse > /dev/null; then
 EOF
     calcurse -D "$WORK/theirs" -xical > "$WORK/theirs.ics" 2> "$WORK/theirs.err" ||
         fail "calcurse -xical failed: $(cat "$WORK/theirs.err")"
-    "$TOOL" import "$WORK/into" "$WORK/theirs.ics" 2> "$WORK/report.txt" ||
+    "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" 2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
 Added 6 appointments.
@@ -134,7 +135,7 @@ EOF
     sort "$WORK/report.txt" | diff <(sort "$WORK/report.expected") - > "$WORK/report.diff" ||
         fail "the report differs: $(cat "$WORK/report.diff")"
     # What the book holds now, read back through the export.
-    "$TOOL" export "$WORK/into" 0 | tr -d '\r' | grep -E '^(DTSTART|SUMMARY):' > "$WORK/into.got"
+    "$KORVELDA" --dir "$WORK/into" --export-ics | tr -d '\r' | grep -E '^(DTSTART|SUMMARY):' > "$WORK/into.got"
     cat > "$WORK/into.expected" <<'EOF'
 DTSTART:20260105T090000
 SUMMARY:Dentist\, then\; lunch

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/appointment_table.hpp"
-#include "calendar/month_records.hpp"
-#include "calendar/screen_text.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 namespace {

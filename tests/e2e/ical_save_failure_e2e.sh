@@ -3,11 +3,11 @@
 # change is left as it was, the report names the file and why, and the exit status is 1.
 # Run as an ordinary user (root writes anywhere).
 #
-#   bash ical_save_failure.sh PATH/TO/korvelda_ical_tool
+#   bash ical_save_failure_e2e.sh PATH/TO/korvelda
 set -u
 export LC_ALL=C.UTF-8 TZ=UTC
 
-NAME="ical_save_failure"
+NAME="ical_save_failure_e2e"
 WORK="$(mktemp -d)"
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 chmod 755 "$WORK"
@@ -22,8 +22,8 @@ if [ "$(id -u)" = 0 ]; then
     command -v setpriv > /dev/null || { echo "SKIP: running as root without setpriv"; exit 0; }
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-cp "$1" "$WORK/tool"
-chmod 755 "$WORK/tool"
+cp "$1" "$WORK/korvelda"
+chmod 755 "$WORK/korvelda"
 
 printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:a DTSTART:20260105T090000 \
     SUMMARY:Dentist END:VEVENT END:VCALENDAR > "$WORK/one.ics"
@@ -33,7 +33,7 @@ printf 'old bytes' > "$WORK/data/Jan2026apt.dat"
 chmod 644 "$WORK/data/Jan2026apt.dat"
 chmod 555 "$WORK/data"
 
-"${as_user[@]}" "$WORK/tool" import "$WORK/data" "$WORK/one.ics" 2> "$WORK/report.txt"
+"${as_user[@]}" "$WORK/korvelda" --dir "$WORK/data" --import-ics "$WORK/one.ics" 2> "$WORK/report.txt"
 status=$?
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 printf 'Added 0 appointments.\nCannot save %s: Permission denied\n' \

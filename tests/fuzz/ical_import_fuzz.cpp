@@ -1,0 +1,49 @@
+// An iCalendar text of any bytes merged into an empty data directory: the import either
+// refuses it and writes nothing, or saves month files that the organiser reads back as the
+// appointments the report counts, each one record of a slot in use.
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ical_import.hpp"
+#include "calendar/month_file.hpp"
+#include "core/data_files.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+using namespace korvelda;
+using namespace korvelda::calendar;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static testing::TempDir dir;
+    for (const std::string& name : testing::entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
+
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const app::ImportReport report = app::importIcs(dir.path(), text);
+    const std::set<std::string> written = testing::entriesOf(dir.path());
+    FUZZ_CHECK(report.status != app::ImportStatus::SaveFailed, "an empty directory takes saves");
+    if (report.status == app::ImportStatus::Refused) {
+        FUZZ_CHECK(written.empty(), "a refused calendar writes nothing");
+        FUZZ_CHECK(report.added == 0, "a refused calendar adds nothing");
+        return 0;
+    }
+
+    int records = 0;
+    static AppointmentTable table;
+    std::int16_t dayFlags[32];
+    for (const std::string& name : written) {
+        std::vector<std::uint8_t> bytes;
+        FUZZ_CHECK(readDataFile(dir.file(name), bytes).status == ReadStatus::Read,
+                   "a saved month file reads");
+        FUZZ_CHECK(bytes.size() % kMonthRecordSize == 0, "whole records");
+        decodeMonthFile(bytes.data(), bytes.size(), table, dayFlags);
+        std::vector<std::uint8_t> again;
+        encodeMonthFile(table, again);
+        FUZZ_CHECK(again == bytes, "a saved month file is in the organiser's own layout");
+        records += static_cast<int>(bytes.size() / kMonthRecordSize);
+    }
+    FUZZ_CHECK(records == report.added, "every appointment added is one record on disk");
+    return 0;
+}
