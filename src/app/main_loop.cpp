@@ -74,7 +74,7 @@ void mainMenuKey(App& app, KeyCode key) {
             ps.programMode = mode::Quit;
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }
@@ -112,25 +112,22 @@ void startUp(App& app) {
     showMainMenuLegend(app);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
-    if (unwritable) {
-        showRowEightMessage(app, "Cannot save here: " + *unwritable);
-        app.saveErrorShown = true;
-    }
+    if (unwritable) showRowEightMessage(app, "Cannot save here: " + *unwritable);
 }
 
 namespace {
 
-// Saves the month and the notes. Both are tried; the first failure's message stays in
-// app.saveError. A month that was saved is loaded again, so that a quit refused for the
-// notes' sake leaves the main screen as it was.
+// Leaves the month (saved if changed) and saves the notes. Both are tried; the first
+// failure's message stays in app.saveError. A month that was left is loaded again, so that a
+// quit refused for the notes' sake leaves the main screen as it was.
 bool saveEverything(App& app) {
     app.saveError.clear();
-    const bool monthSaved = calendar::saveMonth(app);
+    const bool monthLeft = calendar::leaveMonth(app);
     std::string monthError = app.saveError;
     const bool notesSaved = notepad::saveNotes(app);
-    if (!monthSaved) app.saveError = monthError;
-    if (monthSaved && !notesSaved) calendar::loadMonth(app);
-    return monthSaved && notesSaved;
+    if (!monthLeft) app.saveError = monthError;
+    if (monthLeft && !notesSaved) calendar::loadMonth(app);
+    return monthLeft && notesSaved;
 }
 
 // The end of a run stopped by an exception (memory ran out, say): what can be saved is, and
@@ -164,19 +161,13 @@ int endRun(App& app) {
 
 std::optional<int> handleMainLoopKey(App& app, KeyCode k) {
     ProgramState& ps = app.ps;
-    if (app.saveErrorShown && ps.programMode == mode::MainMenu) {
-        app.saveErrorShown = false;
-        clearRowEight(app);
-    }
-    if (app.quitBlockedBySaveError) {
-        app.quitBlockedBySaveError = false;
-        clearRowEight(app);
-        // F10 answers the message: the saves are tried once more (the cause may be gone by
-        // now); if they fail again the program ends without them.
-        if (k == key::F10 && ps.programMode == mode::MainMenu) {
-            if (!saveEverything(app)) return 1;
-            return endRun(app);
-        }
+    // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
+    // saves are tried once more (the cause may be gone by now); if they fail again the
+    // program ends without them.
+    if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
+        ps.programMode == mode::MainMenu) {
+        if (!saveEverything(app)) return 1;
+        return endRun(app);
     }
     switch (ps.programMode) {
         case mode::MainMenu:
@@ -195,8 +186,7 @@ std::optional<int> handleMainLoopKey(App& app, KeyCode k) {
     if (ps.programMode == mode::Quit) {
         if (saveEverything(app)) return endRun(app);
         ps.programMode = mode::MainMenu;
-        showRowEightMessage(app, app.saveError);
-        app.quitBlockedBySaveError = true;
+        showRowEightMessage(app, app.saveError, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;
 }

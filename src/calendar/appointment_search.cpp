@@ -4,14 +4,12 @@
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
-#include "core/prompts.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
-constexpr int kTextColumn = 37;  // the first typed character on row 8
-constexpr int kMaxText = 32;
+constexpr int kMaxText = kSearchField.room;
 
 std::uint8_t capital(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
@@ -23,29 +21,12 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     con.setCursor(8, 25);
     con.clearToEndOfLine();
     con.consolePrint("Search for: ");
-    con.setCursor(8, kTextColumn);
-    con.showCursor();
-    int n = 0;
-    for (;;) {
-        const KeyCode k = con.readKey();
-        const int erased = promptBackspace(app, k, n, kTextColumn);
-        if (erased == 1) {
-            --n;
-        } else if (erased == 2) {
-        } else if (k == key::Enter) {
-            text[n] = 0;
-            length = n;
-            con.hideCursor();
-            return true;
-        } else if (k == key::Esc) {
-            return false;
-        } else if (n == kMaxText) {
-            con.consolePutChar(7);  // no room for a 33rd character
-        } else {
-            text[n++] = capital(k);
-            app.con.putGlyph(k);
-        }
-    }
+    const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
+    if (typed.end == LineEnd::Esc) return false;
+    text[typed.length] = 0;
+    length = typed.length;
+    con.hideCursor();
+    return true;
 }
 
 bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text, int length) {
@@ -58,14 +39,8 @@ bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text,
 // Writes the characters j .. j + length - 1 of slot s of the day on view with attribute.
 void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
               std::uint8_t attribute) {
-    Console& con = app.con;
     const SlotPlace place = slotPlace(s);
-    app.cs.DisplayAttribute = attribute;
-    for (int k = 0; k < length; ++k) {
-        con.setCursor(place.row, place.column + j - 1 + k);
-        con.putAttrChar(slot.bytes[j + k]);
-    }
-    app.cs.DisplayAttribute = attr::Normal;
+    app.con.putAttrText(place.row, place.column + j - 1, slot.bytes + j, length, attribute);
 }
 
 // "Continue search ? (Y/N) " until Y or N; true for Y.
@@ -103,9 +78,7 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
                 markDay(app, attr::Normal);
                 ps.selDay = static_cast<std::int16_t>(day);
                 markDay(app, attr::Reverse);
-                ps.printSelectionCount = 1;
-                showSelectedDateHeading(app);
-                ps.printSelectionCount = 0;
+                showSelectedDateHeading(app, SlotBar::Hidden);
                 dayOnView = day;
             }
             paintHit(app, slot, s, j, length, attr::Blink);
@@ -132,10 +105,8 @@ void searchAppointments(App& app) {
     ps.selDay = keptDay;
     markDay(app, attr::Reverse);
     con.hideCursor();
-    ps.printSelectionCount = 1;
-    showSelectedDateHeading(app);
-    ps.printSelectionCount = 0;
-    refreshSchedulePanel(app);
+    showSelectedDateHeading(app, SlotBar::Hidden);
+    refreshSchedulePanel(app, SlotBar::Shown);
     highlightCurrentSlot(app);
 }
 

@@ -1,11 +1,25 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
+#include "core/line_editor.hpp"
 
 namespace korvelda {
 struct App;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
+
+// The search text after "Search for: ": 32 characters of any keys, stored as capitals and
+// shown as typed; a 33rd beeps. Enter searches (an empty text too), Esc cancels.
+constexpr LineField kSearchField{.row = 8,
+                                 .column = 37,
+                                 .room = 32,
+                                 .keys = LineKeys::Any,
+                                 .store = LineStore::Capital,
+                                 .erase = LineErase::RowEight,
+                                 .other = LineOther::Beep,  // every key is a character
+                                 .full = LineFull::RefusesWithBeep,
+                                 .enterMinimum = 0,
+                                 .escCancels = true};
 
 // Asks "Search for: " on row 8, then shows every place of the month's appointments that
 // holds the text (a to z matched without regard to case), blinking, asking whether to go

@@ -48,12 +48,11 @@ void showNewMonth(App& app) {
 void changeMonth(App& app, int month, int year, int day) {
     ProgramState& ps = app.ps;
     if (!yearInCalendar(year)) {
-        app.con.consolePutChar(7);
+        app.con.beep();
         return;
     }
-    if (!saveMonth(app)) {
+    if (!leaveMonth(app)) {
         showRowEightMessage(app, app.saveError);
-        app.saveErrorShown = true;
         return;
     }
     ps.selMonth = static_cast<std::int16_t>(month);
@@ -74,10 +73,6 @@ void showCalendarLegend(App& app) {
 
 void calendarKey(App& app, KeyCode key) {
     ProgramState& ps = app.ps;
-    if (app.saveErrorShown) {
-        app.saveErrorShown = false;
-        clearRowEight(app);
-    }
     switch (key) {
         case key::Right:
             moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
@@ -128,15 +123,11 @@ void calendarKey(App& app, KeyCode key) {
         case key::F3:
             changeMonth(app, ps.todayMonth, ps.todayYear, ps.todayDay);
             break;
-        case key::F4: {
-            const MonthChoice choice = askScheduleMonth(app);
-            if (ps.printSelectionCount == 4) {
-                ps.printSelectionCount = 0;
-                break;
+        case key::F4:
+            if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {
+                changeMonth(app, choice->month, choice->year, ps.selDay);
             }
-            changeMonth(app, choice.month, choice.year, ps.selDay);
             break;
-        }
         case key::F5:
             searchAppointments(app);
             break;
@@ -145,55 +136,27 @@ void calendarKey(App& app, KeyCode key) {
             showMainMenuLegend(app);
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }
 
 void typeAppointment(App& app) {
-    Console& con = app.con;
     AppointmentSlot& slot = currentSlot(app);
     const SlotPlace place = slotPlace(app.ps.selSlot);
-    con.setCursor(place.row, place.column);
-    con.showCursor();
     slot.bytes[0] = kSlotInUse;
     // The month is changed from here on: an ending signal in a key wait below saves what
     // has been typed.
     app.ps.appointmentsDirty = 1;
 
-    int i = 1;  // the text position being typed
-    while (i <= kTextLength) {
-        const KeyCode k = con.readKey();
-        if (k == key::Backspace || k == key::Left) {
-            if (i > 1) {
-                --i;
-                con.hideCursor();
-                con.setCursor(place.row, place.column + i - 1);
-                con.consolePutChar(' ');
-                con.setCursor(place.row, place.column + i - 1);
-                con.showCursor();
-            }
-            continue;
-        }
-        if (k == key::Enter) {
-            for (int p = i; p <= kTextLength; ++p) slot.bytes[p] = ' ';
-            break;
-        }
-        // Characters 32 to 128 are typed; at the first position any key is.
-        if ((k >= 32 && k <= 128) || i == 1) {
-            slot.bytes[i] = k;
-            app.con.putGlyph(k);
-            ++i;
-            continue;
-        }
-        con.hideCursor();
-        con.consolePutChar(7);
-        con.setCursor(place.row, place.column + i - 1);
-        con.showCursor();
+    const LineResult typed = editLine(app, appointmentField(place.row, place.column),
+                                      std::span(slot.bytes + 1, kTextLength));
+    if (typed.end == LineEnd::Enter) {
+        for (int p = typed.length + 1; p <= kTextLength; ++p) slot.bytes[p] = ' ';
     }
     slot.bytes[33] = 13;
     app.ps.dayHasAppointments[app.ps.selDay] = 1;
-    con.hideCursor();
+    app.con.hideCursor();
 }
 
 void eraseCurrentSlot(App& app) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/keys.hpp"
+#include "core/line_editor.hpp"
 
 namespace korvelda {
 struct App;
@@ -12,8 +13,25 @@ namespace korvelda::calendar {
 
 void showCalendarLegend(App& app);
 void calendarKey(App& app, KeyCode key);
-// The appointment editor on the current slot (selSlot of selDay): up to 32 characters typed
-// over the slot's text, ended by Enter or by the 32nd character.
+// The appointment's text typed at (row, column): 32 characters, ended by Enter or by the
+// 32nd. At the first place every key is a character, after it only 32 to 128 are, and any
+// other key beeps (Esc too); Backspace blanks the last cell, at the first place nothing.
+constexpr LineField appointmentField(int row, int column) {
+    return {.row = row,
+            .column = column,
+            .room = 32,
+            .keys = LineKeys::PcText,
+            .store = LineStore::Key,
+            .erase = LineErase::InPlace,
+            .other = LineOther::BeepInPlace,
+            .full = LineFull::Ends,
+            .enterMinimum = 0,
+            .escCancels = false};
+}
+
+// The appointment editor on the current slot (selSlot of selDay): its text typed over the
+// slot's; Enter blanks the rest of the stored text (the cells keep what they show until the
+// panel is redrawn).
 void typeAppointment(App& app);
 // Empties the current slot; the bar stays on it as 32 spaces.
 void eraseCurrentSlot(App& app);

@@ -90,7 +90,7 @@ void loadMonth(App& app) {
     decodeMonthFile(bytes.data(), bytes.size(), table, app.ps.dayHasAppointments);
 }
 
-bool saveMonth(App& app) {
+bool leaveMonth(App& app) {
     ProgramState& ps = app.ps;
     if (ps.appointmentsDirty == 0) {
         clearAppointments(app.appointments);

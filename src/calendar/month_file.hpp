@@ -3,7 +3,7 @@
 // A month file is a plain run of 34-byte records, no header: the slot index (1..682, low
 // byte first) and the slot's 32 text bytes, untranslated. Every record stands for a slot in
 // use. The model functions below take only the table and the day flags; loadMonth and
-// saveMonth add the file names and the disk.
+// leaveMonth add the file names and the disk.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +48,12 @@ void encodeMonthFile(const AppointmentTable& table, std::vector<std::uint8_t>& b
 // app.appointments.diskName, and in readError why a standing file could not be read.
 // appointmentsDirty is left as it is.
 void loadMonth(App& app);
-// Ends the month on view: writes it when it was changed (then clears appointmentsDirty and
-// the day flags), otherwise empties the table and writes nothing. False when the write
-// failed, or was refused because the month's file could not be read when it was loaded:
-// then the file, the table, the flags and appointmentsDirty are as before, and
-// app.saveError says "Cannot save NAME: REASON".
-bool saveMonth(App& app);
+// Leaves the month on view, before another is loaded or the program ends: a changed month is
+// written (then appointmentsDirty and the day flags are cleared, the table kept); an
+// unchanged one is not written and its table emptied (the day flags kept). False when the
+// write failed, or was refused because the month's file could not be read when it was
+// loaded: then the month has not been left (the file, the table, the flags and
+// appointmentsDirty are as before), and app.saveError says "Cannot save NAME: REASON".
+bool leaveMonth(App& app);
 
 }  // namespace korvelda::calendar

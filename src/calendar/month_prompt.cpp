@@ -1,14 +1,10 @@
 #include "calendar/month_prompt.hpp"
 
 #include "core/app.hpp"
-#include "core/prompts.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
-constexpr int kAnswerColumn = 61;
-constexpr int kAnswerRoom = 6;  // the sixth character ends the typing
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
@@ -32,45 +28,18 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
     return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)};
 }
 
-MonthChoice askScheduleMonth(App& app) {
+std::optional<MonthChoice> askScheduleMonth(App& app) {
     Console& con = app.con;
     const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
     con.setCursor(8, 25);
     con.clearToEndOfLine();
     con.consolePrint("Schedule for which month ? (MM-YY) ");
-    con.setCursor(8, kAnswerColumn);
-    con.showCursor();
 
-    char answer[kAnswerRoom];
-    int n = 0;
-    bool cancelled = false;
-    while (n < kAnswerRoom) {
-        const KeyCode k = con.readKey();
-        if (k == key::Esc) {
-            cancelled = true;
-            break;
-        }
-        if (k == key::Enter) {
-            if (n >= 4) break;
-            continue;
-        }
-        if (k == '-' || (k >= '0' && k <= '9')) {
-            answer[n++] = static_cast<char>(k);
-            con.consolePutChar(k);
-            continue;
-        }
-        // Backspace and Left erase the last character; so does any other key once something
-        // is typed.
-        if (k == key::Backspace || k == key::Left || n > 0) {
-            if (promptBackspace(app, key::Backspace, n, kAnswerColumn) == 1) --n;
-        }
-    }
-
-    MonthChoice result = onView;
-    if (cancelled) {
-        app.ps.printSelectionCount = 4;
-    } else {
-        result = readMonthAnswer(answer, n, onView);
+    std::uint8_t answer[kMonthAnswerField.room];
+    const LineResult typed = editLine(app, kMonthAnswerField, answer);
+    std::optional<MonthChoice> result;
+    if (typed.end != LineEnd::Esc) {
+        result = readMonthAnswer(reinterpret_cast<const char*>(answer), typed.length, onView);
     }
     con.hideCursor();
     con.setCursor(8, 25);

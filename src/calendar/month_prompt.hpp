@@ -1,6 +1,9 @@
 // The month prompt of calendar mode: "Schedule for which month ? (MM-YY)" on row 8.
 #pragma once
 #include <cstdint>
+#include <optional>
+
+#include "core/line_editor.hpp"
 
 namespace korvelda {
 struct App;
@@ -13,11 +16,25 @@ struct MonthChoice {
     std::int16_t year = 0;
 };
 
+// The answer at column 61: digits and '-', the sixth ends it, Enter below four characters is
+// ignored, Esc cancels. Any other key takes the last character back, as Backspace does, and
+// is ignored at an empty answer.
+constexpr LineField kMonthAnswerField{.row = 8,
+                                      .column = 61,
+                                      .room = 6,
+                                      .keys = LineKeys::MonthAnswer,
+                                      .store = LineStore::Key,
+                                      .erase = LineErase::RowEight,
+                                      .other = LineOther::TakesBackUnlessEmpty,
+                                      .full = LineFull::Ends,
+                                      .enterMinimum = 4,
+                                      .escCancels = true};
+
 // Reads an answer of the form M-YY or MM-YY (the last '-' decides) and returns its month and
 // year 19YY. An answer that fits neither form, names no month 1..12 or has a non-digit in a
-// number place gives the month on view. Esc sets printSelectionCount to 4 (cancelled) and
-// returns the month on view. Row 8 is clear again when it returns.
-MonthChoice askScheduleMonth(App& app);
+// number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
+// when it returns.
+std::optional<MonthChoice> askScheduleMonth(App& app);
 
 // The month an answer of `length` characters names, or onView when it names none.
 MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);

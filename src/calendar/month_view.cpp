@@ -70,16 +70,13 @@ void markDay(App& app, int attribute) {
     const int i = ps.firstWeekday + ps.selDay - 1;
     const int row = 2 + i / 7;
     const int cell = i % 7 + 1;
-    const std::uint8_t kept = app.cs.DisplayAttribute;
-    app.cs.DisplayAttribute = static_cast<std::uint8_t>(attribute);
-    con.setCursor(row, 3 * cell - 2);
-    con.putAttrChar(ps.selDay < 10 ? ' ' : static_cast<std::uint8_t>('0' + ps.selDay / 10));
-    con.setCursor(row, 3 * cell - 1);
-    con.putAttrChar(static_cast<std::uint8_t>('0' + ps.selDay % 10));
-    app.cs.DisplayAttribute = kept;
+    const std::uint8_t number[2] = {
+        ps.selDay < 10 ? std::uint8_t{' '} : static_cast<std::uint8_t>('0' + ps.selDay / 10),
+        static_cast<std::uint8_t>('0' + ps.selDay % 10)};
+    con.putAttrText(row, 3 * cell - 2, number, 2, static_cast<std::uint8_t>(attribute));
 }
 
-void showSelectedDateHeading(App& app) {
+void showSelectedDateHeading(App& app, SlotBar bar) {
     Console& con = app.con;
     ProgramState& ps = app.ps;
     ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
@@ -93,7 +90,7 @@ void showSelectedDateHeading(App& app) {
     con.clearToEndOfLine();
     con.setCursor(9, (80 - n) / 2);
     con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
-    refreshSchedulePanel(app);
+    refreshSchedulePanel(app, bar);
 }
 
 void drawSlotLabels(App& app) {

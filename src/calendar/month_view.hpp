@@ -1,5 +1,6 @@
 // The month grid, the mark of the selected day, the date headings and the slot labels.
 #pragma once
+#include "calendar/schedule_panel.hpp"
 
 namespace korvelda {
 struct App;
@@ -9,7 +10,8 @@ namespace korvelda::calendar {
 
 void drawMonthGrid(App& app);
 void markDay(App& app, int attribute);
-void showSelectedDateHeading(App& app);
+// Row 9's heading of the selected day, then the schedule panel refreshed with the bar given.
+void showSelectedDateHeading(App& app, SlotBar bar = SlotBar::Shown);
 void drawSlotLabels(App& app);
 
 }  // namespace korvelda::calendar

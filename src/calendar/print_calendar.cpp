@@ -112,7 +112,7 @@ void choosePrintDays(App& app) {
             con.hideCursor();
             return;
         } else if (k != key::Space) {
-            con.consolePutChar(7);
+            con.beep();
             continue;
         }
         day = day < length ? day + 1 : 1;
@@ -123,17 +123,12 @@ void runPrintCalendar(App& app) {
     ProgramState& ps = app.ps;
     ps.printSelectionCount = 0;
     choosePrintDays(app);
-    // The count is kept aside while the schedule comes back: a count of 1 would
-    // ask the panel for its redraw without the bar.
-    const std::int16_t chosen = ps.printSelectionCount;
-    ps.printSelectionCount = 0;
     ps.scheduleStale = 1;
     app.con.scrollWindowUp(0, 10, 0, 23, 79);
     drawSlotLabels(app);
-    showSelectedDateHeading(app);
+    showSelectedDateHeading(app, SlotBar::Shown);
     markDay(app, attr::Reverse);
     showMainMenuLegend(app);
-    ps.printSelectionCount = chosen;
     if (ps.printSelectionCount != 0) printChosenDays(app);
 }
 

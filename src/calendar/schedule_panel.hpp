@@ -19,11 +19,14 @@ constexpr SlotPlace slotPlace(int slot) {
     return slot <= 11 ? SlotPlace{10 + slot, 7} : SlotPlace{slot - 1, 46};
 }
 
-// Redraws the panel when the schedule is stale, the Print Calendar or the search asks for
-// it (printSelectionCount 1), or the day before or the day now selected has appointments;
-// otherwise leaves panel, bar and selSlot as they are. A redraw puts the bar on slot 1,
-// except while printSelectionCount is 1.
-void refreshSchedulePanel(App& app);
+// Whether a redraw of the panel carries the bar. Hidden: the panel is redrawn whatever it
+// holds and the bar left off, as the search shows a day for its hits.
+enum class SlotBar { Shown, Hidden };
+
+// Redraws the panel when the schedule is stale, the bar is Hidden, or the day before or the
+// day now selected has appointments; otherwise leaves panel, bar and selSlot as they are. A
+// redraw sets selSlot to 1 and, with the bar Shown, puts the bar there.
+void refreshSchedulePanel(App& app, SlotBar bar = SlotBar::Shown);
 // Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
 void highlightCurrentSlot(App& app);
 

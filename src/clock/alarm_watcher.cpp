@@ -46,7 +46,7 @@ void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointm
     if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment));
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
-        app.con.consolePutChar(7);
+        app.con.beep();
     }
     clearRowEight(app);
 }

@@ -14,11 +14,6 @@ namespace korvelda::clock {
 
 namespace {
 
-constexpr int kAlarmRoom = 8;  // characters of a typed alarm time
-constexpr int kChimeRoom = 2;  // letters of a chime answer
-
-void beep(App& app) { app.con.consolePutChar(7); }
-
 // Row 8 cleared from column 25, then the question written there.
 void ask(App& app, const char* question) {
     clearRowEight(app);
@@ -28,7 +23,6 @@ void ask(App& app, const char* question) {
 
 KeyCode upper(KeyCode k) { return k >= 'a' && k <= 'z' ? static_cast<KeyCode>(k - 32) : k; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool printable(KeyCode k) { return k >= 32 && k <= 126; }
 
 // Minute of the day of a typed alarm time, or -1 when it does not begin with H:MM or
 // HH:MM in digits. Only the count characters typed are looked at.
@@ -55,44 +49,24 @@ int alarmMinute(const char* typed, int count) {
 
 // A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
 int readLeadTime(App& app, int column, bool hideAtEnd) {
-    Console& con = app.con;
-    int digits[2] = {0, 0};
-    int k = 0;
-    for (;;) {
-        const KeyCode key = con.readKey();
-        const int erased = promptBackspace(app, key, k, column);
-        if (erased == 1) {
-            --k;
-            continue;
-        }
-        if (erased == 2) continue;
-        if (key == key::Esc) return -1;
-        if (key == key::Enter || k == 2) break;  // the key that ends it is not shown
-        if (!isDigit(key)) {
-            beep(app);
-            continue;
-        }
-        con.consolePutChar(key);
-        digits[k++] = key - '0';
-    }
+    std::uint8_t digits[2];
+    const LineResult typed = editLine(app, leadTimeField(column), digits);
+    if (typed.end == LineEnd::Esc) return -1;
     clearRowEight(app);
-    if (hideAtEnd) con.hideCursor();
-    return k == 2 ? digits[0] * 10 + digits[1] : k == 1 ? digits[0] : 0;
+    if (hideAtEnd) app.con.hideCursor();
+    int lead = 0;
+    for (int i = 0; i < typed.length; ++i) lead = lead * 10 + (digits[i] - '0');
+    return lead;
 }
 
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    Console& con = app.con;
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
-    const std::uint8_t saved = app.cs.DisplayAttribute;
-    app.cs.DisplayAttribute = attribute;
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    for (int i = 0; i < 32 && slot.bytes[1 + i] != 13; ++i) {
-        con.setCursor(place.row, place.column + i);
-        con.putAttrChar(slot.bytes[1 + i]);
-    }
-    app.cs.DisplayAttribute = saved;
+    int length = 0;
+    while (length < 32 && slot.bytes[1 + length] != 13) ++length;
+    app.con.putAttrText(place.row, place.column, slot.bytes + 1, length, attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -117,31 +91,15 @@ void storeAppointmentAlarm(App& app, int s, int lead) {
     ++ps.alarmCount;
 }
 
-// One line typed on the console: printable characters up to room, Backspace and Left
-// erase, Enter ends it (the length), Esc gives -1. Ends with a new line.
-int readConsoleLine(App& app, char* line, int room) {
+// One line typed on the console where the cursor stands: Enter ends it (the length), Esc
+// gives -1. Ends with a new line.
+int readConsoleLine(App& app, std::span<std::uint8_t> line) {
     Console& con = app.con;
-    int n = 0;
-    for (;;) {
-        const KeyCode key = con.readKey();
-        if (key == key::Enter || key == key::Esc) {
-            con.consolePrint("\n");
-            return key == key::Esc ? -1 : n;
-        }
-        if (key == key::Backspace || key == key::Left) {
-            if (n > 0) {
-                --n;
-                con.consolePrint("\b \b");
-            }
-            continue;
-        }
-        if (!printable(key) || n == room) {
-            beep(app);
-            continue;
-        }
-        line[n++] = static_cast<char>(key);
-        con.consolePutChar(key);
-    }
+    const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn,
+                                             static_cast<int>(line.size()));
+    const LineResult typed = editLine(app, field, line);
+    con.consolePrint("\n");
+    return typed.end == LineEnd::Esc ? -1 : typed.length;
 }
 
 // Reads up to maxDigits digits at text[i]; false when there is none.
@@ -160,7 +118,7 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!calendar::saveMonth(app)) {
+    if (!calendar::leaveMonth(app)) {
         showRowEightMessage(app, app.saveError);
         return;
     }
@@ -279,11 +237,11 @@ void runDateCommand(App& app) {
                      t.year);
     for (;;) {
         con.consolePrint("Enter new date (mm-dd-yy): ");
-        char line[10];
-        const int n = readConsoleLine(app, line, static_cast<int>(sizeof line));
+        std::uint8_t line[10];
+        const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int year, month, day;
-        if (parseDateAnswer(line, n, year, month, day)) {
+        if (parseDateAnswer(reinterpret_cast<const char*>(line), n, year, month, day)) {
             app.clock.setDate(year, month, day);
             break;
         }
@@ -302,11 +260,11 @@ void runTimeCommand(App& app) {
                      t.millisecond / 10);
     for (;;) {
         con.consolePrint("Enter new time: ");
-        char line[8];
-        const int n = readConsoleLine(app, line, static_cast<int>(sizeof line));
+        std::uint8_t line[8];
+        const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int hour, minute, second;
-        if (parseTimeAnswer(line, n, hour, minute, second)) {
+        if (parseTimeAnswer(reinterpret_cast<const char*>(line), n, hour, minute, second)) {
             app.clock.setTime(hour, minute, second);
             break;
         }
@@ -321,8 +279,6 @@ void drawTimeLegend(App& app) {
 }
 
 void timeModeKey(App& app, KeyCode key) {
-    // Between commands row 8 holds at most a message that lasts until the next key.
-    clearRowEight(app);
     switch (key) {
         case key::F1:
             resetDate(app);
@@ -344,7 +300,7 @@ void timeModeKey(App& app, KeyCode key) {
             showMainMenuLegend(app);
             break;
         default:
-            beep(app);
+            app.con.beep();
             break;
     }
 }
@@ -352,34 +308,15 @@ void timeModeKey(App& app, KeyCode key) {
 void setAlarm(App& app) {
     Console& con = app.con;
     ask(app, "Set ALARM for (HH:MMam/pm) ");
-    con.setCursor(8, 52);
-    con.showCursor();
-    char typed[kAlarmRoom];
-    int k = 0;
-    for (;;) {
-        const KeyCode key = con.readKey();
-        const int erased = promptBackspace(app, key, k, 52);
-        if (erased == 1) {
-            --k;
-            continue;
+    std::uint8_t typed[kAlarmTimeField.room];
+    const LineResult answer = editLine(app, kAlarmTimeField, typed);
+    if (answer.end == LineEnd::Enter) {
+        const int minute = alarmMinute(reinterpret_cast<const char*>(typed), answer.length);
+        if (minute < 0) {
+            con.beep();  // not a time: the alarm stays as it was
+        } else {
+            app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
         }
-        if (erased == 2) continue;
-        if (key == key::Esc) break;
-        if (key == key::Enter) {
-            const int minute = alarmMinute(typed, k);
-            if (minute < 0) {
-                beep(app);  // not a time: the alarm stays as it was
-            } else {
-                app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
-            }
-            break;
-        }
-        if (k == kAlarmRoom || !printable(key)) {
-            beep(app);
-            continue;
-        }
-        typed[k++] = static_cast<char>(key);
-        con.consolePutChar(key);
     }
     clearRowEight(app);
     con.hideCursor();
@@ -389,40 +326,18 @@ void setChime(App& app) {
     Console& con = app.con;
     for (;;) {
         ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-        con.setCursor(8, 60);
-        con.showCursor();
-        KeyCode letters[kChimeRoom] = {0, 0};
-        int k = 0;
-        for (;;) {
-            const KeyCode key = con.readKey();
-            if (key == key::Esc) {
-                con.hideCursor();
-                clearRowEight(app);
-                return;
-            }
-            if (key == key::Enter) break;
-            int erased = promptBackspace(app, key, k, 60);
-            if (erased == 0) {
-                const KeyCode letter = upper(key);
-                if (letter == 'H' || letter == 'O') {
-                    if (k == kChimeRoom) {
-                        beep(app);
-                    } else {
-                        letters[k++] = letter;
-                        con.consolePutChar(key);
-                    }
-                    continue;
-                }
-                // Any other key takes back the last letter, as Backspace does.
-                erased = promptBackspace(app, key::Backspace, k, 60);
-            }
-            if (erased == 1) --k;
+        std::uint8_t letters[kChimeField.room];
+        const LineResult answer = editLine(app, kChimeField, letters);
+        if (answer.end == LineEnd::Esc) {
+            con.hideCursor();
+            clearRowEight(app);
+            return;
         }
-        if (k == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
+        if (answer.length == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
             app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;
             break;
         }
-        beep(app);
+        con.beep();
         con.hideCursor();
     }
     con.hideCursor();
@@ -444,8 +359,6 @@ void setAppointmentAlarms(App& app) {
     if (answer == 'Y') {
         con.hideCursor();
         ask(app, "Set alarm for 0 to 15 minutes before appointments: ");
-        con.setCursor(8, 76);
-        con.showCursor();
         const int lead = readLeadTime(app, 76, false);
         if (lead < 0) {
             left = true;

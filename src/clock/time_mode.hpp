@@ -1,12 +1,70 @@
 // Time mode: Reset Date, Reset Time, Set Alarm, Set Chime, Set Appointment Alarms.
 #pragma once
 #include "core/keys.hpp"
+#include "core/line_editor.hpp"
 
 namespace korvelda {
 struct App;
 }  // namespace korvelda
 
 namespace korvelda::clock {
+
+// The alarm time at column 52: printable characters, a ninth beeps as other keys do; Enter
+// sets the alarm, Esc keeps it as it was.
+constexpr LineField kAlarmTimeField{.row = 8,
+                                    .column = 52,
+                                    .room = 8,
+                                    .keys = LineKeys::Printable,
+                                    .store = LineStore::Key,
+                                    .erase = LineErase::RowEight,
+                                    .other = LineOther::Beep,
+                                    .full = LineFull::RefusesWithBeep,
+                                    .enterMinimum = 0,
+                                    .escCancels = true};
+
+// A lead time at column: up to two digits, other keys beep. The key after the second digit
+// ends it and is not used, unless it erases or cancels; Enter before any digit gives 0.
+constexpr LineField leadTimeField(int column) {
+    return {.row = 8,
+            .column = column,
+            .room = 2,
+            .keys = LineKeys::Digits,
+            .store = LineStore::Key,
+            .erase = LineErase::RowEight,
+            .other = LineOther::Beep,
+            .full = LineFull::NextKeyEnds,
+            .enterMinimum = 0,
+            .escCancels = true};
+}
+
+// The chime answer at column 60: h and o of either case, stored as capitals and shown as
+// typed, a third beeps. Any other key takes the last letter back as Backspace does, and
+// blanks column 60 at an empty answer.
+constexpr LineField kChimeField{.row = 8,
+                                .column = 60,
+                                .room = 2,
+                                .keys = LineKeys::ChimeLetters,
+                                .store = LineStore::Capital,
+                                .erase = LineErase::RowEight,
+                                .other = LineOther::TakesBack,
+                                .full = LineFull::RefusesWithBeep,
+                                .enterMinimum = 0,
+                                .escCancels = true};
+
+// An answer of a console dialogue typed where the cursor stands: printable characters up to
+// room, a further one beeps as other keys do; Backspace and Left erase with "\b \b".
+constexpr LineField consoleLineField(int row, int column, int room) {
+    return {.row = row,
+            .column = column,
+            .room = room,
+            .keys = LineKeys::Printable,
+            .store = LineStore::Key,
+            .erase = LineErase::Teletype,
+            .other = LineOther::Beep,
+            .full = LineFull::RefusesWithBeep,
+            .enterMinimum = 0,
+            .escCancels = true};
+}
 
 void drawTimeLegend(App& app);
 void timeModeKey(App& app, KeyCode key);

@@ -13,6 +13,7 @@
 #include "core/data_files.hpp"
 #include "core/printer.hpp"
 #include "core/program_state.hpp"
+#include "core/prompts.hpp"
 #include "core/terminal.hpp"
 
 namespace korvelda {
@@ -47,12 +48,9 @@ struct App {
 
     // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
     std::string saveError;
-    // Set when a save failed at quit: a second F10 right after tries the saves once more
-    // and ends, without them if they fail again.
-    bool quitBlockedBySaveError = false;
-    // Set while a failed save's message stands on row 8 in calendar mode, or the start's
-    // "Cannot save here" in the main menu; the next key clears it.
-    bool saveErrorShown = false;
+    // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
+    // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
+    RowEightMessage rowEightMessage = RowEightMessage::None;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;
 };

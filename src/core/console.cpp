@@ -126,6 +126,16 @@ void Console::putAttrChar(std::uint8_t ch) {
     s_.cells[s_.cursorRow][s_.cursorColumn] = Cell{ch, s_.DisplayAttribute};
 }
 
+void Console::putAttrText(int row, int column, const std::uint8_t* text, int count,
+                          std::uint8_t attribute) {
+    if (count <= 0) return;
+    setCursor(row, column);
+    const int n = std::min(count, static_cast<int>(s_.columns) - s_.cursorColumn);
+    Cell* cells = s_.cells[s_.cursorRow] + s_.cursorColumn;
+    for (int i = 0; i < n; ++i) cells[i] = Cell{text[i], attribute};
+    s_.cursorColumn += n - 1;
+}
+
 std::uint8_t Console::readCharAtCursor() const {
     std::uint8_t ch = s_.cells[s_.cursorRow][s_.cursorColumn].ch;
     return ch == 0 ? ' ' : ch;
@@ -183,6 +193,8 @@ void Console::consolePutChar(std::uint8_t ch) {
     if (ch == 10) teletypeChar(13);
     teletypeChar(ch);
 }
+
+void Console::beep() { teletypeChar(7); }
 
 void Console::present() { terminal_.present(s_); }
 

@@ -64,6 +64,11 @@ public:
     void putGlyph(std::uint8_t ch);
     // Writes the character with DisplayAttribute under the cursor; the cursor stays.
     void putAttrChar(std::uint8_t ch);
+    // Writes count characters from (row, column) along the row, each with the attribute given
+    // (DisplayAttribute is neither used nor changed); nothing is written past column 79. The
+    // cursor ends on the last cell written, and does not move when count is 0.
+    void putAttrText(int row, int column, const std::uint8_t* text, int count,
+                     std::uint8_t attribute);
     // The character under the cursor; a stored 0 reads as 32.
     std::uint8_t readCharAtCursor() const;
     void hideCursor();
@@ -84,6 +89,8 @@ public:
     void consolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // One character the same way; 10 is 13 then 10, 7 is the bell.
     void consolePutChar(std::uint8_t ch);
+    // Rings the bell as console output of 7 does: the screen is shown first; nothing moves.
+    void beep();
 
     // Hands the screen to the terminal (done before every key wait and every bell).
     void present();

@@ -37,7 +37,7 @@ void reportPrinterFailure(App& app, int row, int column, const std::string& reas
                            ? static_cast<int>(std::strlen(message))
                            : room - 1;
     for (int i = 0; i < length; ++i) con.consolePutChar(static_cast<std::uint8_t>(message[i]));
-    con.consolePutChar(7);
+    con.beep();
     con.readKey();
     con.setCursor(row, column);
     for (int i = 0; i < length; ++i) con.consolePutChar(' ');

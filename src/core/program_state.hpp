@@ -6,13 +6,17 @@
 
 namespace korvelda {
 
-// programMode values.
+// Which key handler the main loop hands its keys to.
+enum class ProgramMode : std::int16_t {
+    MainMenu = 1,
+    Calendar = 2,
+    Time = 3,
+    Quit = 4,
+    SubApplication = 5,  // note pad or calculator in its own key loop
+};
+// The modes spelled mode::Calendar, as every handler names them.
 namespace mode {
-constexpr std::int16_t MainMenu = 1;
-constexpr std::int16_t Calendar = 2;
-constexpr std::int16_t Time = 3;
-constexpr std::int16_t Quit = 4;
-constexpr std::int16_t SubApplication = 5;  // note pad or calculator in its own key loop
+using enum ProgramMode;
 }  // namespace mode
 
 constexpr std::int16_t kChimeOff = 3333;
@@ -31,11 +35,10 @@ struct ProgramState {
     std::int16_t selSlot = 0;
     std::int16_t weekdayScratch = 0;
     std::int16_t firstWeekday = 0;
-    std::int16_t programMode = 0;
+    ProgramMode programMode{};
     std::int16_t scheduleStale = 0;
     std::int16_t appointmentsDirty = 0;
-    // Days marked on the Print Calendar list; 1 while the search redraws the schedule,
-    // 4 when the month prompt is left with Esc.
+    // Days marked on the Print Calendar list, counted down as they are printed.
     std::int16_t printSelectionCount = 0;
     std::int16_t chimeInterval = 0;
     std::int16_t alarmTable[23]{};

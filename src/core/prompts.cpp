@@ -18,16 +18,16 @@ void showMainMenuLegend(App& app) {
                "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 
-int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
+PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     Console& con = app.con;
-    if (key != key::Backspace && key != key::Left) return 0;
+    if (key != key::Backspace && key != key::Left) return PromptErase::NotErasing;
     if (count > 0) {
         con.setCursor(8, startColumn + count - 1);
         con.consolePutChar(' ');
         con.hideCursor();
         con.setCursor(8, startColumn + count - 1);
         con.showCursor();
-        return 1;
+        return PromptErase::ErasedLast;
     }
     if (count == 0) {
         con.setCursor(8, startColumn);
@@ -35,9 +35,9 @@ int promptBackspace(App& app, KeyCode key, int count, int startColumn) {
         con.hideCursor();
         con.setCursor(8, startColumn);
         con.showCursor();
-        return 2;
+        return PromptErase::EmptyAnswer;
     }
-    return 0;
+    return PromptErase::NotErasing;
 }
 
 void clearRowEight(App& app) {
@@ -45,10 +45,10 @@ void clearRowEight(App& app) {
     app.con.clearToEndOfLine();
     // A refused quit's message is gone with the row (an alarm's announcement clears it): a
     // later F10 is no answer to it and tries the save again.
-    app.quitBlockedBySaveError = false;
+    app.rowEightMessage = RowEightMessage::None;
 }
 
-void showRowEightMessage(App& app, const std::string& message) {
+void showRowEightMessage(App& app, const std::string& message, RowEightMessage kind) {
     Console& con = app.con;
     clearRowEight(app);
     con.setCursor(8, 25);
@@ -56,7 +56,14 @@ void showRowEightMessage(App& app, const std::string& message) {
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
         con.consolePutChar(static_cast<std::uint8_t>(message[i]));
     }
-    con.consolePutChar(7);
+    con.beep();
+    app.rowEightMessage = kind;
+}
+
+RowEightMessage dismissRowEightMessage(App& app) {
+    const RowEightMessage stood = app.rowEightMessage;
+    if (stood != RowEightMessage::None) clearRowEight(app);
+    return stood;
 }
 
 }  // namespace korvelda

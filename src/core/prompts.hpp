@@ -1,6 +1,7 @@
 // The small routines every tool shares: the legend rows, and the typed answers and messages
 // of row 8.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/keys.hpp"
@@ -8,15 +9,34 @@
 namespace korvelda {
 struct App;
 
+// A message on row 8 from column 25 that lasts until the main loop's next key.
+enum class RowEightMessage : std::uint8_t {
+    None,
+    Notice,       // a refused month change or date reset; a data directory that cannot be written
+    RefusedQuit,  // a failed save's at quit: an F10 as the next key tries the saves once more
+};
+
 // A mode's legend: rows 23 and 24 blanked, then each line written from column 1.
 void showLegend(App& app, const char* upper, const char* lower);
 void showMainMenuLegend(App& app);
-// Backspace and Left of a typed answer on row 8: 1 when the last of count characters was
-// blanked, 2 for an empty answer, 0 when key is not an erasing key.
-int promptBackspace(App& app, KeyCode key, int count, int startColumn);
-// message on row 8 from column 25 (the rest of the row cleared first), with a beep.
-void showRowEightMessage(App& app, const std::string& message);
-// Row 8 from column 25 blank again.
+// What promptBackspace did with a key.
+enum class PromptErase {
+    NotErasing,   // not Backspace or Left: nothing done
+    ErasedLast,   // the last of the typed characters blanked: the answer is one shorter
+    EmptyAnswer,  // nothing typed: the first cell blanked again
+};
+// Backspace and Left of a typed answer of count characters on row 8 from startColumn; the
+// cursor ends on the cell blanked.
+PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn);
+// message on row 8 from column 25 (the rest of the row cleared first), with a beep. It
+// stands, as kind says, until the main loop's next key or until row 8 is cleared.
+void showRowEightMessage(App& app, const std::string& message,
+                         RowEightMessage kind = RowEightMessage::Notice);
+// Row 8 from column 25 blank again; a message that stood there is gone (a refused quit's
+// too: a later F10 is no answer to it).
 void clearRowEight(App& app);
+// The main loop's next key has come: a message that stands on row 8 is cleared away. What
+// stood, None when nothing did (row 8 is then left as it is).
+RowEightMessage dismissRowEightMessage(App& app);
 
 }  // namespace korvelda

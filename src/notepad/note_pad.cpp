@@ -6,8 +6,6 @@ namespace korvelda::notepad {
 
 namespace {
 
-constexpr int kTextColumn = 5;  // column of text byte 1
-
 NoteLine& currentNote(App& app) {
     const ProgramState& ps = app.ps;
     return app.notes.lines[(ps.notePage - 1) * kNotesPerPage + ps.noteLine];
@@ -32,14 +30,9 @@ void writeSides(Console& con, int row) {
 
 // The 70 text cells of the current note with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
-    Console& con = app.con;
     const NoteLine& note = currentNote(app);
-    app.cs.DisplayAttribute = attribute;
-    for (int i = 1; i <= kNoteTextLength; ++i) {
-        con.setCursor(currentRow(app), i + kTextColumn - 1);
-        con.putAttrChar(note.bytes[i]);
-    }
-    app.cs.DisplayAttribute = attr::Normal;
+    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.bytes + 1, kNoteTextLength,
+                        attribute);
 }
 
 }  // namespace
@@ -87,45 +80,19 @@ KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
 void typeNote(App& app) {
     Console& con = app.con;
     NoteLine& note = currentNote(app);
-    const int row = currentRow(app);
-    con.setCursor(row, kTextColumn);
-    con.showCursor();
     note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
     note.bytes[71] = 13;
-    int i = 1;
-    while (i <= kNoteTextLength) {
-        const KeyCode k = con.readKey();
-        if (k == key::Backspace || k == key::Left) {
-            // Only the cell is blanked: the stored byte stays until the next key at i, or
-            // the spaces that Enter puts behind the typed text.
-            if (i > 1) {
-                --i;
-                con.hideCursor();
-                con.setCursor(row, i + kTextColumn - 1);
-                con.consolePutChar(' ');
-                con.setCursor(row, i + kTextColumn - 1);
-                con.showCursor();
-            } else {
-                con.setCursor(row, kTextColumn);
-                con.consolePutChar(' ');
-                con.setCursor(row, kTextColumn);
-            }
-            continue;
-        }
-        if (k == key::Esc) {
-            con.hideCursor();
-            // Cells blanked by Backspace may hide bytes that are still stored: show the
-            // note as it now stands.
-            showNoteBar(app);
-            return;
-        }
-        note.bytes[i] = k;
-        if (k == key::Enter) break;
-        app.con.putGlyph(k);
-        ++i;
-    }
+    const LineResult typed = editLine(app, noteField(currentRow(app)),
+                                      std::span(note.bytes + 1, kNoteTextLength));
     con.hideCursor();
-    for (; i <= kNoteTextLength; ++i) {
+    if (typed.end == LineEnd::Esc) {
+        // Cells blanked by Backspace may hide bytes that are still stored: show the note as
+        // it now stands.
+        showNoteBar(app);
+        return;
+    }
+    // Behind the typed text, from the cursor on: spaces stored and shown.
+    for (int i = typed.length + 1; i <= kNoteTextLength; ++i) {
         note.bytes[i] = ' ';
         con.teletypeChar(' ');
     }
@@ -137,7 +104,7 @@ void eraseNote(App& app) {
     for (int i = 0; i <= kNoteTextLength; ++i) note.bytes[i] = kNoteEmpty;
     note.bytes[71] = 13;
     for (int i = 1; i <= kNoteTextLength; ++i) {
-        con.setCursor(currentRow(app), i + kTextColumn - 1);
+        con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
         con.consolePrint("%c", note.bytes[i]);
     }
 }
@@ -175,7 +142,7 @@ void noteKey(App& app, KeyCode key) {
             ps.programMode = mode::MainMenu;
             break;
         default:
-            app.con.consolePutChar(7);
+            app.con.beep();
             break;
     }
 }

@@ -7,6 +7,8 @@
 // never moves the cursor, rings the bell or breaks the frame.
 #pragma once
 #include "core/keys.hpp"
+#include "core/line_editor.hpp"
+#include "core/note_table.hpp"
 
 namespace korvelda {
 struct App;
@@ -29,7 +31,26 @@ void hideNoteBar(App& app);
 // The next key; blocks without idle work.
 KeyCode waitNoteKey(App& app);
 void noteKey(App& app, KeyCode key);
-// Ins: types the current note from its first character until Enter, Esc or the 70th.
+constexpr int kNoteTextColumn = 5;  // column of text byte 1
+
+// A note's text typed on its row from column 5: every key that is not Backspace, Left, Enter
+// or Esc is a character, the 70th ends it, Esc cancels. Backspace blanks the last cell, at
+// the first place the first cell; the stored byte stays until it is typed over.
+constexpr LineField noteField(int row) {
+    return {.row = row,
+            .column = kNoteTextColumn,
+            .room = kNoteTextLength,
+            .keys = LineKeys::Any,
+            .store = LineStore::Key,
+            .erase = LineErase::InPlaceBlankingFirst,
+            .other = LineOther::Beep,  // every key is a character
+            .full = LineFull::Ends,
+            .enterMinimum = 0,
+            .escCancels = true};
+}
+
+// Ins: types the current note from its first character until Enter, Esc or the 70th. Enter
+// blanks the rest of the note, stored and shown; Esc keeps it and shows the note as stored.
 void typeNote(App& app);
 // Del: empties the current note; its cells show an empty bar.
 void eraseNote(App& app);

@@ -208,7 +208,7 @@ TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
     setSlot(2, 1, "new");
 
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
@@ -221,7 +221,7 @@ TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
     loadMonth(h.app);  // no file
     setSlot(4, 2, "typed");
     h.app.ps.appointmentsDirty = 0;
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_TRUE(files().empty());
     EXPECT_EQ(slot(4, 2).bytes[0], kSlotEmpty);
     EXPECT_EQ(h.app.ps.dayHasAppointments[4], 1);  // the flags are left as they were
@@ -234,7 +234,7 @@ TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
     std::memset(slot(1, 5).bytes, ' ', 33);
     h.app.ps.dayHasAppointments[1] = 0;
     h.app.ps.appointmentsDirty = 1;
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
     EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
 }
@@ -256,7 +256,7 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     loadMonth(h.app);
     EXPECT_EQ(textOf(slot(1, 3)), padded("from an old disk", 32));
     setSlot(1, 4, "added");
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
     EXPECT_EQ(h.dir.read("JAN85APT.DAT"),
               records({record(3, "from an old disk"), record(4, "added")}));
@@ -268,7 +268,7 @@ TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     loadMonth(h.app);
     EXPECT_EQ(h.app.ps.dayHasAppointments[31], 1);
     setSlot(31, 2, "party");
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
               records({record(661, "new year's eve"), record(662, "party")}));
     EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
@@ -297,7 +297,7 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
 
     setSlot(1, 2, "typed meanwhile");
-    ASSERT_FALSE(saveMonth(h.app));
+    ASSERT_FALSE(leaveMonth(h.app));
     EXPECT_EQ(h.app.saveError, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(textOf(slot(1, 2)), padded("typed meanwhile", 32));
@@ -307,7 +307,7 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     loadMonth(h.app);
     EXPECT_EQ(textOf(slot(1, 1)), padded("unread", 32));
     setSlot(1, 3, "later");
-    ASSERT_TRUE(saveMonth(h.app));
+    ASSERT_TRUE(leaveMonth(h.app));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(1, "unread"), record(3, "later"),
                                                    record(30, "also unread")}));
 }
@@ -324,7 +324,7 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     t.setSlot(2, 3, "only in memory");
 
     breakWrites();
-    const bool saved = saveMonth(t.h.app);
+    const bool saved = leaveMonth(t.h.app);
     mendWrites();
 
     ASSERT_FALSE(saved);
@@ -337,7 +337,7 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(t.h.app.ps.appointmentsDirty, 1);
 
-    ASSERT_TRUE(saveMonth(t.h.app));
+    ASSERT_TRUE(leaveMonth(t.h.app));
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
 }
 
@@ -425,7 +425,7 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
         AppointmentSlot& typed = fresh.app.appointments.slots[slotIndex(2, 1)];
         typed.bytes[0] = kSlotInUse;
         fresh.app.ps.appointmentsDirty = 1;
-        EXPECT_FALSE(saveMonth(fresh.app)) << c.what;
+        EXPECT_FALSE(leaveMonth(fresh.app)) << c.what;
         EXPECT_EQ(fresh.app.saveError, std::string("Cannot save JAN85APT.DAT: ") + c.reason)
             << c.what;
         EXPECT_EQ(fresh.app.ps.appointmentsDirty, 1) << c.what;
@@ -450,7 +450,7 @@ TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
         selectMonth(month, 1985);
         loadMonth(h.app);
         setSlot(1, 2, "added");
-        ASSERT_TRUE(saveMonth(h.app)) << h.app.saveError;
+        ASSERT_TRUE(leaveMonth(h.app)) << h.app.saveError;
     }
     EXPECT_EQ(synced.read("january.dat"), records({record(1, "synced"), record(2, "added")}));
     EXPECT_EQ(synced.read("february.dat"), record(2, "added"));

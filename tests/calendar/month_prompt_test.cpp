@@ -50,11 +50,13 @@ TEST(MonthPrompt, Answers) {
         h.app.ps.selYear = kOnView.year;
         h.app.con.clearScreen();
         h.type(c.keys);
-        MonthChoice got;
+        std::optional<MonthChoice> got;
         ASSERT_TRUE(h.drive([&](App& app) { got = askScheduleMonth(app); })) << c.keys;
-        EXPECT_EQ(got.month, c.month) << c.keys;
-        EXPECT_EQ(got.year, c.year) << c.keys;
-        EXPECT_EQ(h.app.ps.printSelectionCount, c.cancelled ? 4 : 0) << c.keys;
+        EXPECT_EQ(!got.has_value(), c.cancelled) << c.keys;
+        const MonthChoice answered = got.value_or(kOnView);
+        EXPECT_EQ(answered.month, c.month) << c.keys;
+        EXPECT_EQ(answered.year, c.year) << c.keys;
+        EXPECT_EQ(h.app.ps.printSelectionCount, 0) << c.keys;
         EXPECT_TRUE(h.terminal.scriptEmpty()) << c.keys;
         // Row 8 is clear again, the cursor hidden, nothing else changed.
         EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' ')) << c.keys;

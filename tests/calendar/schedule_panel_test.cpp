@@ -44,7 +44,6 @@ struct SchedulePanel : ::testing::Test {
         ps.selSlot = 7;
         ps.scheduleStale = 1;
         ps.previousDay = 0;
-        ps.printSelectionCount = 0;
         loadMonth(h.app);
         h.app.con.clearScreen();
         drawSlotLabels(h.app);
@@ -117,14 +116,15 @@ TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
 TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
     struct Case {
         const char* what;
-        int previousDay, selDay, printSelectionCount;
+        int previousDay, selDay;
+        SlotBar asked;
         bool redrawn, barShown;
     };
     const Case cases[] = {
-        {"between two days without appointments", 3, 4, 0, false, false},
-        {"from a day with appointments to one without", 2, 4, 0, true, true},
-        {"from a day without appointments to one with", 4, 2, 0, true, true},
-        {"while the search or Print Calendar redraws", 3, 4, 1, true, false},
+        {"between two days without appointments", 3, 4, SlotBar::Shown, false, false},
+        {"from a day with appointments to one without", 2, 4, SlotBar::Shown, true, true},
+        {"from a day without appointments to one with", 4, 2, SlotBar::Shown, true, true},
+        {"while the search redraws without the bar", 3, 4, SlotBar::Hidden, true, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -133,10 +133,9 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
         highlightCurrentSlot(h.app);
         h.app.ps.previousDay = static_cast<std::int16_t>(c.previousDay);
         h.app.ps.selDay = static_cast<std::int16_t>(c.selDay);
-        h.app.ps.printSelectionCount = static_cast<std::int16_t>(c.printSelectionCount);
         const auto before = screen();
 
-        refreshSchedulePanel(h.app);
+        refreshSchedulePanel(h.app, c.asked);
         if (!c.redrawn) {
             EXPECT_EQ(screen(), before) << c.what;
             EXPECT_EQ(h.app.ps.selSlot, 3) << c.what;

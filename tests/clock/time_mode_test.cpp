@@ -23,9 +23,10 @@ using testing::record;
 using testing::records;
 using testing::timeModeScreen;
 
-// Runs one time-mode key with the keys scripted so far; false when the script ran out.
+// Hands one key to the main loop's one step in time mode, with the keys scripted so far for
+// what it asks; false when the script ran out.
 bool command(Harness& h, KeyCode key) {
-    return h.drive([key](App& app) { timeModeKey(app, key); });
+    return h.drive([key](App& app) { handleMainLoopKey(app, key); });
 }
 
 std::string blank(int n) { return std::string(n, ' '); }

@@ -71,6 +71,54 @@ TEST(Console, BellRingsTheTerminal) {
     EXPECT_EQ(h.app.cs.cursorColumn, 0);
 }
 
+TEST(Console, BeepShowsTheScreenThenRingsAndMovesNothing) {
+    Harness h;
+    h.app.con.setCursor(4, 9);
+    const int presents = h.terminal.presents;
+    h.app.con.beep();
+    EXPECT_EQ(h.bells(), 1);
+    EXPECT_EQ(h.terminal.presents, presents + 1);
+    EXPECT_EQ(h.app.cs.cursorRow, 4);
+    EXPECT_EQ(h.app.cs.cursorColumn, 9);
+}
+
+// The attribute is the write's own: DisplayAttribute stays as it was, whatever it is; bytes
+// that teletype output would obey (7, 10) are cells like any other.
+TEST(Console, AttributeTextWritesItsCellsAndLeavesTheCursorOnTheLast) {
+    struct Case {
+        const char* what;
+        int column, count;
+        const char* cells;  // row 6 from column 74
+        int cursorColumn;
+    };
+    const Case cases[] = {
+        {"three cells", 75, 3, ".B\x07\n..", 77},
+        {"nothing to write: the cursor stays", 75, 0, "......", 2},
+        {"cut at column 79", 77, 5, "...B\x07\n", 79},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        Console& con = h.app.con;
+        con.clearScreen();
+        con.setCursor(1, 2);
+        h.app.cs.DisplayAttribute = attr::Reverse;
+        const std::uint8_t text[] = {'B', 7, 10, 'x', 'y'};
+        con.putAttrText(6, c.column, text, c.count, attr::Blink);
+        std::string cells;
+        for (int col = 74; col < 80; ++col) {
+            const Cell cell = h.app.cs.cells[6][col];
+            cells += cell.ch == ' ' ? '.' : static_cast<char>(cell.ch);
+            EXPECT_EQ(cell.attr, cell.ch == ' ' ? attr::Normal : attr::Blink) << c.what;
+        }
+        EXPECT_EQ(cells, c.cells) << c.what;
+        EXPECT_EQ(h.text(7, 0, 2), "  ") << c.what;  // nothing ran on into the next row
+        EXPECT_EQ(h.app.cs.cursorRow, c.count > 0 ? 6 : 1) << c.what;
+        EXPECT_EQ(h.app.cs.cursorColumn, c.cursorColumn) << c.what;
+        EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Reverse) << c.what;
+        EXPECT_EQ(h.bells(), 0) << c.what;
+    }
+}
+
 TEST(Console, TeletypeKeepsAttributesWhileBlankingWritesThem) {
     Harness h;
     Console& con = h.app.con;

@@ -15,18 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConsoleState before = h.app.cs;
     const MonthChoice onView{h.app.ps.selMonth, h.app.ps.selYear};
 
-    MonthChoice choice{};
+    std::optional<MonthChoice> answer;
     const fuzzing::PromptEnd end = fuzzing::drivePrompt(
-        h, fuzzing::keysOf(data, size), [&choice](App& app) { choice = askScheduleMonth(app); });
+        h, fuzzing::keysOf(data, size), [&answer](App& app) { answer = askScheduleMonth(app); });
     FUZZ_CHECK(end.ended, "Esc ends the question");
 
+    const MonthChoice choice = answer.value_or(onView);
     const bool same = choice.month == onView.month && choice.year == onView.year;
     FUZZ_CHECK(same || (choice.month >= 1 && choice.month <= 12 && choice.year >= 1900 &&
                         choice.year <= 1999),
                "the answer names a month of 1900 to 1999, or the month on view");
-    const bool cancelled = h.app.ps.printSelectionCount == 4;
-    FUZZ_CHECK(!cancelled || same, "a cancelled prompt gives the month on view");
+    const bool cancelled = !answer.has_value();
     FUZZ_CHECK(cancelled == (end.last == key::Esc), "Esc, and only Esc, cancels");
+    FUZZ_CHECK(h.app.ps.printSelectionCount == 0, "the prompt leaves the print count alone");
     FUZZ_CHECK(h.app.ps.selMonth == onView.month && h.app.ps.selYear == onView.year,
                "the prompt itself moves no month");
     fuzzing::checkQuestionEnded(before, h.app.cs);

@@ -144,14 +144,14 @@ Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
 Failure checkMainLoop(const App& app, const Legends& legends) {
     const ProgramState& ps = app.ps;
     if (ps.programMode < mode::MainMenu || ps.programMode > mode::Time) {
-        return "main loop waits in mode " + str(ps.programMode);
+        return "main loop waits in mode " + str(static_cast<int>(ps.programMode));
     }
-    const int m = ps.programMode - mode::MainMenu;
+    const int m = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
             const Cell want = legends.rows[m][r][c], got = app.cs.cells[23 + r][c];
             if (want.ch != got.ch || want.attr != got.attr) {
-                return "legend of mode " + str(ps.programMode) + " differs at " + str(23 + r) +
+                return "legend of mode " + str(static_cast<int>(ps.programMode)) + " differs at " + str(23 + r) +
                        "," + str(c);
             }
         }

@@ -384,7 +384,8 @@ void Soak::onWait(int timeoutMs) {
     std::memcpy(lastAlarms_, ps.alarmTable, sizeof lastAlarms_);
     lastChimeSounded_ = ps.chimeSounded;
     lastTodayDay_ = ps.todayDay;
-    const int place = wait == Wait::MainLoop                   ? ps.programMode - mode::MainMenu
+    const int modeIndex = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
+    const int place = wait == Wait::MainLoop                   ? modeIndex
                       : ps.programMode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
                                                                : 5;
     if (place >= 0 && place < 6) ++stats.waits[place];

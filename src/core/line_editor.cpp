@@ -1,0 +1,129 @@
+#include "core/line_editor.hpp"
+
+#include <algorithm>
+
+#include "core/app.hpp"
+#include "core/prompts.hpp"
+
+namespace korvelda {
+
+namespace {
+
+bool isCharacter(LineKeys keys, KeyCode k, int length) {
+    switch (keys) {
+        case LineKeys::Any:
+            return true;
+        case LineKeys::Printable:
+            return k >= 32 && k <= 126;
+        case LineKeys::Digits:
+            return k >= '0' && k <= '9';
+        case LineKeys::MonthAnswer:
+            return k == '-' || (k >= '0' && k <= '9');
+        case LineKeys::ChimeLetters:
+            return k == 'h' || k == 'H' || k == 'o' || k == 'O';
+        case LineKeys::PcText:
+            return (k >= 32 && k <= 128) || length == 0;
+    }
+    return false;
+}
+
+std::uint8_t storedFor(LineStore store, KeyCode k) {
+    if (store == LineStore::Capital && k >= 'a' && k <= 'z') {
+        return static_cast<std::uint8_t>(k - 'a' + 'A');
+    }
+    return k;
+}
+
+// The field's erase rule on a line of length characters; gives the new length.
+int eraseLast(App& app, const LineField& field, int length) {
+    Console& con = app.con;
+    switch (field.erase) {
+        case LineErase::RowEight:
+            return promptBackspace(app, key::Backspace, length, field.column) ==
+                           PromptErase::ErasedLast
+                       ? length - 1
+                       : length;
+        case LineErase::InPlace:
+        case LineErase::InPlaceBlankingFirst:
+            if (length > 0) {
+                --length;
+                con.hideCursor();
+                con.setCursor(field.row, field.column + length);
+                con.consolePutChar(' ');
+                con.setCursor(field.row, field.column + length);
+                con.showCursor();
+            } else if (field.erase == LineErase::InPlaceBlankingFirst) {
+                con.setCursor(field.row, field.column);
+                con.consolePutChar(' ');
+                con.setCursor(field.row, field.column);
+            }
+            return length;
+        case LineErase::Teletype:
+            if (length > 0) {
+                --length;
+                con.consolePrint("\b \b");
+            }
+            return length;
+    }
+    return length;
+}
+
+// A key that is no character of the field; gives the new length.
+int otherKey(App& app, const LineField& field, int length) {
+    Console& con = app.con;
+    switch (field.other) {
+        case LineOther::Beep:
+            con.beep();
+            break;
+        case LineOther::BeepInPlace:
+            con.hideCursor();
+            con.beep();
+            con.setCursor(field.row, field.column + length);
+            con.showCursor();
+            break;
+        case LineOther::TakesBack:
+            return eraseLast(app, field, length);
+        case LineOther::TakesBackUnlessEmpty:
+            if (length > 0) return eraseLast(app, field, length);
+            break;
+    }
+    return length;
+}
+
+}  // namespace
+
+LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text) {
+    Console& con = app.con;
+    const int room = std::min(field.room, static_cast<int>(text.size()));
+    con.setCursor(field.row, field.column);
+    con.showCursor();
+    int length = 0;
+    for (;;) {
+        if (length == room && field.full == LineFull::Ends) return {LineEnd::Full, length};
+        const KeyCode k = con.readKey();
+        if (k == key::Backspace || k == key::Left) {
+            length = eraseLast(app, field, length);
+            continue;
+        }
+        if (k == key::Enter) {
+            if (length >= field.enterMinimum) return {LineEnd::Enter, length};
+            continue;
+        }
+        if (k == key::Esc && field.escCancels) return {LineEnd::Esc, length};
+        if (length == room && field.full == LineFull::NextKeyEnds) {
+            return {LineEnd::Full, length};
+        }
+        if (!isCharacter(field.keys, k, length)) {
+            length = otherKey(app, field, length);
+            continue;
+        }
+        if (length == room) {
+            con.beep();  // LineFull::RefusesWithBeep
+            continue;
+        }
+        text[static_cast<std::size_t>(length++)] = storedFor(field.store, k);
+        con.putGlyph(k);
+    }
+}
+
+}  // namespace korvelda

@@ -1,0 +1,83 @@
+// The one line editor of every typed field: the appointment and the note, the questions of
+// row 8 (search text, month, alarm time, lead time, chime) and the console lines of Reset
+// Date and Reset Time. A LineField says where the line stands and how it takes its keys;
+// editLine reads keys (readKey: no idle work) until the line ends, and hands back how it
+// ended and how many characters it holds. What the answer means is the prompt's business.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "core/keys.hpp"
+
+namespace korvelda {
+struct App;
+
+// The keys that are characters of the line.
+enum class LineKeys : std::uint8_t {
+    Any,           // every key that neither erases nor ends the line
+    Printable,     // 32 to 126
+    Digits,        // 0 to 9
+    MonthAnswer,   // 0 to 9 and '-'
+    ChimeLetters,  // h and o, small or capital
+    PcText,        // 32 to 128, and any key at the first place
+};
+
+// What is stored for a character key (the glyph shown is always the key's own).
+enum class LineStore : std::uint8_t {
+    Key,      // the key
+    Capital,  // a to z as A to Z, any other key as it is
+};
+
+// Backspace and Left. No rule touches a stored byte: the line is one character shorter.
+enum class LineErase : std::uint8_t {
+    // promptBackspace (a field on row 8): the last cell blanked; at an empty line the first
+    RowEight,
+    InPlace,               // the last cell blanked; nothing at an empty line
+    InPlaceBlankingFirst,  // as InPlace, and the first cell blanked at an empty line
+    Teletype,              // "\b \b" as console output; nothing at an empty line
+};
+
+// A key that is no character, erases nothing and ends nothing.
+enum class LineOther : std::uint8_t {
+    Beep,
+    BeepInPlace,           // the beep with the cursor hidden, then the cursor back on its place
+    TakesBack,             // erases as Backspace does, at an empty line too
+    TakesBackUnlessEmpty,  // erases as Backspace does; nothing at an empty line
+};
+
+// A line that holds its room of characters.
+enum class LineFull : std::uint8_t {
+    Ends,             // ends at once
+    RefusesWithBeep,  // a further character key beeps; every other key works as before
+    NextKeyEnds,      // the next key that neither erases nor cancels ends it, itself unused
+};
+
+struct LineField {
+    int row = 8, column = 0;  // the first character's cell
+    int room = 0;             // the characters the line holds
+    LineKeys keys = LineKeys::Any;
+    LineStore store = LineStore::Key;
+    LineErase erase = LineErase::RowEight;
+    LineOther other = LineOther::Beep;
+    LineFull full = LineFull::RefusesWithBeep;
+    int enterMinimum = 0;    // an Enter with fewer characters typed is ignored
+    bool escCancels = true;  // otherwise Esc is a key as any other
+};
+
+enum class LineEnd : std::uint8_t {
+    Enter,
+    Esc,   // cancelled
+    Full,  // by LineFull::Ends or LineFull::NextKeyEnds
+};
+
+struct LineResult {
+    LineEnd end = LineEnd::Enter;
+    int length = 0;  // the characters in text[0 .. length)
+};
+
+// Puts the cursor on the field's first cell and shows it, then takes keys into text, which
+// holds at least field.room bytes, until the line ends. A character key is stored at the
+// end of the line and shown as its glyph at the cursor.
+LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text);
+
+}  // namespace korvelda
