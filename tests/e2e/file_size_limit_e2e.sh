@@ -10,7 +10,9 @@ E2E_BIN="$E2E_DIR/limited"
 printf '#!/usr/bin/env bash\nulimit -f 0\nexec %q "$@"\n' "$real" > "$E2E_BIN"
 chmod +x "$E2E_BIN"
 
-e2e_start
+# Without libfaketime: the limit holds from the program's first instruction, so the
+# program must ignore SIGXFSZ on its own.
+e2e_start --real-clock
 e2e_main_menu
 e2e_note "Too big to save"
 e2e_keys F10

@@ -37,7 +37,7 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-faketime '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
+faketime -f '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
     fail "the export failed"
 
 # What each appointment must become: start, end and summary.

@@ -74,23 +74,26 @@ e2e_init() {
 
 e2e_tmux() { tmux -u -S "$E2E_DIR/tmux.sock" "$@"; }
 
-# e2e_start [--term TERM] [--time 'YYYY-MM-DD HH:MM:SS'] [--speed N] [--dir DIR]
-#           [--env NAME=VALUE]... [--session NAME] [-- korvelda arguments]
+# e2e_start [--term TERM] [--time 'YYYY-MM-DD HH:MM:SS'] [--speed N] [--real-clock]
+#           [--dir DIR] [--env NAME=VALUE]... [--session NAME] [-- korvelda arguments]
 # Starts korvelda in a new tmux session (the first one also starts the private server).
 # The clock starts at --time and runs N times as fast as the real one with --speed N
 # (libfaketime's xN: the program's timed waits and pauses shrink to match, so it wakes
 # once a second of its clock, and ten seconds of its clock pass in one with --speed 10).
+# --real-clock runs it without libfaketime (which itself writes a file when it starts, and
+# so cannot start under a file-size limit of its own).
 # Its exit status goes to $E2E_DIR/status.NAME; afterwards the pane keeps running a shell
 # line reader, so that a test can check the terminal is usable again (e2e_terminal_usable).
 e2e_start() {
     local term="xterm-256color" when="1985-01-01 09:00:00" dir="$E2E_DATA" session="main"
-    local rate=""
+    local rate="" faked=1
     local -a envs=()
     while [ $# -gt 0 ]; do
         case "$1" in
             --term) term="$2"; shift 2 ;;
             --time) when="$2"; shift 2 ;;
             --speed) rate=" x$2"; shift 2 ;;
+            --real-clock) faked=0; shift ;;
             --dir) dir="$2"; shift 2 ;;
             --env) envs+=("$2"); shift 2 ;;
             --session) session="$2"; shift 2 ;;
@@ -106,8 +109,11 @@ e2e_start() {
         printf 'export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8\n'
         local e
         for e in "${envs[@]+"${envs[@]}"}"; do printf 'export %q\n' "$e"; done
-        printf 'LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1 %q' \
-            "$(e2e_faketime_lib)" "@$when$rate" "$E2E_BIN"
+        if [ $faked = 1 ]; then
+            printf 'LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1 ' \
+                "$(e2e_faketime_lib)" "@$when$rate"
+        fi
+        printf '%q' "$E2E_BIN"
         local a
         for a in "$@"; do printf ' %q' "$a"; done
         printf ' 2> %q\n' "$E2E_DIR/stderr.$session"

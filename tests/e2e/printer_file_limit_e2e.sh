@@ -4,10 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# The program runs under the limit with SIGXFSZ ignored, as it is for the whole run.
+# The program runs under the limit.
 cat > "$E2E_DIR/limited.sh" <<SH
 #!/usr/bin/env bash
-trap '' XFSZ
 ulimit -f 16
 exec $(printf '%q' "$E2E_BIN") "\$@"
 SH
@@ -15,7 +14,9 @@ chmod +x "$E2E_DIR/limited.sh"
 E2E_BIN="$E2E_DIR/limited.sh"
 
 head -c 16384 /dev/zero | tr '\0' 'p' > "$E2E_DATA/LPT1.prn"
-e2e_start
+# Without libfaketime: the limit holds from the program's first instruction, so the
+# program must ignore SIGXFSZ on its own.
+e2e_start --real-clock
 e2e_main_menu
 e2e_note "Limited"
 e2e_keys F5
