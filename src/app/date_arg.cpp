@@ -1,7 +1,5 @@
 #include "app/date_arg.hpp"
 
-#include "core/dates.hpp"
-
 namespace korvelda::app {
 
 namespace {

@@ -63,7 +63,7 @@ std::optional<int> slotOfTime(int hour, int minute) {
     return (hour - 8) * 2 + (minute >= 30 ? 1 : 0) + 1;
 }
 
-std::string summaryOfSlotText(std::span<const std::uint8_t, 32> text) {
+std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text) {
     std::string summary = cp437ToUtf8(text);
     const std::size_t end = summary.find_last_not_of(' ');
     summary.erase(end == std::string::npos ? 0 : end + 1);

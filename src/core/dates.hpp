@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/appointment_table.hpp"
+
 namespace korvelda {
 
 // The calendar runs from January of year 1 to December 9999: no month outside is shown,
@@ -52,6 +54,6 @@ struct MonthLengths {
 
 extern const char monthNames[12][10];
 extern const char weekdayNames[7][11];
-extern const char slotLabels[22][6];
+extern const char slotLabels[kSlotsPerDay][6];
 
 }  // namespace korvelda
