@@ -34,9 +34,8 @@ std::string formatCivilTime(const CivilTime& t) {
 }
 
 bool isValidCivilTime(const CivilTime& t) {
-    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.month, t.year) &&
-           t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-           t.second <= 60;
+    return isGregorianDate(t.year, t.month, t.day) && t.hour >= 0 && t.hour <= 23 &&
+           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
 std::optional<MonthOfYear> monthOfFileName(std::string_view name) {

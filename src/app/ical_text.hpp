@@ -26,7 +26,8 @@ struct CivilTime {
 std::string formatCivilTime(const CivilTime& t);
 
 // A day the Gregorian calendar has (month 1..12, day 1..its length) and a time of day
-// (0:00:00 to 23:59:60). The year is not judged.
+// (0:00:00 to 23:59:60). The year is judged only by the range <chrono> counts (-32767 to
+// 32767).
 bool isValidCivilTime(const CivilTime& t);
 
 // The month whose month file bears this name, the letter case aside ("jan85APT.dat" is

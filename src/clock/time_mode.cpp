@@ -199,7 +199,7 @@ bool parseDateAnswer(const char* text, int length, int& year, int& month, int& d
     } else if (digits != 4 || y < 1900) {
         return false;
     }
-    if (m < 1 || m > 12 || d < 1 || d > daysInMonth(m, y)) return false;
+    if (!isGregorianDate(y, m, d)) return false;
     year = y;
     month = m;
     day = d;
