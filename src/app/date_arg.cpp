@@ -1,7 +1,5 @@
 #include "app/date_arg.hpp"
 
-#include "core/dates.hpp"
-
 namespace korvelda::app {
 
 namespace {
@@ -34,8 +32,7 @@ bool splitFields(std::string_view text, std::string_view (&fields)[n]) {
 std::optional<Date> makeDate(std::optional<int> year, std::optional<int> month,
                              std::optional<int> day) {
     if (!year || !month || !day) return std::nullopt;
-    if (*year < kFirstYear || *year > kLastYear || *month < 1 || *month > 12) return std::nullopt;
-    if (*day < 1 || *day > daysInMonth(*month, *year)) return std::nullopt;
+    if (!yearInCalendar(*year) || !isGregorianDate(*year, *month, *day)) return std::nullopt;
     return Date{*year, *month, *day};
 }
 
@@ -65,12 +62,10 @@ std::optional<MonthOfYear> parseMonthOfYear(std::string_view text) {
 }
 
 std::optional<Date> nextDay(const Date& date) {
-    if (date.day < daysInMonth(date.month, date.year)) {
-        return Date{date.year, date.month, date.day + 1};
-    }
-    if (date.month < 12) return Date{date.year, date.month + 1, 1};
-    if (date.year < kLastYear) return Date{date.year + 1, 1, 1};
-    return std::nullopt;
+    const CalendarDate next =
+        dateOf(calendarDay(date.year, date.month, date.day) + std::chrono::days{1});
+    if (!yearInCalendar(next.year)) return std::nullopt;
+    return Date{next.year, next.month, next.day};
 }
 
 }  // namespace korvelda::app

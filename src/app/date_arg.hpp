@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/dates.hpp"
+
 namespace korvelda::app {
 
 struct Date {
@@ -19,8 +21,6 @@ struct MonthOfYear {
     friend auto operator<=>(const MonthOfYear&, const MonthOfYear&) = default;
 };
 
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
 constexpr int kMaxListDays = 366;
 
 // MM-DD-YYYY or YYYY-MM-DD: the month and the day in one or two digits, the year in

@@ -21,8 +21,6 @@ Outcome failure(int status, const std::string& message) {
     return Outcome{status, "", "korvelda: " + message + "\n"};
 }
 
-bool inCalendarRange(const Date& d) { return d.year >= kFirstYear && d.year <= kLastYear; }
-
 }  // namespace
 
 std::optional<std::string> dataDirProblem(const std::string& dir) {
@@ -64,7 +62,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         listing = listNotes(options.dataDir);
     } else {
         const Date first = options.listDate.value_or(today);
-        if (!inCalendarRange(first)) {
+        if (!yearInCalendar(first.year)) {
             return failure(1, "the system clock's year " + std::to_string(first.year) +
                                   " lies outside the calendar's years 1-9999");
         }

@@ -40,15 +40,15 @@ void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& 
                     icaltimetype stamp) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
-        for (int slot = 1; slot <= 22; ++slot) {
+        for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
             const AppointmentSlot& s = table.slots[slotIndex(day, slot)];
             if (s.bytes[0] != kSlotInUse) continue;
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             char uid[64];
             std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month,
                           day, hour, minute);
-            const std::string summary =
-                summaryOfSlotText(std::span<const std::uint8_t, 32>(s.bytes + 1, 32));
+            const std::string summary = summaryOfSlotText(
+                std::span<const std::uint8_t, kSlotTextLength>(s.bytes + 1, kSlotTextLength));
             icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
             icalcomponent_add_property(event, icalproperty_new_uid(uid));
             icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -105,7 +105,7 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month
         icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
 
     auto table = std::make_unique<AppointmentTable>();
-    std::int16_t dayFlags[32];
+    DayFlags dayFlags;
     std::vector<std::uint8_t> bytes;
     for (MonthOfYear my : months) {
         char built[calendar::kMonthFileNameSize];

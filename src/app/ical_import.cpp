@@ -353,7 +353,7 @@ public:
         book.name = resolveDataFileName(dir_, built);
         const std::string path = dataPath(dir_, book.name);
         std::vector<std::uint8_t> bytes;
-        std::int16_t dayFlags[32];
+        DayFlags dayFlags;
         const ReadResult read = readDataFile(path, bytes);
         if (read.status == ReadStatus::Read) {
             calendar::decodeMonthFile(bytes.data(), bytes.size(), *book.table, dayFlags);
@@ -525,7 +525,7 @@ public:
             const int index = slotIndex(s.day, *slot);
             AppointmentSlot& target = book->table->slots[index];
             if (target.bytes[0] == kSlotInUse) {
-                if (std::memcmp(target.bytes + 1, text.bytes.data(), 32) != 0) {
+                if (std::memcmp(target.bytes + 1, text.bytes.data(), text.bytes.size()) != 0) {
                     skip(Skip::SlotTaken);
                 } else if (!book->setNow[index]) {
                     ++report_.alreadyIn;
@@ -533,8 +533,8 @@ public:
                 continue;
             }
             target.bytes[0] = kSlotInUse;
-            std::memcpy(target.bytes + 1, text.bytes.data(), 32);
-            target.bytes[33] = 13;
+            std::memcpy(target.bytes + 1, text.bytes.data(), text.bytes.size());
+            target.bytes[kSlotEndByte] = 13;
             book->setNow[index] = true;
             ++book->added;
             ++report_.added;

@@ -34,9 +34,8 @@ std::string formatCivilTime(const CivilTime& t) {
 }
 
 bool isValidCivilTime(const CivilTime& t) {
-    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.month, t.year) &&
-           t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-           t.second <= 60;
+    return isGregorianDate(t.year, t.month, t.day) && t.hour >= 0 && t.hour <= 23 &&
+           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
 std::optional<MonthOfYear> monthOfFileName(std::string_view name) {
@@ -63,7 +62,7 @@ std::optional<int> slotOfTime(int hour, int minute) {
     return (hour - 8) * 2 + (minute >= 30 ? 1 : 0) + 1;
 }
 
-std::string summaryOfSlotText(std::span<const std::uint8_t, 32> text) {
+std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text) {
     std::string summary = cp437ToUtf8(text);
     const std::size_t end = summary.find_last_not_of(' ');
     summary.erase(end == std::string::npos ? 0 : end + 1);

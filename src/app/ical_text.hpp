@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/date_arg.hpp"
+#include "core/appointment_table.hpp"
 
 namespace korvelda::app {
 
@@ -25,7 +26,8 @@ struct CivilTime {
 std::string formatCivilTime(const CivilTime& t);
 
 // A day the Gregorian calendar has (month 1..12, day 1..its length) and a time of day
-// (0:00:00 to 23:59:60). The year is not judged.
+// (0:00:00 to 23:59:60). The year is judged only by the range <chrono> counts (-32767 to
+// 32767).
 bool isValidCivilTime(const CivilTime& t);
 
 // The month whose month file bears this name, the letter case aside ("jan85APT.dat" is
@@ -41,13 +43,13 @@ constexpr int slotStartMinute(int slot) { return (slot - 1) % 2 * 30; }
 
 // A slot's 32 text bytes as an event's summary: UTF-8, trailing blanks cut, leading blanks
 // kept; all blanks give "". A byte 0 shows as a blank, so it comes back as a space.
-std::string summaryOfSlotText(std::span<const std::uint8_t, 32> text);
+std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text);
 
 // An event's summary as a slot's text: each character its code page 437 byte ('?' for one
 // the set lacks, for a control character, for a byte of broken UTF-8), cut to 32 bytes,
 // padded with spaces to 32.
 struct SlotText {
-    std::array<std::uint8_t, 32> bytes{};
+    std::array<std::uint8_t, kSlotTextLength> bytes{};
     bool cut = false;  // the summary had more than 32 characters
 };
 SlotText slotTextOfSummary(std::string_view summary);

@@ -18,7 +18,6 @@ namespace korvelda::app {
 
 namespace {
 
-constexpr int kSlotsPerDay = 22;
 constexpr int kFirstAfternoonSlot = 9;  // 12:00
 
 // Stored text as UTF-8 without its trailing blanks: bytes that show as blank cells (0,
@@ -63,7 +62,7 @@ std::string dayAgenda(const AppointmentTable& month, const Date& date) {
         }
         const std::string time =
             std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM");
-        appendLine(out, time, trimmedText(std::span(slot.bytes + 1, 32)));
+        appendLine(out, time, trimmedText(std::span(slot.bytes + 1, kSlotTextLength)));
     }
     return out;
 }
@@ -83,7 +82,7 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
     Listing listing;
     // One month's table at a time, read when the span enters the month.
     auto month = std::make_unique<AppointmentTable>();
-    std::int16_t dayFlags[32];
+    DayFlags dayFlags;
     int loadedYear = 0, loadedMonth = 0;
     std::vector<std::uint8_t> bytes;
 

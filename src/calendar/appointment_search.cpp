@@ -18,7 +18,7 @@ std::uint8_t capital(std::uint8_t c) {
 // Reads the search text into text (capitals for a to z). False when Esc ended it.
 bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     Console& con = app.con;
-    con.setCursor(8, 25);
+    con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.consolePrint("Search for: ");
     const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
@@ -47,9 +47,9 @@ void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
 bool askToContinue(App& app) {
     Console& con = app.con;
     for (;;) {
-        con.setCursor(8, 25);
+        con.setCursor(kPromptRow, kPromptColumn);
         con.clearToEndOfLine();
-        con.setCursor(8, 25);
+        con.setCursor(kPromptRow, kPromptColumn);
         con.consolePrint("Continue search ? (Y/N) ");
         con.showCursor();
         const std::uint8_t answer = capital(con.readKey());
@@ -65,14 +65,14 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
     int dayOnView = 0;  // the day this search last brought on view
     // Records of days past the month's end (a 31st of April in the file) stay in the table
     // and in the file, but are no day to show.
-    const int lastIndex = slotIndex(daysInMonth(ps.selMonth, ps.selYear), 22);
+    const int lastIndex = slotIndex(daysInMonth(ps.selMonth, ps.selYear), kSlotsPerDay);
     for (int i = 1; i <= lastIndex; ++i) {
         const AppointmentSlot& slot = app.appointments.slots[i];
         if (slot.bytes[0] != kSlotInUse) continue;
-        const int day = (i - 1) / 22 + 1;
-        const int s = i - (day - 1) * 22;
+        const int day = dayOfSlotIndex(i);
+        const int s = slotOfSlotIndex(i);
         // Windows start at 1 .. 32 - length, and always at 1.
-        for (int j = 1; j == 1 || j + length <= kMaxText; ++j) {
+        for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
             if (!windowMatches(slot, j, text, length)) continue;
             if (day != dayOnView) {
                 markDay(app, attr::Normal);
@@ -99,7 +99,7 @@ void searchAppointments(App& app) {
     int length = 0;
     if (readSearchText(app, text, length)) showHits(app, text, length);
 
-    con.setCursor(8, 25);
+    con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     markDay(app, attr::Normal);
     ps.selDay = keptDay;

@@ -1,5 +1,6 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
+#include "core/appointment_table.hpp"
 #include "core/line_editor.hpp"
 
 namespace korvelda {
@@ -10,9 +11,9 @@ namespace korvelda::calendar {
 
 // The search text after "Search for: ": 32 characters of any keys, stored as capitals and
 // shown as typed; a 33rd beeps. Enter searches (an empty text too), Esc cancels.
-constexpr LineField kSearchField{.row = 8,
+constexpr LineField kSearchField{.row = kPromptRow,
                                  .column = 37,
-                                 .room = 32,
+                                 .room = kSlotTextLength,
                                  .keys = LineKeys::Any,
                                  .store = LineStore::Capital,
                                  .erase = LineErase::RowEight,

@@ -13,8 +13,6 @@ namespace korvelda::calendar {
 
 namespace {
 
-constexpr int kTextLength = 32;
-
 AppointmentSlot& currentSlot(App& app) {
     return app.appointments.slots[slotIndex(app.ps.selDay, app.ps.selSlot)];
 }
@@ -150,11 +148,11 @@ void typeAppointment(App& app) {
     app.ps.appointmentsDirty = 1;
 
     const LineResult typed = editLine(app, appointmentField(place.row, place.column),
-                                      std::span(slot.bytes + 1, kTextLength));
+                                      std::span(slot.bytes + 1, kSlotTextLength));
     if (typed.end == LineEnd::Enter) {
-        for (int p = typed.length + 1; p <= kTextLength; ++p) slot.bytes[p] = ' ';
+        for (int p = typed.length + 1; p <= kSlotTextLength; ++p) slot.bytes[p] = ' ';
     }
-    slot.bytes[33] = 13;
+    slot.bytes[kSlotEndByte] = 13;
     app.ps.dayHasAppointments[app.ps.selDay] = 1;
     app.con.hideCursor();
 }
@@ -165,13 +163,13 @@ void eraseCurrentSlot(App& app) {
     AppointmentSlot& slot = currentSlot(app);
     const SlotPlace place = slotPlace(ps.selSlot);
     con.setCursor(place.row, place.column);
-    for (int k = 0; k <= kTextLength; ++k) slot.bytes[k] = ' ';
-    slot.bytes[33] = 13;
-    for (int k = 1; k <= kTextLength; ++k) {
+    for (int k = 0; k <= kSlotTextLength; ++k) slot.bytes[k] = ' ';
+    slot.bytes[kSlotEndByte] = 13;
+    for (int k = 1; k <= kSlotTextLength; ++k) {
         con.setCursor(place.row, place.column + k - 1);
         con.consolePrint("%c", slot.bytes[k]);
     }
-    for (int s = 1; s <= 22; ++s) {
+    for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (app.appointments.slots[slotIndex(ps.selDay, s)].bytes[0] == kSlotInUse) return;
     }
     ps.dayHasAppointments[ps.selDay] = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/appointment_table.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
 
@@ -19,7 +20,7 @@ void calendarKey(App& app, KeyCode key);
 constexpr LineField appointmentField(int row, int column) {
     return {.row = row,
             .column = column,
-            .room = 32,
+            .room = kSlotTextLength,
             .keys = LineKeys::PcText,
             .store = LineStore::Key,
             .erase = LineErase::InPlace,

@@ -25,30 +25,30 @@ void clearAppointments(AppointmentTable& table) {
     for (int i = 1; i <= kLastSlotIndex; ++i) {
         AppointmentSlot& slot = table.slots[i];
         if (slot.bytes[0] == kSlotEmpty) continue;
-        std::memset(slot.bytes, ' ', 33);
-        slot.bytes[33] = 13;
+        std::memset(slot.bytes, ' ', kSlotEndByte);
+        slot.bytes[kSlotEndByte] = 13;
     }
 }
 
-void clearDayFlags(std::int16_t (&dayHasAppointments)[32]) {
+void clearDayFlags(DayFlags& dayHasAppointments) {
     for (std::int16_t& flag : dayHasAppointments) flag = 0;
 }
 
 void decodeMonthFile(const std::uint8_t* bytes, std::size_t size, AppointmentTable& table,
-                     std::int16_t (&dayHasAppointments)[32]) {
+                     DayFlags& dayHasAppointments) {
     clearAppointments(table);
     clearDayFlags(dayHasAppointments);
     std::size_t pos = 0;
     while (size - pos >= 2) {
         const unsigned index = bytes[pos] | (unsigned{bytes[pos + 1]} << 8);
         pos += 2;
-        std::uint8_t text[32];
+        std::uint8_t text[kSlotTextLength];
         for (std::uint8_t& b : text) b = pos < size ? bytes[pos++] : 255;
         if (index < 1 || index > kLastSlotIndex) continue;
         AppointmentSlot& slot = table.slots[index];
         slot.bytes[0] = kSlotInUse;
         std::memcpy(slot.bytes + 1, text, sizeof text);
-        slot.bytes[33] = 13;
+        slot.bytes[kSlotEndByte] = 13;
         dayHasAppointments[dayOfSlotIndex(static_cast<int>(index))] = 1;
     }
 }
@@ -60,7 +60,7 @@ void encodeMonthFile(const AppointmentTable& table, std::vector<std::uint8_t>& b
         if (slot.bytes[0] != kSlotInUse) continue;
         bytes.push_back(static_cast<std::uint8_t>(i & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(i >> 8));
-        bytes.insert(bytes.end(), slot.bytes + 1, slot.bytes + 33);
+        bytes.insert(bytes.end(), slot.bytes + 1, slot.bytes + 1 + kSlotTextLength);
     }
 }
 

@@ -17,29 +17,23 @@ struct App;
 
 namespace korvelda::calendar {
 
-constexpr std::size_t kMonthRecordSize = 34;
-constexpr int kLastSlotIndex = 682;  // 31 days of 22 slots
-
 // Room for any month file name and its NUL.
 constexpr std::size_t kMonthFileNameSize = 24;
 // "Jan85apt.dat" for the years 1900..1999; other years carry all four digits
 // ("Jan2000apt.dat", "Dec2026apt.dat").
 void monthFileName(int month, int year, char (&name)[kMonthFileNameSize]);
 
-// The day (1..31) of table index 1..682.
-constexpr int dayOfSlotIndex(int index) { return (index - 1) / 22 + 1; }
-
 // Every slot 1..682 that is not empty becomes empty (state and text spaces, terminator 13).
 void clearAppointments(AppointmentTable& table);
-// All 32 day flags 0.
-void clearDayFlags(std::int16_t (&dayHasAppointments)[32]);
+// Every day flag 0.
+void clearDayFlags(DayFlags& dayHasAppointments);
 
 // The table and the day flags as the file's bytes give them: first all empty, then each
 // record in turn (a later one for the same index wins). A record whose index lies outside
 // 1..682 is skipped; a record cut short keeps its index and gets 255 for each missing text
 // byte; a single byte left at the end is ignored.
 void decodeMonthFile(const std::uint8_t* bytes, std::size_t size, AppointmentTable& table,
-                     std::int16_t (&dayHasAppointments)[32]);
+                     DayFlags& dayHasAppointments);
 // The file of the table: one record for every slot in use, in increasing index order.
 void encodeMonthFile(const AppointmentTable& table, std::vector<std::uint8_t>& bytes);
 

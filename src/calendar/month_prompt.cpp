@@ -31,7 +31,7 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
 std::optional<MonthChoice> askScheduleMonth(App& app) {
     Console& con = app.con;
     const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
-    con.setCursor(8, 25);
+    con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.consolePrint("Schedule for which month ? (MM-YY) ");
 
@@ -42,7 +42,7 @@ std::optional<MonthChoice> askScheduleMonth(App& app) {
         result = readMonthAnswer(reinterpret_cast<const char*>(answer), typed.length, onView);
     }
     con.hideCursor();
-    con.setCursor(8, 25);
+    con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     return result;
 }

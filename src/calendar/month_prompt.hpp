@@ -19,7 +19,7 @@ struct MonthChoice {
 // The answer at column 61: digits and '-', the sixth ends it, Enter below four characters is
 // ignored, Esc cancels. Any other key takes the last character back, as Backspace does, and
 // is ignored at an empty answer.
-constexpr LineField kMonthAnswerField{.row = 8,
+constexpr LineField kMonthAnswerField{.row = kPromptRow,
                                       .column = 61,
                                       .room = 6,
                                       .keys = LineKeys::MonthAnswer,

@@ -86,20 +86,20 @@ void showSelectedDateHeading(App& app, SlotBar bar) {
     // and the year (four digits from year 1000 on).
     const int n = static_cast<int>(std::strlen(weekday) + std::strlen(month)) + 3 +
                   decimalDigits(ps.selDay) + decimalDigits(ps.selYear);
-    con.setCursor(9, 1);
+    con.setCursor(kDateHeadingRow, 1);
     con.clearToEndOfLine();
-    con.setCursor(9, (80 - n) / 2);
+    con.setCursor(kDateHeadingRow, (ConsoleState::kColumns - n) / 2);
     con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
     refreshSchedulePanel(app, bar);
 }
 
 void drawSlotLabels(App& app) {
     Console& con = app.con;
-    for (int k = 0; k <= 10; ++k) {
-        con.setCursor(11 + k, 1);
+    for (int k = 0; k < kSlotsPerColumn; ++k) {
+        con.setCursor(kScheduleTopRow + k, 1);
         con.consolePrint("%s", slotLabels[k]);
-        con.setCursor(11 + k, 40);
-        con.consolePrint("%s", slotLabels[k + 11]);
+        con.setCursor(kScheduleTopRow + k, 40);
+        con.consolePrint("%s", slotLabels[k + kSlotsPerColumn]);
     }
     char left[41], right[41];
     left[0] = kTopLeft;

@@ -8,9 +8,13 @@ struct App;
 
 namespace korvelda::calendar {
 
+// The row of the selected day's heading, between the grid and the schedule panel.
+constexpr int kDateHeadingRow = 9;
+
 void drawMonthGrid(App& app);
 void markDay(App& app, int attribute);
-// Row 9's heading of the selected day, then the schedule panel refreshed with the bar given.
+// The heading of the selected day on kDateHeadingRow, then the schedule panel refreshed
+// with the bar given.
 void showSelectedDateHeading(App& app, SlotBar bar = SlotBar::Shown);
 void drawSlotLabels(App& app);
 

@@ -29,13 +29,13 @@ ListPlace listPlace(int day) {
 
 void printSlotText(PrintJob& job, const AppointmentSlot& slot) {
     // The first 31 of the 32 text characters, byte for byte.
-    for (int k = 1; k <= 31; ++k) {
+    for (int k = 1; k < kSlotTextLength; ++k) {
         job.putByte(slot.bytes[0] == kSlotInUse ? slot.bytes[k] : ' ');
     }
 }
 
 int nextMarkedDay(const ProgramState& ps, int from) {
-    for (int d = from; d <= 31; ++d) {
+    for (int d = from; d <= kMaxDaysInMonth; ++d) {
         if (ps.daySelectedForPrint[d] == 1) return d;
     }
     return 0;
@@ -57,7 +57,7 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
                   right, ps.selYear);
     }
     job.print("\n\n");
-    for (int s = 1; s <= 22; ++s) {
+    for (int s = 1; s <= kSlotsPerDay; ++s) {
         job.print("%s ", slotLabels[s - 1]);
         printSlotText(job, app.appointments.slots[slotIndex(left, s)]);
         if (right != 0) {
@@ -76,7 +76,7 @@ void choosePrintDays(App& app) {
     ProgramState& ps = app.ps;
     const int length = ps.monthLengths[ps.selMonth];
 
-    con.setCursor(9, 0);
+    con.setCursor(kDateHeadingRow, 0);
     con.clearToEndOfScreen();
     for (int d = 1; d <= length; ++d) {
         const ListPlace p = listPlace(d);
@@ -87,8 +87,8 @@ void choosePrintDays(App& app) {
         con.setCursor(p.row, p.markColumn);
         con.consolePrint("_");
     }
-    for (int d = 1; d <= 31; ++d) ps.daySelectedForPrint[d] = 0;
-    con.setCursor(23, 0);
+    for (int d = 1; d <= kMaxDaysInMonth; ++d) ps.daySelectedForPrint[d] = 0;
+    con.setCursor(kLegendTopRow, 0);
     con.consolePrint("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
     con.consolePrint("     <F10> Quit");
 
@@ -124,7 +124,7 @@ void runPrintCalendar(App& app) {
     ps.printSelectionCount = 0;
     choosePrintDays(app);
     ps.scheduleStale = 1;
-    app.con.scrollWindowUp(0, 10, 0, 23, 79);
+    app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
     drawSlotLabels(app);
     showSelectedDateHeading(app, SlotBar::Shown);
     markDay(app, attr::Reverse);
@@ -157,7 +157,9 @@ void printChosenDays(App& app) {
             ++d;
         }
     }
-    if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 8, 25, r.reason);
+    if (const PrintResult r = job.close(); !r.printed) {
+        reportPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
+    }
 }
 
 }  // namespace korvelda::calendar

@@ -18,14 +18,13 @@ void writeSlotText(App& app, int slot, std::uint8_t attribute) {
     Console& con = app.con;
     const AppointmentSlot& s = slotOfSelectedDay(app, slot);
     const auto [row, column] = slotPlace(slot);
-    int k = 0;
-    while (k < 32 && s.bytes[1 + k] != 13) ++k;
+    const int k = shownTextLength(s);
     con.putAttrText(row, column, s.bytes + 1, k, attribute);
     con.setCursor(row, column + k);
 }
 
 bool dayHasAppointments(const ProgramState& ps, int day) {
-    return day >= 0 && day <= 31 && ps.dayHasAppointments[day] != 0;
+    return day >= 0 && day <= kMaxDaysInMonth && ps.dayHasAppointments[day] != 0;
 }
 
 }  // namespace
@@ -37,15 +36,14 @@ void refreshSchedulePanel(App& app, SlotBar bar) {
     if (!redraw) return;
     ps.selSlot = 1;
     ps.scheduleStale = 0;
-    Console& con = app.con;
-    con.scrollWindowUp(0, 11, 7, 21, 39);
-    con.scrollWindowUp(0, 11, 46, 21, 78);
-    for (int row = 11; row <= 21; ++row) {
-        if (slotOfSelectedDay(app, row - 10).bytes[0] == kSlotInUse) {
-            writeSlotText(app, row - 10, attr::Normal);
+    clearSchedulePanel(app);
+    for (int left = 1; left <= kSlotsPerColumn; ++left) {
+        const int right = left + kSlotsPerColumn;  // the slot beside it on the same row
+        if (slotOfSelectedDay(app, left).bytes[0] == kSlotInUse) {
+            writeSlotText(app, left, attr::Normal);
         }
-        if (slotOfSelectedDay(app, row + 1).bytes[0] == kSlotInUse) {
-            writeSlotText(app, row + 1, attr::Normal);
+        if (slotOfSelectedDay(app, right).bytes[0] == kSlotInUse) {
+            writeSlotText(app, right, attr::Normal);
         }
     }
     if (bar == SlotBar::Hidden) return;
@@ -54,10 +52,15 @@ void refreshSchedulePanel(App& app, SlotBar bar) {
 
 void highlightCurrentSlot(App& app) {
     ProgramState& ps = app.ps;
-    if (ps.selSlot > 22 || ps.selSlot < 1) ps.selSlot = 1;
-    const int before = ps.selSlot == 1 ? 22 : ps.selSlot - 1;
+    if (ps.selSlot > kSlotsPerDay || ps.selSlot < 1) ps.selSlot = 1;
+    const int before = ps.selSlot == 1 ? kSlotsPerDay : ps.selSlot - 1;
     writeSlotText(app, before, attr::Normal);
     writeSlotText(app, ps.selSlot, attr::Reverse);
+}
+
+void clearSchedulePanel(App& app) {
+    app.con.scrollWindowUp(0, kScheduleTopRow, 7, kScheduleBottomRow, 39);
+    app.con.scrollWindowUp(0, kScheduleTopRow, 46, kScheduleBottomRow, 78);
 }
 
 }  // namespace korvelda::calendar

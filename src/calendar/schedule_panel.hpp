@@ -4,6 +4,7 @@
 // column 46. A slot's text is shown up to its first byte 13 (normally the terminator after
 // 32 characters); every other byte is shown as its character, never acted on.
 #pragma once
+#include "core/appointment_table.hpp"
 
 namespace korvelda {
 struct App;
@@ -11,12 +12,18 @@ struct App;
 
 namespace korvelda::calendar {
 
+// The panel's rows, and the slots each of its two columns holds.
+constexpr int kScheduleTopRow = 11;
+constexpr int kScheduleBottomRow = 21;
+constexpr int kSlotsPerColumn = kSlotsPerDay / 2;
+
 // Where the text of slot s (1..22) of the day on view starts on the screen.
 struct SlotPlace {
     int row, column;
 };
 constexpr SlotPlace slotPlace(int slot) {
-    return slot <= 11 ? SlotPlace{10 + slot, 7} : SlotPlace{slot - 1, 46};
+    return slot <= kSlotsPerColumn ? SlotPlace{kScheduleTopRow - 1 + slot, 7}
+                                   : SlotPlace{kScheduleTopRow - 1 + slot - kSlotsPerColumn, 46};
 }
 
 // Whether a redraw of the panel carries the bar. Hidden: the panel is redrawn whatever it
@@ -29,5 +36,7 @@ enum class SlotBar { Shown, Hidden };
 void refreshSchedulePanel(App& app, SlotBar bar = SlotBar::Shown);
 // Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
 void highlightCurrentSlot(App& app);
+// Blanks the text of both columns of the panel (the labels stay); selSlot is left as it is.
+void clearSchedulePanel(App& app);
 
 }  // namespace korvelda::calendar

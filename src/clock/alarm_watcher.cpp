@@ -25,7 +25,7 @@ std::string alarmMessage(const ShownTime& shown, const AlarmAppointment* appoint
     message += shown.time[0] == ' ' ? shown.time + 1 : shown.time;
     message += ' ';
     message += shown.suffix;
-    if (!appointment || appointment->slot < 1 || appointment->slot > 22) return message;
+    if (!appointment || appointment->slot < 1 || appointment->slot > kSlotsPerDay) return message;
 
     const char* label = slotLabels[appointment->slot - 1];
     while (*label == ' ') ++label;
@@ -80,7 +80,7 @@ void watchAlarms(App& app) {
         rollOverMidnight(app);
     } else {
         if (now != 0) ps.midnightHandled = 0;
-        const int last = std::clamp<int>(ps.alarmCount, 0, 22);
+        const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
         for (int i = 0; i <= last; ++i) {
             if (ps.alarmTable[i] != now) continue;
             announce(app, kAlarmBeeps, kAlarmPauseMs, &ps.alarmAppointments[i]);

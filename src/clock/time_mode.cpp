@@ -17,7 +17,7 @@ namespace {
 // Row 8 cleared from column 25, then the question written there.
 void ask(App& app, const char* question) {
     clearRowEight(app);
-    app.con.setCursor(8, 25);
+    app.con.setCursor(kPromptRow, kPromptColumn);
     app.con.consolePrint("%s", question);
 }
 
@@ -64,9 +64,8 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    int length = 0;
-    while (length < 32 && slot.bytes[1 + length] != 13) ++length;
-    app.con.putAttrText(place.row, place.column, slot.bytes + 1, length, attribute);
+    app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot),
+                        attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -156,10 +155,9 @@ void appointmentAlarms(App& app) {
         // No such day in the month on view: the questions stand over a blank heading and an
         // empty panel, and the selected day comes back after them.
         Console& con = app.con;
-        con.setCursor(9, 1);
+        con.setCursor(calendar::kDateHeadingRow, 1);
         con.clearToEndOfLine();
-        con.scrollWindowUp(0, 11, 7, 21, 39);
-        con.scrollWindowUp(0, 11, 46, 21, 78);
+        calendar::clearSchedulePanel(app);
         setAppointmentAlarms(app);
         ps.scheduleStale = 1;
         calendar::showSelectedDateHeading(app);
@@ -201,7 +199,7 @@ bool parseDateAnswer(const char* text, int length, int& year, int& month, int& d
     } else if (digits != 4 || y < 1900) {
         return false;
     }
-    if (m < 1 || m > 12 || d < 1 || d > daysInMonth(m, y)) return false;
+    if (!isGregorianDate(y, m, d)) return false;
     year = y;
     month = m;
     day = d;
@@ -363,16 +361,16 @@ void setAppointmentAlarms(App& app) {
         if (lead < 0) {
             left = true;
         } else {
-            for (int s = 1; s <= 22; ++s) {
+            for (int s = 1; s <= kSlotsPerDay; ++s) {
                 if (hasAppointment(app, s)) storeAppointmentAlarm(app, s, lead);
             }
         }
     } else if (answer == 'N') {
-        for (int s = 1; s <= 22 && !left; ++s) {
+        for (int s = 1; s <= kSlotsPerDay && !left; ++s) {
             if (!hasAppointment(app, s)) continue;
             paintAppointment(app, s, attr::Blink);
             clearRowEight(app);
-            con.setCursor(8, 25);
+            con.setCursor(kPromptRow, kPromptColumn);
             con.consolePrint("Set alarm for %s appointment (Y/N) ?", slotLabels[s - 1]);
             con.showCursor();
             KeyCode key;

@@ -11,7 +11,7 @@ namespace korvelda::clock {
 
 // The alarm time at column 52: printable characters, a ninth beeps as other keys do; Enter
 // sets the alarm, Esc keeps it as it was.
-constexpr LineField kAlarmTimeField{.row = 8,
+constexpr LineField kAlarmTimeField{.row = kPromptRow,
                                     .column = 52,
                                     .room = 8,
                                     .keys = LineKeys::Printable,
@@ -25,7 +25,7 @@ constexpr LineField kAlarmTimeField{.row = 8,
 // A lead time at column: up to two digits, other keys beep. The key after the second digit
 // ends it and is not used, unless it erases or cancels; Enter before any digit gives 0.
 constexpr LineField leadTimeField(int column) {
-    return {.row = 8,
+    return {.row = kPromptRow,
             .column = column,
             .room = 2,
             .keys = LineKeys::Digits,
@@ -40,7 +40,7 @@ constexpr LineField leadTimeField(int column) {
 // The chime answer at column 60: h and o of either case, stored as capitals and shown as
 // typed, a third beeps. Any other key takes the last letter back as Backspace does, and
 // blanks column 60 at an empty answer.
-constexpr LineField kChimeField{.row = 8,
+constexpr LineField kChimeField{.row = kPromptRow,
                                 .column = 60,
                                 .room = 2,
                                 .keys = LineKeys::ChimeLetters,

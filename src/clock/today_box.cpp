@@ -33,9 +33,9 @@ ShownTime showClock(App& app) {
     con.formatClockTime(shown.time);
     toTwelveHour(shown.time, shown.suffix);
     if (app.ps.clockMessagePending == 1) {
-        con.setCursor(8, 25);
+        con.setCursor(kPromptRow, kPromptColumn);
         con.clearToEndOfLine();
-        con.setCursor(8, 25);
+        con.setCursor(kPromptRow, kPromptColumn);
         con.consolePrint("It is now %s %s", shown.time, shown.suffix);
         app.ps.clockMessagePending = 0;
         return shown;

@@ -1,55 +1,50 @@
 #include "core/clock_source.hpp"
 
+#include <chrono>
+
+#include "core/dates.hpp"
+
 namespace korvelda {
 
-// Howard Hinnant's days_from_civil / civil_from_days (proleptic Gregorian calendar).
-std::int64_t daysFromCivil(int year, int month, int day) {
-    const std::int64_t y = year - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = (month + 9) % 12;
-    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// The count is a time point of <chrono>'s calendar; no time zone enters.
+std::int64_t localSecondsOf(const LocalTime& t) {
+    const std::chrono::sys_seconds s = calendarDay(t.year, t.month, t.day) +
+                                       std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+                                       std::chrono::seconds{t.second};
+    return s.time_since_epoch().count();
 }
 
-void civilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+LocalTime localTimeAt(std::int64_t seconds) {
+    const std::chrono::sys_seconds s{std::chrono::seconds{seconds}};
+    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(s);
+    const CalendarDate date = dateOf(day);
+    const std::chrono::hh_mm_ss time{s - day};
+    LocalTime t;
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    t.hour = static_cast<int>(time.hours().count());
+    t.minute = static_cast<int>(time.minutes().count());
+    t.second = static_cast<int>(time.seconds().count());
+    t.millisecond = 0;
+    return t;
 }
-
-namespace {
-std::int64_t toSeconds(const LocalTime& t) {
-    return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
-           t.second;
-}
-}  // namespace
 
 LocalTime ProgramClock::now() {
-    LocalTime t = source_.now();
+    const LocalTime t = source_.now();
     if (offset_ == 0) return t;
-    std::int64_t s = toSeconds(t) + offset_;
-    std::int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
-    std::int64_t rest = s - days * 86400;
-    civilFromDays(days, t.year, t.month, t.day);
-    t.hour = static_cast<int>(rest / 3600);
-    t.minute = static_cast<int>(rest / 60 % 60);
-    t.second = static_cast<int>(rest % 60);
-    return t;
+    LocalTime moved = localTimeAt(localSecondsOf(t) + offset_);
+    moved.millisecond = t.millisecond;
+    return moved;
 }
 
 int ProgramClock::msToNextSecond() { return 1000 - source_.now().millisecond; }
 
 void ProgramClock::setDate(int year, int month, int day) {
     LocalTime t = now();
-    offset_ += (daysFromCivil(year, month, day) - daysFromCivil(t.year, t.month, t.day)) * 86400;
+    const std::chrono::seconds moved{calendarDay(year, month, day) -
+                                     calendarDay(t.year, t.month, t.day)};
+    offset_ += moved.count();
 }
 
 void ProgramClock::setTime(int hour, int minute, int second) {

@@ -19,9 +19,10 @@ public:
     virtual void pause(int ms) = 0;
 };
 
-// Days since 1970-01-01 of a Gregorian date, and back.
-std::int64_t daysFromCivil(int year, int month, int day);
-void civilFromDays(std::int64_t days, int& year, int& month, int& day);
+// A local time as seconds since 1970-01-01 00:00 of the same clock (its milliseconds left
+// out; every day 86400 seconds), and the local time of such a count (millisecond 0).
+std::int64_t localSecondsOf(const LocalTime& t);
+LocalTime localTimeAt(std::int64_t seconds);
 
 class ProgramClock {
 public:

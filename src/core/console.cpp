@@ -36,31 +36,27 @@ KeyCode translateKey(RawKey raw) {
     return key::Other;
 }
 
-std::uint16_t Console::readVideoMode() {
-    s_.videoMode = 3;
-    s_.columns = 80;
-    s_.videoPage = 0;
-    s_.DisplayAttribute = attr::Normal;
-    return s_.videoMode;
-}
+void Console::readVideoMode() { s_.DisplayAttribute = attr::Normal; }
 
 void Console::setCursor(int row, int column) {
     s_.cursorRow = std::clamp(row, 0, ConsoleState::kRows - 1);
     s_.cursorColumn = std::clamp(column, 0, ConsoleState::kColumns - 1);
 }
 
-void Console::clearScreen() { scrollWindowUp(0, 0, 0, s_.rows - 1, s_.columns - 1); }
+void Console::clearScreen() {
+    scrollWindowUp(0, 0, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
+}
 
 void Console::clearToEndOfLine() {
-    for (int c = s_.cursorColumn; c < s_.columns; ++c) {
+    for (int c = s_.cursorColumn; c < ConsoleState::kColumns; ++c) {
         s_.cells[s_.cursorRow][c] = Cell{' ', s_.DisplayAttribute};
     }
 }
 
 void Console::clearToEndOfScreen() {
     clearToEndOfLine();
-    if (s_.cursorRow + 1 != s_.rows) {
-        scrollWindowUp(0, s_.cursorRow + 1, 0, s_.rows - 1, s_.columns - 1);
+    if (s_.cursorRow + 1 != ConsoleState::kRows) {
+        scrollWindowUp(0, s_.cursorRow + 1, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
     }
 }
 
@@ -85,7 +81,7 @@ void Console::scrollWindowUp(int lines, int top, int left, int bottom, int right
 void Console::scrollScreenUp() {
     const std::uint8_t display = s_.DisplayAttribute;
     s_.DisplayAttribute = s_.cells[s_.cursorRow][s_.cursorColumn].attr;
-    scrollWindowUp(1, 0, 0, s_.rows - 1, s_.columns - 1);
+    scrollWindowUp(1, 0, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
     s_.DisplayAttribute = display;
 }
 
@@ -99,7 +95,7 @@ void Console::teletypeChar(std::uint8_t ch) {
             if (s_.cursorColumn > 0) --s_.cursorColumn;
             return;
         case 10:
-            if (s_.cursorRow + 1 >= s_.rows) {
+            if (s_.cursorRow + 1 >= ConsoleState::kRows) {
                 scrollScreenUp();
             } else {
                 ++s_.cursorRow;
@@ -116,7 +112,7 @@ void Console::teletypeChar(std::uint8_t ch) {
 
 void Console::putGlyph(std::uint8_t ch) {
     s_.cells[s_.cursorRow][s_.cursorColumn].ch = ch;
-    if (++s_.cursorColumn >= s_.columns) {
+    if (++s_.cursorColumn >= ConsoleState::kColumns) {
         s_.cursorColumn = 0;
         teletypeChar(10);
     }
@@ -130,7 +126,7 @@ void Console::putAttrText(int row, int column, const std::uint8_t* text, int cou
                           std::uint8_t attribute) {
     if (count <= 0) return;
     setCursor(row, column);
-    const int n = std::min(count, static_cast<int>(s_.columns) - s_.cursorColumn);
+    const int n = std::min(count, ConsoleState::kColumns - s_.cursorColumn);
     Cell* cells = s_.cells[s_.cursorRow] + s_.cursorColumn;
     for (int i = 0; i < n; ++i) cells[i] = Cell{text[i], attribute};
     s_.cursorColumn += n - 1;
@@ -141,13 +137,9 @@ std::uint8_t Console::readCharAtCursor() const {
     return ch == 0 ? ' ' : ch;
 }
 
-void Console::hideCursor() {
-    if (s_.videoMode < 4 || s_.videoMode == 7) s_.cursorVisible = false;
-}
+void Console::hideCursor() { s_.cursorVisible = false; }
 
-void Console::showCursor() {
-    if (s_.videoMode < 4 || s_.videoMode == 7) s_.cursorVisible = true;
-}
+void Console::showCursor() { s_.cursorVisible = true; }
 
 KeyCode Console::readKey() {
     present();

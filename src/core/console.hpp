@@ -26,10 +26,6 @@ struct ConsoleState {
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
 
-    std::uint16_t columns = 80;
-    std::uint16_t rows = 25;
-    std::uint8_t videoMode = 0;
-    std::uint8_t videoPage = 0;
     std::uint8_t DisplayAttribute = attr::Normal;
 
     Cell cells[kRows][kColumns]{};  // all zero until the first blanking
@@ -43,8 +39,8 @@ public:
     Console(ConsoleState& state, Terminal& terminal, ProgramClock& clock)
         : s_(state), terminal_(terminal), clock_(clock) {}
 
-    // Reads mode 3 (80x25 text): columns 80, page 0, DisplayAttribute 7.
-    std::uint16_t readVideoMode();
+    // Reads the video mode, always 3 (80x25 text): DisplayAttribute becomes 7.
+    void readVideoMode();
     // Moves the cursor; positions outside the screen are clamped to it.
     void setCursor(int row, int column);
     // Every cell becomes a space with DisplayAttribute; the cursor stays.

@@ -123,8 +123,8 @@ bool indexed(const char* name) {
 std::int64_t localSeconds(std::time_t t) {
     tm local{};
     if (!::localtime_r(&t, &local)) return 0;
-    return daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 +
-           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return localSecondsOf({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec});
 }
 
 }  // namespace
@@ -395,8 +395,7 @@ std::string findDataFile(App& app, const std::string& name) {
     const LocalTime t = app.clock.now();
     // The clock source's own time: the offset that Reset Date and Reset Time set does not
     // move the file system's clock.
-    const std::int64_t now = daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 +
-                             t.minute * 60 + t.second - app.clock.offsetSeconds();
+    const std::int64_t now = localSecondsOf(t) - app.clock.offsetSeconds();
     return app.dataFiles.resolve(app.config.dataDir, name, now);
 }
 

@@ -9,28 +9,31 @@ const char monthNames[12][10] = {"January", "February", "March",     "April",
 const char weekdayNames[7][11] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                   "Thursday", "Friday", "Saturday"};
 
-const char slotLabels[22][6] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30",
-                                "11:00", "11:30", "12:00", "12:30", " 1:00", " 1:30",
-                                " 2:00", " 2:30", " 3:00", " 3:30", " 4:00", " 4:30",
-                                " 5:00", " 5:30", " 6:00", " 6:30"};
+const char slotLabels[kSlotsPerDay][6] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30",
+                                          "11:00", "11:30", "12:00", "12:30", " 1:00", " 1:30",
+                                          " 2:00", " 2:30", " 3:00", " 3:30", " 4:00", " 4:30",
+                                          " 5:00", " 5:30", " 6:00", " 6:30"};
+
+bool isGregorianDate(int year, int month, int day) {
+    // <chrono> keeps a year in 16 bits, a month and a day in a byte each: a value outside
+    // their ranges would wrap into one.
+    const bool inRange = year >= static_cast<int>(std::chrono::year::min()) &&
+                         year <= static_cast<int>(std::chrono::year::max()) && month >= 1 &&
+                         month <= 12 && day >= 1 && day <= 31;
+    return inRange && (std::chrono::year{year} / month / day).ok();
+}
 
 std::int16_t weekdayOf(int day, int month, int year) {
-    int m = month, y = year;
-    if (m < 3) {
-        m += 12;
-        y -= 1;
-    }
-    // January and February count as months 13 and 14 of the year before; the month term
-    // (3 (m + 1)) div 5 is the integer part of 0.6 (m + 1).
-    const int s = 2 * m + day + (3 * (m + 1)) / 5 + y + y / 4 - y / 100 + y / 400 + 1;
-    // s is positive for every date from year 1 on; outside, the remainder is still a weekday.
-    return static_cast<std::int16_t>((s % 7 + 7) % 7);
+    // For any arguments the day count is some day, and its weekday one of the seven.
+    const std::chrono::weekday weekday{calendarDay(year, month, day)};
+    return static_cast<std::int16_t>(weekday.c_encoding());
 }
 
 std::int16_t daysInMonth(int month, int year) {
-    MonthLengths lengths;
-    lengths.setFebruaryFor(year);
-    return lengths[month];
+    const std::chrono::year_month_day_last last{
+        std::chrono::year{year},
+        std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<std::int16_t>(static_cast<unsigned>(last.day()));
 }
 
 }  // namespace korvelda

@@ -1,6 +1,10 @@
 // Date arithmetic and the calendar's name tables. Weekdays run 0 = Sunday to 6 = Saturday.
+// Dates are those of the proleptic Gregorian calendar, counted with <chrono>'s.
 #pragma once
+#include <chrono>
 #include <cstdint>
+
+#include "core/appointment_table.hpp"
 
 namespace korvelda {
 
@@ -23,14 +27,25 @@ constexpr CalendarDate dateInCalendar(int year, int month, int day) {
     return {year, month, day};
 }
 
+// A date as a day of <chrono>'s calendar: days since 1970-01-01, for the years -32767 to
+// 32767. A day past its month's end counts on into the next month.
+constexpr std::chrono::sys_days calendarDay(int year, int month, int day) {
+    return std::chrono::sys_days{std::chrono::year{year} / month / day};
+}
+// The date of a day of <chrono>'s calendar, for the years -32767 to 32767.
+constexpr CalendarDate dateOf(std::chrono::sys_days day) {
+    const std::chrono::year_month_day date{day};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+// Whether the month (1..12) and the day (1..its length) make a date of the year; years
+// outside -32767 to 32767 have none.
+bool isGregorianDate(int year, int month, int day);
+
 // The weekday of a Gregorian date; right for every date of the calendar, and 0..6 for any
 // arguments.
 std::int16_t weekdayOf(int day, int month, int year);
-
-// Gregorian leap years: every fourth year, except centuries not divisible by 400.
-constexpr bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
 
 // Characters of n (0 and above) written in decimal, as a heading prints a day or a year.
 constexpr int decimalDigits(int n) {
@@ -39,19 +54,20 @@ constexpr int decimalDigits(int n) {
     return digits;
 }
 
-// Days of month m (1..12) in the given year.
+// Days of month m (1..12) in the given year (Gregorian leap years: every fourth year,
+// except the centuries not divisible by 400).
 std::int16_t daysInMonth(int month, int year);
 
 // Days of each month, indexed 1..12 (0 unused); February is set for the year on view each
 // time the month grid is drawn.
 struct MonthLengths {
     std::int16_t days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    void setFebruaryFor(int year) { days[2] = isLeapYear(year) ? 29 : 28; }
+    void setFebruaryFor(int year) { days[2] = daysInMonth(2, year); }
     std::int16_t operator[](int month) const { return days[month]; }
 };
 
 extern const char monthNames[12][10];
 extern const char weekdayNames[7][11];
-extern const char slotLabels[22][6];
+extern const char slotLabels[kSlotsPerDay][6];
 
 }  // namespace korvelda

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/keys.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda {
 struct App;
@@ -53,7 +54,7 @@ enum class LineFull : std::uint8_t {
 };
 
 struct LineField {
-    int row = 8, column = 0;  // the first character's cell
+    int row = kPromptRow, column = 0;  // the first character's cell
     int room = 0;             // the characters the line holds
     LineKeys keys = LineKeys::Any;
     LineStore store = LineStore::Key;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/appointment_table.hpp"
 #include "core/dates.hpp"
 
 namespace korvelda {
@@ -26,7 +27,7 @@ constexpr std::int16_t kAlarmSpent = 2000;
 // may be another by the time it sounds): its slot, 1 to 22 (0: none), and its 32 text bytes.
 struct AlarmAppointment {
     std::int16_t slot = 0;
-    std::uint8_t text[32]{};
+    std::uint8_t text[kSlotTextLength]{};
 };
 
 struct ProgramState {
@@ -41,16 +42,18 @@ struct ProgramState {
     // Days marked on the Print Calendar list, counted down as they are printed.
     std::int16_t printSelectionCount = 0;
     std::int16_t chimeInterval = 0;
-    std::int16_t alarmTable[23]{};
+    // Entry 0 the alarm set for a time; entries 1 to alarmCount the appointment alarms, at
+    // most one for each slot of the day.
+    std::int16_t alarmTable[kSlotsPerDay + 1]{};
     // Beside alarmTable, entry by entry; entry 0, the alarm set for a time, has none.
-    AlarmAppointment alarmAppointments[23]{};
+    AlarmAppointment alarmAppointments[kSlotsPerDay + 1]{};
     std::int16_t alarmCount = 0;
     std::int16_t chimeSounded = 0;
     std::int16_t midnightHandled = 0;
     std::int16_t clockMessagePending = 0;
     std::int16_t previousDay = 0;
-    std::int16_t dayHasAppointments[32]{};   // by day 1..31; 0 unused
-    std::int16_t daySelectedForPrint[32]{};  // by day 1..31; 0 unused
+    DayFlags dayHasAppointments{};
+    DayFlags daySelectedForPrint{};
     std::int16_t notePage = 0, noteLine = 0;
     MonthLengths monthLengths;
 };

@@ -6,10 +6,10 @@ namespace korvelda {
 
 void showLegend(App& app, const char* upper, const char* lower) {
     Console& con = app.con;
-    con.scrollWindowUp(0, 23, 0, 24, 79);
-    con.setCursor(23, 1);
+    con.scrollWindowUp(0, kLegendTopRow, 0, kLegendBottomRow, ConsoleState::kColumns - 1);
+    con.setCursor(kLegendTopRow, 1);
     con.consolePrint("%s", upper);
-    con.setCursor(24, 1);
+    con.setCursor(kLegendBottomRow, 1);
     con.consolePrint("%s", lower);
 }
 
@@ -22,18 +22,18 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     Console& con = app.con;
     if (key != key::Backspace && key != key::Left) return PromptErase::NotErasing;
     if (count > 0) {
-        con.setCursor(8, startColumn + count - 1);
+        con.setCursor(kPromptRow, startColumn + count - 1);
         con.consolePutChar(' ');
         con.hideCursor();
-        con.setCursor(8, startColumn + count - 1);
+        con.setCursor(kPromptRow, startColumn + count - 1);
         con.showCursor();
         return PromptErase::ErasedLast;
     }
     if (count == 0) {
-        con.setCursor(8, startColumn);
+        con.setCursor(kPromptRow, startColumn);
         con.consolePutChar(' ');
         con.hideCursor();
-        con.setCursor(8, startColumn);
+        con.setCursor(kPromptRow, startColumn);
         con.showCursor();
         return PromptErase::EmptyAnswer;
     }
@@ -41,7 +41,7 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
 }
 
 void clearRowEight(App& app) {
-    app.con.setCursor(8, 25);
+    app.con.setCursor(kPromptRow, kPromptColumn);
     app.con.clearToEndOfLine();
     // A refused quit's message is gone with the row (an alarm's announcement clears it): a
     // later F10 is no answer to it and tries the save again.
@@ -51,8 +51,8 @@ void clearRowEight(App& app) {
 void showRowEightMessage(App& app, const std::string& message, RowEightMessage kind) {
     Console& con = app.con;
     clearRowEight(app);
-    con.setCursor(8, 25);
-    const std::size_t room = ConsoleState::kColumns - 25 - 1;
+    con.setCursor(kPromptRow, kPromptColumn);
+    const std::size_t room = ConsoleState::kColumns - kPromptColumn - 1;
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
         con.consolePutChar(static_cast<std::uint8_t>(message[i]));
     }

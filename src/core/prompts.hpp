@@ -9,6 +9,14 @@
 namespace korvelda {
 struct App;
 
+// The row of the questions and messages of every tool on the main screen, and the column
+// they start at.
+constexpr int kPromptRow = 8;
+constexpr int kPromptColumn = 25;
+// The rows of a mode's legend.
+constexpr int kLegendTopRow = 23;
+constexpr int kLegendBottomRow = 24;
+
 // A message on row 8 from column 25 that lasts until the main loop's next key.
 enum class RowEightMessage : std::uint8_t {
     None,

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,8 +17,8 @@ namespace {
 constexpr const char* kNotesFileName = "notepad.dat";
 
 void emptyNote(NoteLine& line) {
-    std::memset(line.bytes, kNoteEmpty, 71);
-    line.bytes[71] = 13;
+    std::memset(line.bytes, kNoteEmpty, kNoteEndByte);
+    line.bytes[kNoteEndByte] = 13;
 }
 }  // namespace
 
@@ -33,14 +34,14 @@ void readNoteRecords(NoteTable& notes, const std::uint8_t* data, std::size_t siz
     while (size - at >= 2) {
         const unsigned index = data[at] | (data[at + 1] << 8);
         at += 2;
-        const std::size_t available = size - at < 70 ? size - at : 70;
+        const std::size_t available = std::min<std::size_t>(size - at, kNoteTextLength);
         if (index >= 1 && index <= static_cast<unsigned>(kNoteCount)) {
             NoteLine& line = notes.lines[index];
             line.bytes[0] = kNoteInUse;
             // A record cut short by the end of the file: the missing bytes are 255.
-            std::memset(line.bytes + 1, 255, 70);
+            std::memset(line.bytes + 1, 255, kNoteTextLength);
             std::memcpy(line.bytes + 1, data + at, available);
-            line.bytes[71] = 13;
+            line.bytes[kNoteEndByte] = 13;
         }
         at += available;
     }
@@ -53,8 +54,8 @@ std::size_t writeNoteRecords(const NoteTable& notes, std::uint8_t (&out)[kNotesF
         if (line.bytes[0] != kNoteInUse) continue;
         out[size++] = static_cast<std::uint8_t>(i & 0xFF);
         out[size++] = static_cast<std::uint8_t>(i >> 8);
-        std::memcpy(out + size, line.bytes + 1, 70);
-        size += 70;
+        std::memcpy(out + size, line.bytes + 1, kNoteTextLength);
+        size += kNoteTextLength;
     }
     return size;
 }

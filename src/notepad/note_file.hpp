@@ -13,7 +13,6 @@ struct App;
 
 namespace korvelda::notepad {
 
-constexpr std::size_t kNoteRecordSize = 72;
 constexpr std::size_t kNotesFileMaxSize = kNoteRecordSize * kNoteCount;
 
 // Empties every note whose state is not already empty (32 in bytes 0..70, 13 in byte 71).

@@ -58,7 +58,7 @@ void drawNotePage(App& app) {
     con.setCursor(1, 34);
     con.consolePrint("NOTE PAD");
     con.setCursor(1, 65);
-    con.consolePrint("Page %d of 4", ps.notePage);
+    con.consolePrint("Page %d of %d", ps.notePage, kNotePages);
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
         con.consolePrint("%2d. ", l);
@@ -81,7 +81,7 @@ void typeNote(App& app) {
     Console& con = app.con;
     NoteLine& note = currentNote(app);
     note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
-    note.bytes[71] = 13;
+    note.bytes[kNoteEndByte] = 13;
     const LineResult typed = editLine(app, noteField(currentRow(app)),
                                       std::span(note.bytes + 1, kNoteTextLength));
     con.hideCursor();
@@ -102,7 +102,7 @@ void eraseNote(App& app) {
     Console& con = app.con;
     NoteLine& note = currentNote(app);
     for (int i = 0; i <= kNoteTextLength; ++i) note.bytes[i] = kNoteEmpty;
-    note.bytes[71] = 13;
+    note.bytes[kNoteEndByte] = 13;
     for (int i = 1; i <= kNoteTextLength; ++i) {
         con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
         con.consolePrint("%c", note.bytes[i]);

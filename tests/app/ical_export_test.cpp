@@ -216,7 +216,7 @@ TEST(IcsExport, LibicalReadsItBackWithEveryPropertyOnceAndNoErrors) {
 TEST(IcsExport, UidsAreStableAndEachDaySlotHasItsOwn) {
     TempDir dir;
     std::vector<std::uint8_t> bytes;
-    for (int index = 1; index <= calendar::kLastSlotIndex; ++index) {
+    for (int index = 1; index <= kLastSlotIndex; ++index) {
         const auto r = record(index, "x");
         bytes.insert(bytes.end(), r.begin(), r.end());
     }

@@ -42,7 +42,7 @@ TEST(IcsSlots, AStartTakesTheSlotWhoseHalfHourHoldsIt) {
 
 // The slot times are those the schedule shows beside the slots (in 12-hour form there).
 TEST(IcsSlots, SlotStartsAgreeWithTheScheduleLabels) {
-    for (int slot = 1; slot <= 22; ++slot) {
+    for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
         const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
         char label[32];
         std::snprintf(label, sizeof label, "%2d:%02d", hour > 12 ? hour - 12 : hour, minute);

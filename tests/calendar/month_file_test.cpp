@@ -28,7 +28,7 @@ using testing::record;
 using testing::records;
 using testing::textOf;
 using Bytes = std::vector<std::uint8_t>;
-using Flags = std::int16_t[32];
+using Flags = DayFlags;
 
 // index -> the 32 text bytes the slot must hold.
 using Expected = std::map<int, std::string>;
@@ -40,7 +40,7 @@ void expectTableHolds(const AppointmentTable& table, const Flags& flags, const E
     std::set<int> days;
     for (int i = 1; i <= kLastSlotIndex; ++i) {
         const AppointmentSlot& s = table.slots[i];
-        ASSERT_EQ(s.bytes[33], 13) << what << " index " << i;
+        ASSERT_EQ(s.bytes[kSlotEndByte], 13) << what << " index " << i;
         auto it = expected.find(i);
         if (it == expected.end()) {
             ASSERT_EQ(s.bytes[0], kSlotEmpty) << what << " index " << i;
@@ -51,7 +51,9 @@ void expectTableHolds(const AppointmentTable& table, const Flags& flags, const E
             days.insert(dayOfSlotIndex(i));
         }
     }
-    for (int d = 0; d < 32; ++d) EXPECT_EQ(flags[d], days.count(d) ? 1 : 0) << what << " day " << d;
+    for (int d = 0; d <= kMaxDaysInMonth; ++d) {
+        EXPECT_EQ(flags[d], days.count(d) ? 1 : 0) << what << " day " << d;
+    }
 }
 
 // The file that saving `expected` gives: its records in increasing index order.
@@ -212,7 +214,7 @@ TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
-    for (int d = 0; d < 32; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
+    for (int d = 0; d <= kMaxDaysInMonth; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
     EXPECT_EQ(files(), std::set<std::string>{"Jan85apt.dat"});  // no temporary file left
 }
 
@@ -246,7 +248,7 @@ TEST_F(MonthOnDisk, AMissingFileGivesAnEmptyMonth) {
     h.app.ps.dayHasAppointments[9] = 1;
     loadMonth(h.app);
     EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
-    for (int d = 0; d < 32; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
+    for (int d = 0; d <= kMaxDaysInMonth; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);  // loading leaves it alone
 }
 

@@ -31,8 +31,8 @@ bool isLink(const std::string& path) {
 
 // Seconds since 1970 (local) of two moments far from any file of this machine: a "now"
 // long after the directory's time, and one before it (a time from the future is recent).
-const std::int64_t kLongAfter = daysFromCivil(2090, 1, 1) * 86400;
-const std::int64_t kLongBefore = daysFromCivil(1980, 1, 1) * 86400;
+const std::int64_t kLongAfter = localSecondsOf({2090, 1, 1});
+const std::int64_t kLongBefore = localSecondsOf({1980, 1, 1});
 
 void setDirectoryTime(const std::string& dir, std::time_t seconds) {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "core/clock_source.hpp"
-
 namespace korvelda {
 namespace {
 
@@ -52,15 +50,20 @@ TEST(Dates, WeekdayOfAtTheEndsOfTheCalendar) {
     }
 }
 
-// Every day of the calendar, year 1 to 9999, against a day count: 1970-01-01 was a Thursday.
+// Every day of the calendar, year 1 to 9999, against a count of the days kept here from
+// January 1 of year 1, a Monday, with the month lengths and the leap rule written out.
 TEST(Dates, WeekdayOfMatchesTheDayCountForEveryDayOfTheCalendar) {
+    const int lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int weekday = 1;
     for (int year = kFirstYear; year <= kLastYear; ++year) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         for (int month = 1; month <= 12; ++month) {
-            const std::int64_t first = daysFromCivil(year, month, 1);
-            for (int day = 1; day <= daysInMonth(month, year); ++day) {
-                const int expected = static_cast<int>(((first + day - 1 + 4) % 7 + 7) % 7);
-                ASSERT_EQ(weekdayOf(day, month, year), expected)
+            const int length = lengths[month] + (month == 2 && leap ? 1 : 0);
+            ASSERT_EQ(daysInMonth(month, year), length) << year << "-" << month;
+            for (int day = 1; day <= length; ++day) {
+                ASSERT_EQ(weekdayOf(day, month, year), weekday)
                     << year << "-" << month << "-" << day;
+                weekday = (weekday + 1) % 7;
             }
         }
     }
@@ -91,6 +94,26 @@ TEST(Dates, TheClocksDateIsTakenInsideTheCalendar) {
     for (const Case& c : cases) {
         EXPECT_EQ(dateInCalendar(c.year, c.month, c.day), c.expected) << c.year;
         EXPECT_EQ(yearInCalendar(c.year), c.expected.year == c.year) << c.year;
+    }
+}
+
+// A month, a day and a year out of range are no date, and never wrap into one.
+TEST(Dates, GregorianDates) {
+    struct Case {
+        int year, month, day;
+        bool valid;
+    };
+    const Case cases[] = {
+        {2024, 2, 29, true},   {2023, 2, 29, false},  {1900, 2, 29, false}, {2000, 2, 29, true},
+        {0, 2, 29, true},      {2026, 4, 31, false},  {2026, 12, 31, true}, {2026, 1, 1, true},
+        {2026, 0, 1, false},   {2026, 13, 1, false},  {2026, 257, 1, false}, {2026, -255, 1, false},
+        {2026, 1, 0, false},   {2026, 1, 32, false},  {2026, 1, 257, false}, {2026, 1, -255, false},
+        {32767, 12, 31, true}, {-32767, 1, 1, true},  {32768, 1, 1, false}, {65537, 1, 1, false},
+        {-32768, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isGregorianDate(c.year, c.month, c.day), c.valid)
+            << c.year << "-" << c.month << "-" << c.day;
     }
 }
 

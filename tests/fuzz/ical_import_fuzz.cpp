@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int records = 0;
     static AppointmentTable table;
-    std::int16_t dayFlags[32];
+    DayFlags dayFlags;
     for (const std::string& name : written) {
         std::vector<std::uint8_t> bytes;
         FUZZ_CHECK(readDataFile(dir.file(name), bytes).status == ReadStatus::Read,

@@ -22,17 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t used = 0;
     for (std::size_t i = 0; i < 3 && i < size; ++i) used |= std::uint32_t{data[i]} << (8 * i);
     const std::size_t skip = size < 3 ? size : 3;
-    for (int s = 1; s <= 22; ++s) {
+    for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (!(used >> (s - 1) & 1)) continue;
         AppointmentSlot& slot = h.app.appointments.slots[slotIndex(ps.todayDay, s)];
         slot.bytes[0] = kSlotInUse;
-        std::memset(slot.bytes + 1, 'a' + s, 32);
+        std::memset(slot.bytes + 1, 'a' + s, kSlotTextLength);
         ps.dayHasAppointments[ps.todayDay] = 1;
     }
     ps.scheduleStale = 1;
     showSelectedDateHeading(h.app);
     ps.alarmTable[0] = 1234;
-    for (int i = 1; i <= 22; ++i) ps.alarmTable[i] = kUntouched;
+    for (int i = 1; i <= kSlotsPerDay; ++i) ps.alarmTable[i] = kUntouched;
     ps.alarmCount = 5;
     const ConsoleState before = h.app.cs;
 

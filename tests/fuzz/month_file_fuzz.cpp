@@ -12,15 +12,15 @@ using namespace korvelda::clock;
 
 namespace {
 
-void checkTable(const AppointmentTable& table, const std::int16_t (&flags)[32]) {
+void checkTable(const AppointmentTable& table, const DayFlags& flags) {
     FUZZ_CHECK(flags[0] == 0, "no day 0");
-    for (int d = 1; d <= 31; ++d) {
+    for (int d = 1; d <= kMaxDaysInMonth; ++d) {
         bool any = false;
-        for (int s = 1; s <= 22; ++s) {
+        for (int s = 1; s <= kSlotsPerDay; ++s) {
             const AppointmentSlot& slot = table.slots[slotIndex(d, s)];
             FUZZ_CHECK(slot.bytes[0] == kSlotInUse || slot.bytes[0] == kSlotEmpty,
                        "a slot is in use or empty");
-            FUZZ_CHECK(slot.bytes[33] == 13, "a slot ends in 13");
+            FUZZ_CHECK(slot.bytes[kSlotEndByte] == 13, "a slot ends in 13");
             any = any || slot.bytes[0] == kSlotInUse;
         }
         FUZZ_CHECK(flags[d] == (any ? 1 : 0), "the day flags follow the slots");
@@ -43,7 +43,7 @@ bool wellFormed(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static AppointmentTable table, again;
-    std::int16_t flags[32], flagsAgain[32];
+    DayFlags flags, flagsAgain;
     decodeMonthFile(data, size, table, flags);
     checkTable(table, flags);
 

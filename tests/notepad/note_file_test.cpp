@@ -29,21 +29,21 @@ void setNote(NoteTable& notes, int index, const std::string& text) {
     line.bytes[0] = kNoteInUse;
     const std::string bytes = padded(text, 70);
     std::copy(bytes.begin(), bytes.end(), line.bytes + 1);
-    line.bytes[71] = 13;
+    line.bytes[kNoteEndByte] = 13;
 }
 
 bool isEmpty(const NoteLine& line) {
-    for (int i = 0; i <= 70; ++i) {
+    for (int i = 0; i <= kNoteTextLength; ++i) {
         if (line.bytes[i] != kNoteEmpty) return false;
     }
-    return line.bytes[71] == 13;
+    return line.bytes[kNoteEndByte] == 13;
 }
 
 TEST(NoteFile, ClearNotesEmptiesEveryNote) {
     NoteTable notes;  // all zero bytes, as at start
     setNote(notes, 9, "something");
     clearNotes(notes);
-    for (int i = 1; i <= 60; ++i) EXPECT_TRUE(isEmpty(notes.lines[i])) << i;
+    for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(notes.lines[i])) << i;
 }
 
 TEST(NoteFile, LoadsRecordsByTheirIndex) {
@@ -77,14 +77,14 @@ TEST(NoteFile, LoadsRecordsByTheirIndex) {
         NoteTable notes;
         setNote(notes, 20, "stale");  // a load replaces whatever was there
         readNoteRecords(notes, c.file.data(), c.file.size());
-        std::vector<bool> inUse(61, false);
+        std::vector<bool> inUse(kNoteCount + 1, false);
         for (const auto& [index, text] : c.notes) {
             inUse[index] = true;
             EXPECT_EQ(notes.lines[index].bytes[0], kNoteInUse) << c.what;
             EXPECT_EQ(textOf(notes.lines[index]), text) << c.what;
-            EXPECT_EQ(notes.lines[index].bytes[71], 13) << c.what;
+            EXPECT_EQ(notes.lines[index].bytes[kNoteEndByte], 13) << c.what;
         }
-        for (int i = 1; i <= 60; ++i) {
+        for (int i = 1; i <= kNoteCount; ++i) {
             if (!inUse[i]) {
                 EXPECT_TRUE(isEmpty(notes.lines[i])) << c.what << " note " << i;
             }
@@ -129,8 +129,10 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
     Harness again;
     again.dir.write("notepad.dat", file);
     loadNotes(again.app);
-    for (int i = 1; i <= 60; ++i) {
-        EXPECT_EQ(std::memcmp(again.app.notes.lines[i].bytes, h.app.notes.lines[i].bytes, 72), 0)
+    for (int i = 1; i <= kNoteCount; ++i) {
+        EXPECT_EQ(std::memcmp(again.app.notes.lines[i].bytes, h.app.notes.lines[i].bytes,
+                              sizeof h.app.notes.lines[i].bytes),
+                  0)
             << i;
     }
 }
@@ -138,7 +140,7 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
 TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
     Harness h;
     loadNotes(h.app);
-    for (int i = 1; i <= 60; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i]));
+    for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i]));
     ASSERT_TRUE(saveNotes(h.app));
     ASSERT_TRUE(h.dir.exists("notepad.dat"));
     EXPECT_TRUE(h.dir.read("notepad.dat").empty());

@@ -1,5 +1,6 @@
 #include "soak/soak_invariants.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <vector>
@@ -73,7 +74,8 @@ Legends captureLegends() {
         app.con.clearScreen();
         writers[m](app);
         for (int r = 0; r < 2; ++r) {
-            std::memcpy(legends.rows[m][r], app.cs.cells[23 + r], sizeof legends.rows[m][r]);
+            std::memcpy(legends.rows[m][r], app.cs.cells[kLegendTopRow + r],
+                        sizeof legends.rows[m][r]);
         }
     }
     return legends;
@@ -106,8 +108,10 @@ Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
     if (!askingInTimeMode && (ps.selDay < 1 || ps.selDay > daysInMonth(ps.selMonth, ps.selYear))) {
         return "selDay " + str(ps.selDay) + " in " + str(ps.selMonth) + "/" + str(ps.selYear);
     }
-    if (ps.selSlot < 1 || ps.selSlot > 22) return "selSlot " + str(ps.selSlot);
-    if (ps.alarmCount < 0 || ps.alarmCount > 22) return "alarmCount " + str(ps.alarmCount);
+    if (ps.selSlot < 1 || ps.selSlot > kSlotsPerDay) return "selSlot " + str(ps.selSlot);
+    if (ps.alarmCount < 0 || ps.alarmCount > kSlotsPerDay) {
+        return "alarmCount " + str(ps.alarmCount);
+    }
     for (int i = 0; i <= ps.alarmCount; ++i) {
         if (ps.alarmTable[i] < 0 || ps.alarmTable[i] > kLargestTypedAlarm) {
             return "alarm entry " + str(i) + " is " + str(ps.alarmTable[i]);
@@ -149,19 +153,19 @@ Failure checkMainLoop(const App& app, const Legends& legends) {
     const int m = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
-            const Cell want = legends.rows[m][r][c], got = app.cs.cells[23 + r][c];
+            const Cell want = legends.rows[m][r][c], got = app.cs.cells[kLegendTopRow + r][c];
             if (want.ch != got.ch || want.attr != got.attr) {
-                return "legend of mode " + str(static_cast<int>(ps.programMode)) + " differs at " + str(23 + r) +
-                       "," + str(c);
+                return "legend of mode " + str(static_cast<int>(ps.programMode)) +
+                       " differs at " + str(kLegendTopRow + r) + "," + str(c);
             }
         }
     }
     if (app.cs.DisplayAttribute != attr::Normal) {
         return "DisplayAttribute " + str(app.cs.DisplayAttribute) + " between keys";
     }
-    for (int d = 1; d <= 31; ++d) {
+    for (int d = 1; d <= kMaxDaysInMonth; ++d) {
         bool any = false;
-        for (int s = 1; s <= 22; ++s) {
+        for (int s = 1; s <= kSlotsPerDay; ++s) {
             any = any || app.appointments.slots[slotIndex(d, s)].bytes[0] == kSlotInUse;
         }
         if (ps.dayHasAppointments[d] != (any ? 1 : 0)) {
@@ -181,7 +185,7 @@ Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
                str(polledAt.year);
     }
     const int minute = polledAt.hour * 60 + polledAt.minute;
-    const int last = ps.alarmCount < 0 ? 0 : ps.alarmCount > 22 ? 22 : ps.alarmCount;
+    const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
     for (int i = 0; i <= last; ++i) {
         if (ps.alarmTable[i] == minute) {
             return "alarm entry " + str(i) + " still due after a poll in minute " + str(minute);
@@ -212,7 +216,7 @@ Failure checkDataFiles(const std::string& dir) {
         std::vector<std::uint8_t> again;
         if (month) {
             AppointmentTable table;
-            std::int16_t flags[32];
+            DayFlags flags;
             decodeMonthFile(bytes.data(), bytes.size(), table, flags);
             encodeMonthFile(table, again);
         } else {

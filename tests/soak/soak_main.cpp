@@ -218,7 +218,7 @@ class Soak {
     int pollsSeen_ = 0;
     bool mainLoopWait_ = false;  // the wait being served is the main loop's
     // The state at the last key wait, for the statistics.
-    std::int16_t lastAlarms_[23]{};
+    std::int16_t lastAlarms_[kSlotsPerDay + 1]{};
     std::int16_t lastChimeSounded_ = 0, lastTodayDay_ = 0;
 };
 
@@ -309,9 +309,12 @@ void Soak::seedDataFiles(int month, int year) {
     clearAppointments(table);
     const int days = daysInMonth(month, year);
     for (int i = rng_.range(1, 30); i > 0; --i) {
-        AppointmentSlot& slot = table.slots[slotIndex(rng_.range(1, days), rng_.range(1, 22))];
+        AppointmentSlot& slot =
+            table.slots[slotIndex(rng_.range(1, days), rng_.range(1, kSlotsPerDay))];
         slot.bytes[0] = kSlotInUse;
-        for (int b = 1; b <= 32; ++b) slot.bytes[b] = rng_.chance(30) ? 13 : textByte();
+        for (int b = 1; b <= kSlotTextLength; ++b) {
+            slot.bytes[b] = rng_.chance(30) ? 13 : textByte();
+        }
     }
     std::vector<std::uint8_t> bytes;
     encodeMonthFile(table, bytes);
@@ -372,7 +375,7 @@ void Soak::onWait(int timeoutMs) {
         if (wait == Wait::MainLoop) {
             check(checkAfterPoll(app, programTime(terminal_->lastEmptyPollMillis)));
         }
-        for (int i = 0; i < 23; ++i) {
+        for (int i = 0; i <= kSlotsPerDay; ++i) {
             if (ps.alarmTable[i] == kAlarmSpent && lastAlarms_[i] != kAlarmSpent &&
                 ps.todayDay == lastTodayDay_) {
                 ++stats.alarms;

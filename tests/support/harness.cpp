@@ -20,21 +20,13 @@ using namespace korvelda::app;
 
 FakeClock::FakeClock(LocalTime start) { set(start); }
 
-void FakeClock::set(LocalTime t) {
-    millis_ = (daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
-               t.second) * 1000 + t.millisecond;
-}
+void FakeClock::set(LocalTime t) { millis_ = localSecondsOf(t) * 1000 + t.millisecond; }
 
 LocalTime FakeClock::now() {
-    LocalTime t;
-    // Floor divisions: times before 1970 have a negative count.
-    std::int64_t s = millis_ >= 0 ? millis_ / 1000 : (millis_ - 999) / 1000;
+    // A floor division: times before 1970 have a negative count.
+    const std::int64_t s = millis_ >= 0 ? millis_ / 1000 : (millis_ - 999) / 1000;
+    LocalTime t = localTimeAt(s);
     t.millisecond = static_cast<int>(millis_ - s * 1000);
-    std::int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400, rest = s - days * 86400;
-    civilFromDays(days, t.year, t.month, t.day);
-    t.hour = static_cast<int>(rest / 3600);
-    t.minute = static_cast<int>(rest / 60 % 60);
-    t.second = static_cast<int>(rest % 60);
     return t;
 }
 
