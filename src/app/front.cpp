@@ -34,8 +34,8 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
     return std::nullopt;
 }
 
-std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
-                                      std::time_t now, std::string_view codeset) {
+std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
+                                      std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:

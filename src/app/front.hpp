@@ -28,8 +28,8 @@ std::optional<std::string> dataDirProblem(const std::string& dir);
 // for the modes that open the screen or take the data directory's lock (the organiser,
 // --keys, --import-ics). `today` is the system clock's date, `now` its time (the export's
 // time stamp).
-std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
-                                      std::time_t now, std::string_view codeset);
+std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
+                                      std::string_view codeset);
 
 // The calendar that --import-ics reads: its FILE whole, or standard input (`in`) for "-".
 // Either the text or why it cannot be read.

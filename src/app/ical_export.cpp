@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "core/appointment_table.hpp"
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
+#include "core/appointment_table.hpp"
 #include "core/data_files.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::app {
 
@@ -26,8 +26,8 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 // A DATE-TIME property of floating local time. libical's time constructors refuse the
 // years after 3000 (they write 00000000T000000); a value made from its text has no such
 // bound.
-icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, int day,
-                                   int hour, int minute) {
+icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, int day, int hour,
+                                   int minute) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", year, month, day, hour, minute);
     icalproperty* property = icalproperty_new(kind);
@@ -45,16 +45,15 @@ void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& 
             if (s.bytes[0] != kSlotInUse) continue;
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             char uid[64];
-            std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month,
-                          day, hour, minute);
+            std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month, day,
+                          hour, minute);
             const std::string summary = summaryOfSlotText(
                 std::span<const std::uint8_t, kSlotTextLength>(s.bytes + 1, kSlotTextLength));
             icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
             icalcomponent_add_property(event, icalproperty_new_uid(uid));
             icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(event,
-                                       floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year,
-                                                            my.month, day, hour, minute));
+            icalcomponent_add_property(event, floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year,
+                                                                   my.month, day, hour, minute));
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
             icalcomponent_add_property(
                 event, floatingTimeProperty(ICAL_DTEND_PROPERTY, my.year, my.month, day,
@@ -123,8 +122,7 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month
 
     char* text = icalcomponent_as_ical_string_r(cal.get());
     if (!text) {
-        result.error = "Cannot build the calendar: " +
-                       std::string(icalerror_strerror(icalerrno));
+        result.error = "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
         return result;
     }
     result.text = text;

@@ -15,8 +15,8 @@
 #include <set>
 
 #include "app/ical_text.hpp"
-#include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
+#include "core/appointment_table.hpp"
 #include "core/data_files.hpp"
 
 namespace korvelda::app {
@@ -104,8 +104,8 @@ TextOutline outlineOf(std::string_view text) {
         const std::string line(raw);
         icalmemory_free_buffer(raw);
         if (line.size() >= kMaxContentLine) {
-            outline.problem = "a line longer than " + std::to_string(kMaxContentLine - 1) +
-                              " bytes";
+            outline.problem =
+                "a line longer than " + std::to_string(kMaxContentLine - 1) + " bytes";
             break;
         }
         const std::size_t nameEnd = line.find_first_of(";:");
@@ -165,8 +165,7 @@ bool safeZoneName(std::string_view name) {
         if (part.empty() || part.front() == '.') return false;
         for (char c : part) {
             const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+' ||
-                            c == '.';
+                            (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+' || c == '.';
             if (!ok) return false;
         }
         start = end + 1;
@@ -334,13 +333,13 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 
 struct MonthBook {
     std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string name;                       // the file's name on disk, or the organiser's
+    std::string name;                              // the file's name on disk, or the organiser's
     std::bitset<AppointmentTable::kSlots> setNow;  // slots this import filled
     int added = 0;
 };
 
 class MonthBooks {
-public:
+  public:
     explicit MonthBooks(const std::string& dir) : dir_(dir) {}
 
     // The month's book, read from its file the first time; nullptr when a file stands
@@ -379,8 +378,7 @@ public:
             std::string reason;
             if (!writeDataFileAtomic(dataPath(dir_, book.name), bytes.data(), bytes.size(),
                                      reason)) {
-                report.lines.push_back("Cannot save " + dataPath(dir_, book.name) + ": " +
-                                       reason);
+                report.lines.push_back("Cannot save " + dataPath(dir_, book.name) + ": " + reason);
                 report.added -= book.added;
                 ok = false;
             }
@@ -388,7 +386,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     std::string dir_;
     std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
@@ -401,14 +399,17 @@ enum class Skip { NoSlot, SlotTaken, OutsideYears, NoSuchDate };
 
 const char* skipText(Skip s) {
     switch (s) {
-        case Skip::NoSlot: return "no slot (before 8:00 AM or from 7:00 PM)";
-        case Skip::SlotTaken: return "slot taken";
-        case Skip::OutsideYears: return "outside the years 1 to 9999";
-        case Skip::NoSuchDate: return "no such date or time";
+        case Skip::NoSlot:
+            return "no slot (before 8:00 AM or from 7:00 PM)";
+        case Skip::SlotTaken:
+            return "slot taken";
+        case Skip::OutsideYears:
+            return "outside the years 1 to 9999";
+        case Skip::NoSuchDate:
+            return "no such date or time";
     }
     return "";
 }
-
 
 struct Run {
     CivilTime first;
@@ -435,7 +436,7 @@ bool recurrenceUnreadable(icalcomponent* event) {
 using Overrides = std::map<std::string, std::set<CivilTime>>;  // UID -> moved occurrences
 
 class Importer {
-public:
+  public:
     Importer(const std::string& dir, ImportReport& report) : books_(dir), report_(report) {}
 
     // Occurrences replaced by an event of their own (same UID, RECURRENCE-ID).
@@ -479,16 +480,15 @@ public:
             return true;
         }
         if (recurrenceUnreadable(event)) {
-            report_.lines.push_back(
-                eventLine(shown, startShown, "its recurrence cannot be read"));
+            report_.lines.push_back(eventLine(shown, startShown, "its recurrence cannot be read"));
             return true;
         }
 
         Occurrences occurrences = occurrencesOf(event, cal, start);
         if (!occurrences.unknownZone.empty()) {
-            report_.lines.push_back(eventLine(
-                shown, startShown,
-                ("unknown time zone " + printableText(occurrences.unknownZone)).c_str()));
+            report_.lines.push_back(
+                eventLine(shown, startShown,
+                          ("unknown time zone " + printableText(occurrences.unknownZone)).c_str()));
             return true;
         }
         if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
@@ -549,7 +549,7 @@ public:
             std::string when = formatCivilTime(run.first);
             if (run.count > 1) {
                 when += " and " + std::to_string(run.count - 1) + " later occurrence" +
-                         (run.count > 2 ? "s" : "");
+                        (run.count > 2 ? "s" : "");
             }
             report_.lines.push_back(eventLine(shown, when, skipText(why)));
         }
@@ -559,11 +559,11 @@ public:
                           "its recurrence rule cannot be followed: later occurrences left out"));
         }
         if (occurrences.capped) {
-            report_.lines.push_back(eventLine(
-                shown, startShown,
-                ("repeats more than " + std::to_string(kMaxOccurrences) +
-                 " times; later occurrences left out")
-                    .c_str()));
+            report_.lines.push_back(
+                eventLine(shown, startShown,
+                          ("repeats more than " + std::to_string(kMaxOccurrences) +
+                           " times; later occurrences left out")
+                              .c_str()));
         }
         return true;
     }
@@ -579,7 +579,7 @@ public:
 
     MonthBooks& books() { return books_; }
 
-private:
+  private:
     MonthBooks books_;
     ImportReport& report_;
     Overrides overrides_;
@@ -628,8 +628,7 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
     icalparser_free(parser);
     const std::vector<icalcomponent*> calendars = calendarsOf(root.get());
     if (calendars.empty()) {
-        report.lines.push_back(
-            "Not iCalendar text: no complete VCALENDAR in it; nothing imported");
+        report.lines.push_back("Not iCalendar text: no complete VCALENDAR in it; nothing imported");
         return report;
     }
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "core/cp437.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::app {
 
@@ -28,8 +28,8 @@ std::optional<int> digitsValue(std::string_view text, std::size_t maxDigits) {
 
 std::string formatCivilTime(const CivilTime& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
     return text;
 }
 

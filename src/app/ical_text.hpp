@@ -14,7 +14,6 @@
 
 namespace korvelda::app {
 
-
 // A date and time of day as the calendar counts them (no time zone).
 struct CivilTime {
     int year = 0, month = 0, day = 0;

@@ -7,8 +7,7 @@ namespace korvelda {
 class Console;
 }  // namespace korvelda
 
-namespace korvelda::app {
-}
+namespace korvelda::app {}
 
 namespace korvelda::app {
 

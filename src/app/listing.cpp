@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
-#include "notepad/note_file.hpp"
 #include "core/cp437.hpp"
 #include "core/data_files.hpp"
+#include "core/dates.hpp"
+#include "notepad/note_file.hpp"
 
 namespace korvelda::app {
 

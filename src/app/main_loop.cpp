@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/title_screen.hpp"
 #include "calculator/calculator.hpp"
 #include "calendar/calendar_mode.hpp"
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/print_calendar.hpp"
@@ -16,12 +16,12 @@
 #include "clock/alarm_watcher.hpp"
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
+#include "core/app.hpp"
+#include "core/data_files.hpp"
+#include "core/dates.hpp"
+#include "core/prompts.hpp"
 #include "notepad/note_file.hpp"
 #include "notepad/note_pad.hpp"
-#include "core/app.hpp"
-#include "core/prompts.hpp"
-#include "core/data_files.hpp"
-#include "app/title_screen.hpp"
 
 namespace korvelda::app {
 

@@ -1,9 +1,9 @@
 #include "calendar/appointment_search.hpp"
 
-#include "core/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::calendar {
 

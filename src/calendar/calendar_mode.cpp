@@ -1,12 +1,12 @@
 #include "calendar/calendar_mode.hpp"
 
 #include "calendar/appointment_search.hpp"
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_prompt.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
+#include "core/dates.hpp"
 #include "core/prompts.hpp"
 
 namespace korvelda::calendar {
@@ -64,8 +64,7 @@ void changeMonth(App& app, int month, int year, int day) {
 }  // namespace
 
 void showCalendarLegend(App& app) {
-    showLegend(app,
-               "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
+    showLegend(app, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
                "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 

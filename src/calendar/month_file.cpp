@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/dates.hpp"
 #include "core/app.hpp"
 #include "core/data_files.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::calendar {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/dates.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::calendar {
 

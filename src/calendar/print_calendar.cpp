@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
-#include "core/prompts.hpp"
+#include "core/dates.hpp"
 #include "core/printer.hpp"
+#include "core/prompts.hpp"
 
 namespace korvelda::calendar {
 

@@ -1,7 +1,7 @@
 #include "calendar/schedule_panel.hpp"
 
-#include "core/appointment_table.hpp"
 #include "core/app.hpp"
+#include "core/appointment_table.hpp"
 
 namespace korvelda::calendar {
 

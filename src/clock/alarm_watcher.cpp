@@ -4,11 +4,11 @@
 #include <span>
 #include <string>
 
-#include "core/dates.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "core/app.hpp"
 #include "core/cp437.hpp"
+#include "core/dates.hpp"
 #include "core/prompts.hpp"
 
 namespace korvelda::clock {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "clock/today_box.hpp"
 #include "core/app.hpp"
+#include "core/dates.hpp"
 #include "core/prompts.hpp"
 
 namespace korvelda::clock {
@@ -64,8 +64,7 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot),
-                        attribute);
+    app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -94,8 +93,8 @@ void storeAppointmentAlarm(App& app, int s, int lead) {
 // gives -1. Ends with a new line.
 int readConsoleLine(App& app, std::span<std::uint8_t> line) {
     Console& con = app.con;
-    const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn,
-                                             static_cast<int>(line.size()));
+    const LineField field =
+        consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, static_cast<int>(line.size()));
     const LineResult typed = editLine(app, field, line);
     con.consolePrint("\n");
     return typed.end == LineEnd::Esc ? -1 : typed.length;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "calendar/month_view.hpp"
-#include "core/dates.hpp"
 #include "core/app.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::clock {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/alarm_notifier.hpp"
-#include "core/calculator_state.hpp"
 #include "core/appointment_table.hpp"
-#include "core/note_table.hpp"
+#include "core/calculator_state.hpp"
 #include "core/clock_source.hpp"
 #include "core/console.hpp"
 #include "core/data_files.hpp"
+#include "core/note_table.hpp"
 #include "core/printer.hpp"
 #include "core/program_state.hpp"
 #include "core/prompts.hpp"
@@ -25,8 +25,12 @@ struct AppConfig {
 struct App {
     App(Terminal& screen, ClockSource& clockSource, Printer& printout, AppConfig setup,
         AlarmNotifier* notifier = nullptr)
-        : terminal(screen), clock(clockSource), con(cs, terminal, clock), printer(printout),
-          alarmNotifier(notifier), config(std::move(setup)) {}
+        : terminal(screen),
+          clock(clockSource),
+          con(cs, terminal, clock),
+          printer(printout),
+          alarmNotifier(notifier),
+          config(std::move(setup)) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 

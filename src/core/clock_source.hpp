@@ -12,7 +12,7 @@ struct LocalTime {
 };
 
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual LocalTime now() = 0;
     // A real pause (the fake clock just moves on by ms).
@@ -25,7 +25,7 @@ std::int64_t localSecondsOf(const LocalTime& t);
 LocalTime localTimeAt(std::int64_t seconds);
 
 class ProgramClock {
-public:
+  public:
     explicit ProgramClock(ClockSource& source) : source_(source) {}
     LocalTime now();
     void pause(int ms) { source_.pause(ms); }
@@ -37,7 +37,7 @@ public:
     void setTime(int hour, int minute, int second);
     std::int64_t offsetSeconds() const { return offset_; }
 
-private:
+  private:
     ClockSource& source_;
     std::int64_t offset_ = 0;
 };

@@ -17,13 +17,30 @@ struct KeyPair {
 
 // Searched in order; the pair with scan code 0 ends it and gives 255.
 constexpr KeyPair keyTranslationTable[] = {
-    {scan::Up, key::Up},           {scan::Down, key::Down},         {scan::Left, key::Left},
-    {scan::Right, key::Right},     {scan::Home, key::Home},         {scan::End, key::End},
-    {scan::PgUp, key::PgUp},       {scan::PgDn, key::PgDn},         {scan::CtrlHome, key::CtrlHome},
-    {scan::CtrlEnd, key::CtrlEnd}, {scan::Ins, key::Ins},           {scan::Del, key::Del},
-    {scan::CtrlLeft, key::CtrlLeft}, {scan::CtrlRight, key::CtrlRight},
-    {0x3B, key::F1}, {0x3C, key::F2}, {0x3D, key::F3}, {0x3E, key::F4}, {0x3F, key::F5},
-    {0x40, key::F6}, {0x41, key::F7}, {0x42, key::F8}, {0x43, key::F9}, {0x44, key::F10},
+    {scan::Up, key::Up},
+    {scan::Down, key::Down},
+    {scan::Left, key::Left},
+    {scan::Right, key::Right},
+    {scan::Home, key::Home},
+    {scan::End, key::End},
+    {scan::PgUp, key::PgUp},
+    {scan::PgDn, key::PgDn},
+    {scan::CtrlHome, key::CtrlHome},
+    {scan::CtrlEnd, key::CtrlEnd},
+    {scan::Ins, key::Ins},
+    {scan::Del, key::Del},
+    {scan::CtrlLeft, key::CtrlLeft},
+    {scan::CtrlRight, key::CtrlRight},
+    {0x3B, key::F1},
+    {0x3C, key::F2},
+    {0x3D, key::F3},
+    {0x3E, key::F4},
+    {0x3F, key::F5},
+    {0x40, key::F6},
+    {0x41, key::F7},
+    {0x42, key::F8},
+    {0x43, key::F9},
+    {0x44, key::F10},
     {0, key::Other},
 };
 }  // namespace
@@ -70,8 +87,8 @@ void Console::scrollWindowUp(int lines, int top, int left, int bottom, int right
     if (lines <= 0 || lines > height) lines = height;
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {
-            s_.cells[r][c] = r + lines <= bottom ? s_.cells[r + lines][c]
-                                                  : Cell{' ', s_.DisplayAttribute};
+            s_.cells[r][c] =
+                r + lines <= bottom ? s_.cells[r + lines][c] : Cell{' ', s_.DisplayAttribute};
         }
     }
 }

@@ -35,7 +35,7 @@ struct ConsoleState {
 };
 
 class Console {
-public:
+  public:
     Console(ConsoleState& state, Terminal& terminal, ProgramClock& clock)
         : s_(state), terminal_(terminal), clock_(clock) {}
 
@@ -93,7 +93,7 @@ public:
     ConsoleState& state() { return s_; }
     const ConsoleState& state() const { return s_; }
 
-private:
+  private:
     void scrollScreenUp();
 
     ConsoleState& s_;

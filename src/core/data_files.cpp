@@ -354,9 +354,8 @@ std::string DataFileIndex::resolve(const std::string& dir, const std::string& na
     if (::lstat(dataPath(dir, name).c_str(), &st) == 0) return name;
     if (!indexed(name.c_str())) return scanFor(dir, name);
     if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return name;
-    const bool changed = !built_ || dir != dir_ || st.st_dev != device_ ||
-                         st.st_ino != inode_ || st.st_mtim.tv_sec != mtime_.tv_sec ||
-                         st.st_mtim.tv_nsec != mtime_.tv_nsec;
+    const bool changed = !built_ || dir != dir_ || st.st_dev != device_ || st.st_ino != inode_ ||
+                         st.st_mtim.tv_sec != mtime_.tv_sec || st.st_mtim.tv_nsec != mtime_.tv_nsec;
     const bool recent = localSeconds(st.st_mtim.tv_sec) >= nowSeconds - kRecentSeconds;
     if (changed || recent) {
         dir_ = dir;
@@ -367,9 +366,9 @@ std::string DataFileIndex::resolve(const std::string& dir, const std::string& na
         rebuild(dir);
     }
     const std::string key = folded(name);
-    auto it = std::lower_bound(
-        names_.begin(), names_.end(), key,
-        [](const auto& entry, const std::string& k) { return entry.first < k; });
+    auto it =
+        std::lower_bound(names_.begin(), names_.end(), key,
+                         [](const auto& entry, const std::string& k) { return entry.first < k; });
     if (it != names_.end() && it->first == key) return it->second;
     return name;
 }

@@ -87,15 +87,14 @@ std::string resolveDataFileName(const std::string& dir, const std::string& name)
 // identity or its modification time) changes, and at every lookup while that time is so
 // recent that a change in the same tick of a coarse file-system clock would not show in it.
 class DataFileIndex {
-public:
+  public:
     // The name under which `name` stands in dir: the name itself when an entry of that name
     // exists, otherwise the first entry of the directory that equals it without regard to
     // case, otherwise `name`. nowSeconds: the local time now, in seconds since 1970-01-01
     // 00:00 local time.
-    std::string resolve(const std::string& dir, const std::string& name,
-                        std::int64_t nowSeconds);
+    std::string resolve(const std::string& dir, const std::string& name, std::int64_t nowSeconds);
 
-private:
+  private:
     void rebuild(const std::string& dir);
 
     bool built_ = false;

@@ -55,7 +55,7 @@ enum class LineFull : std::uint8_t {
 
 struct LineField {
     int row = kPromptRow, column = 0;  // the first character's cell
-    int room = 0;             // the characters the line holds
+    int room = 0;                      // the characters the line holds
     LineKeys keys = LineKeys::Any;
     LineStore store = LineStore::Key;
     LineErase erase = LineErase::RowEight;

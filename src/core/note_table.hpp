@@ -22,7 +22,7 @@ struct NoteLine {
 
 struct NoteTable {
     NoteLine lines[kNoteCount + 1]{};  // indices 1..60; all zero until the first clearNotes
-    char diskName[64]{};   // the name notepad.dat has on disk; empty when none was found
+    char diskName[64]{};  // the name notepad.dat has on disk; empty when none was found
     // Why notepad.dat, there on disk, could not be read at start-up; empty when it was read
     // or is missing. Such a file is never replaced: its notes are not in the table.
     char readError[64]{};

@@ -22,7 +22,7 @@ struct PrintResult {
 };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     // Sends one whole printout. A printout that could not be sent went nowhere else. May
     // throw TerminationRequest when the program is asked to end while the printer waits.
@@ -30,7 +30,7 @@ public:
 };
 
 class PrintJob {
-public:
+  public:
     explicit PrintJob(const App& app);
     // Formatted output: every line feed the format produces goes out as 13 10.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -41,7 +41,7 @@ public:
     // The bytes of the printout so far.
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     Printer& printer_;
     std::string bytes_;
 };

@@ -14,7 +14,7 @@ struct TerminationRequest {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Makes the terminal show the cell screen as it stands now.
     virtual void present(const ConsoleState& screen) = 0;

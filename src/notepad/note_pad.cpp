@@ -13,8 +13,7 @@ NoteLine& currentNote(App& app) {
 
 int currentRow(const App& app) { return app.ps.noteLine + 2; }
 
-void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill,
-                 std::uint8_t right) {
+void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     con.setCursor(row, 0);
     con.consolePrint("%c", left);
     for (int i = 0; i < 76; ++i) con.consolePrint("%c", fill);
@@ -82,8 +81,8 @@ void typeNote(App& app) {
     NoteLine& note = currentNote(app);
     note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
     note.bytes[kNoteEndByte] = 13;
-    const LineResult typed = editLine(app, noteField(currentRow(app)),
-                                      std::span(note.bytes + 1, kNoteTextLength));
+    const LineResult typed =
+        editLine(app, noteField(currentRow(app)), std::span(note.bytes + 1, kNoteTextLength));
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as

@@ -1,6 +1,6 @@
-#include "notepad/note_pad.hpp"
 #include "core/app.hpp"
 #include "core/printer.hpp"
+#include "notepad/note_pad.hpp"
 
 namespace korvelda::notepad {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.hpp"
 #include "core/console.hpp"
 #include "core/terminal.hpp"
+#include "platform/key_decoder.hpp"
 
 namespace korvelda::platform {
 

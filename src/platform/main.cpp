@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "app/front.hpp"
+#include "app/key_diagnostic.hpp"
+#include "app/main_loop.hpp"
 #include "app/options.hpp"
+#include "core/app.hpp"
 #include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
-#include "app/key_diagnostic.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
-#include "app/main_loop.hpp"
-#include "core/app.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/shell_commands.hpp"
-#include "platform/signals.hpp"
 #include "core/data_files.hpp"
 #include "core/terminal.hpp"
+#include "platform/shell_commands.hpp"
+#include "platform/signals.hpp"
 
 namespace korvelda::platform {
 

@@ -75,15 +75,24 @@ TEST(DateArgument, MonthOfYear) {
         std::optional<MonthOfYear> month;
     };
     const Case cases[] = {
-        {"01-1985", MonthOfYear{1985, 1}}, {"12-9999", MonthOfYear{9999, 12}},
-        {"3-2026", MonthOfYear{2026, 3}},  {"13-2026", std::nullopt},
-        {"00-2026", std::nullopt},         {"01-0000", std::nullopt},
-        {"01-85", std::nullopt},           {"2026-01", std::nullopt},
-        {"01-01-2026", std::nullopt},      {"12-1", std::nullopt},
-        {"03-10000", std::nullopt},        {"03/2026", std::nullopt},
-        {"", std::nullopt},                {"03-", std::nullopt},
-        {"-2026", std::nullopt},           {"003-2026", std::nullopt},
-        {"03-2026x", std::nullopt},        {"+3-2026", std::nullopt},
+        {"01-1985", MonthOfYear{1985, 1}},
+        {"12-9999", MonthOfYear{9999, 12}},
+        {"3-2026", MonthOfYear{2026, 3}},
+        {"13-2026", std::nullopt},
+        {"00-2026", std::nullopt},
+        {"01-0000", std::nullopt},
+        {"01-85", std::nullopt},
+        {"2026-01", std::nullopt},
+        {"01-01-2026", std::nullopt},
+        {"12-1", std::nullopt},
+        {"03-10000", std::nullopt},
+        {"03/2026", std::nullopt},
+        {"", std::nullopt},
+        {"03-", std::nullopt},
+        {"-2026", std::nullopt},
+        {"003-2026", std::nullopt},
+        {"03-2026x", std::nullopt},
+        {"+3-2026", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseMonthOfYear(c.text), c.month) << c.text;
 }

@@ -66,10 +66,10 @@ TEST(Front, TheDataDirectoryComesFromTheVariableUnlessGiven) {
     given.write("notepad.dat", {1, 0, 'd', 'i', 'r'});
     EXPECT_EQ(runTextCommand(optionsFor({"--notes"}, env.path()), kToday, kNow, "UTF-8")->out,
               "1. env\n");
-    EXPECT_EQ(
-        runTextCommand(optionsFor({"--notes", "-d", given.path()}, env.path()), kToday, kNow, "UTF-8")
-            ->out,
-        "1. dir\n");
+    EXPECT_EQ(runTextCommand(optionsFor({"--notes", "-d", given.path()}, env.path()), kToday, kNow,
+                             "UTF-8")
+                  ->out,
+              "1. dir\n");
 }
 
 TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
@@ -97,7 +97,9 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
          2,
          "korvelda: cannot use " + missing + " as the data directory: No such file"},
         // Nothing half made reaches standard output: the month that cannot be read fails it.
-        {{"--export-ics", "-d", dir.path()}, 1, "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
+        {{"--export-ics", "-d", dir.path()},
+         1,
+         "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
     };
     for (const Case& c : cases) {
         const auto outcome = runTextCommand(optionsFor(c.args), kToday, kNow, "UTF-8");
@@ -114,9 +116,8 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
     from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
-    const auto exported =
-        runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kToday, kNow,
-                       "ANSI_X3.4-1968");
+    const auto exported = runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}),
+                                         kToday, kNow, "ANSI_X3.4-1968");
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->status, 0);
     EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
@@ -125,8 +126,8 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     std::istringstream in(exported->out);
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
-    const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
-                                            input.text);
+    const Outcome imported =
+        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/ical_support.hpp"
-#include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
+#include "core/appointment_table.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -57,8 +57,7 @@ TEST(IcsExport, OneMonthIsOneCalendarOfItsAppointmentsInDateAndSlotOrder) {
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.text,
               kHead +
-                  event("19850201T080000", "19850201T083000",
-                        "  Lunch\\, then\\; tea \\\\ cake") +
+                  event("19850201T080000", "19850201T083000", "  Lunch\\, then\\; tea \\\\ cake") +
                   event("19850201T143000", "19850201T150000", "") +
                   event("19850202T183000", "19850202T190000", "Last slot") + kTail);
 }
@@ -67,8 +66,8 @@ TEST(IcsExport, EveryMonthFileOfTheDirectoryInChronologicalOrder) {
     TempDir dir;
     dir.write("Dec2026apt.dat", record(slotIndex(24, 3), "Christmas Eve"));
     dir.write("feb85APT.DAT", record(slotIndex(1, 1), "February"));
-    dir.write("Jan85apt.dat", records({record(slotIndex(3, 2), "second"),
-                                       record(slotIndex(3, 1), "first")}));
+    dir.write("Jan85apt.dat",
+              records({record(slotIndex(3, 2), "second"), record(slotIndex(3, 1), "first")}));
     dir.write("Jan0001apt.dat", record(slotIndex(1, 1), "Year one"));
     // The organiser reads the exact name when it is there, and so does the export.
     dir.write("Mar85apt.dat", record(slotIndex(1, 1), "exact name"));
@@ -83,8 +82,7 @@ TEST(IcsExport, EveryMonthFileOfTheDirectoryInChronologicalOrder) {
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(starts(result.text),
               (std::vector<std::string>{"00010101T080000", "19850103T080000", "19850103T083000",
-                                        "19850201T080000", "19850301T080000",
-                                        "20261224T090000"}));
+                                        "19850201T080000", "19850301T080000", "20261224T090000"}));
     EXPECT_NE(result.text.find("SUMMARY:exact name\r\n"), std::string::npos);
     EXPECT_EQ(result.text.find("other case"), std::string::npos);
     EXPECT_EQ(result.text.find("backup"), std::string::npos);
@@ -174,9 +172,9 @@ TEST(IcsExport, LibicalReadsItBackWithEveryPropertyOnceAndNoErrors) {
     ASSERT_EQ(icalcomponent_isa(cal), ICAL_VCALENDAR_COMPONENT);
     EXPECT_EQ(icalrestriction_check(cal), 1);
     EXPECT_EQ(icalcomponent_count_properties(cal, ICAL_XLICERROR_PROPERTY), 0);
-    EXPECT_STREQ(icalproperty_get_version(
-                     icalcomponent_get_first_property(cal, ICAL_VERSION_PROPERTY)),
-                 "2.0");
+    EXPECT_STREQ(
+        icalproperty_get_version(icalcomponent_get_first_property(cal, ICAL_VERSION_PROPERTY)),
+        "2.0");
     std::set<std::string> uids;
     int events = 0, emptySummaries = 0;
     for (icalcomponent* e = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); e;
@@ -198,8 +196,8 @@ TEST(IcsExport, LibicalReadsItBackWithEveryPropertyOnceAndNoErrors) {
         if (summaries == 0) {
             ++emptySummaries;
             ASSERT_EQ(errors, 1);
-            EXPECT_STREQ(icalproperty_get_xlicerror(icalcomponent_get_first_property(
-                             e, ICAL_XLICERROR_PROPERTY)),
+            EXPECT_STREQ(icalproperty_get_xlicerror(
+                             icalcomponent_get_first_property(e, ICAL_XLICERROR_PROPERTY)),
                          "No value for SUMMARY property. Removing entire property:");
         } else {
             EXPECT_EQ(summaries, 1);

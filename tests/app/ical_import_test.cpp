@@ -56,7 +56,7 @@ ino_t inodeOf(const std::string& path) {
 
 // Local time is New York's throughout: EST (-5) in winter, EDT (-4) in summer.
 class IcsImport : public ::testing::Test {
-protected:
+  protected:
     ScopedTimeZone zone{"America/New_York"};
     TempDir dir;
 };
@@ -69,12 +69,12 @@ TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
               (Books{
                   {"Jan2026apt.dat", book({{12, 3, "UTC start"},  // 14:00Z
                                            {12, 5, "Berlin from the system"},
-                                           {12, 9, "Zone of the file"},  // +03:00
+                                           {12, 9, "Zone of the file"},   // +03:00
                                            {12, 11, "The file's Paris"},  // its own +00:00
                                            {12, 14, "Floating"},
-                                           {12, 21, "Tokyo morning"},  // the day before
+                                           {12, 21, "Tokyo morning"},      // the day before
                                            {31, 15, "Tokyo February"}})},  // the month before
-                  {"Jul2026apt.dat", book({{13, 3, "Summer time"},  // 13:00Z in EDT
+                  {"Jul2026apt.dat", book({{13, 3, "Summer time"},         // 13:00Z in EDT
                                            {14, 5, "Eastern summer of the file"}})},
               }));
     EXPECT_EQ(report.lines,
@@ -86,9 +86,10 @@ TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
 TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
     const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
     EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(booksIn(dir), (Books{{"Mar2026apt.dat", book({{2, 1, "First slot"},
-                                                            {2, 14, "Quarter to three"},
-                                                            {2, 22, "Last slot"}})}}));
+    EXPECT_EQ(
+        booksIn(dir),
+        (Books{{"Mar2026apt.dat",
+                book({{2, 1, "First slot"}, {2, 14, "Quarter to three"}, {2, 22, "Last slot"}})}}));
     EXPECT_EQ(report.lines,
               (Lines{
                   "\"Too early\" 2026-03-02 07:59: no slot (before 8:00 AM or from 7:00 PM)",
@@ -122,8 +123,8 @@ TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
                {6, 17, "Moved later"}})},
         {"Feb2026apt.dat", book({{2, 3, "Weekly five"}, {6, 5, "Monthly open"}})},
     };
-    for (const char* month : {"Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
-                              "Dec"}) {
+    for (const char* month :
+         {"Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) {
         expected[std::string(month) + "2026apt.dat"] = book({{6, 5, "Monthly open"}});
     }
     EXPECT_EQ(booksIn(dir), expected);
@@ -161,20 +162,19 @@ TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
 // What the book holds stays: another text in a slot is kept, the same text is no change, a
 // name in other letter case is kept, and the file's other records stay as they were.
 TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
-    dir.write("MAR2026APT.DAT", records({record(slotIndex(2, 1), "First slot"),
-                                         record(slotIndex(2, 14), "Dentist"),
-                                         record(slotIndex(31, 22), "day 31"),
-                                         record(slotIndex(5, 3), std::string(32, '\xB1'))}));
+    dir.write("MAR2026APT.DAT",
+              records({record(slotIndex(2, 1), "First slot"), record(slotIndex(2, 14), "Dentist"),
+                       record(slotIndex(31, 22), "day 31"),
+                       record(slotIndex(5, 3), std::string(32, '\xB1'))}));
     const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.added, 1);
     EXPECT_EQ(report.alreadyIn, 1);
-    EXPECT_EQ(booksIn(dir), (Books{{"MAR2026APT.DAT",
-                                    book({{2, 1, "First slot"},
-                                          {2, 14, "Dentist"},
-                                          {2, 22, "Last slot"},
-                                          {31, 22, "day 31"},
-                                          {5, 3, std::string(32, '\xB1')}})}}));
+    EXPECT_EQ(booksIn(dir), (Books{{"MAR2026APT.DAT", book({{2, 1, "First slot"},
+                                                            {2, 14, "Dentist"},
+                                                            {2, 22, "Last slot"},
+                                                            {31, 22, "day 31"},
+                                                            {5, 3, std::string(32, '\xB1')}})}}));
     EXPECT_EQ(report.lines.at(1), "\"Quarter to three\" 2026-03-02 14:45: slot taken");
 }
 
@@ -209,24 +209,23 @@ TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
     const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"));
     EXPECT_EQ(report.status, ImportStatus::Refused);
     EXPECT_EQ(report.added, 0);
-    EXPECT_EQ(report.lines,
-              (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
-                     ": Is a directory; nothing imported"}));
+    EXPECT_EQ(report.lines, (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
+                                   ": Is a directory; nothing imported"}));
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jul2026apt.dat"}));
 }
 
 TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
-    const std::string event = "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:x\r\n"
-                              "END:VEVENT\r\n";
-    const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event +
-                                 "END:VCALENDAR\r\n";
+    const std::string event =
+        "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:x\r\n"
+        "END:VEVENT\r\n";
+    const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + "END:VCALENDAR\r\n";
     const std::string cases[] = {
         "",
         "garbage\n",
         std::string("\x00\x01\x02\xFF\xFE binary", 11),
         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Somebody\r\nEND:VCARD\r\n",
-        event,                                          // an event outside a calendar
-        calendar.substr(0, calendar.size() - 15),       // cut before END:VCALENDAR
+        event,                                     // an event outside a calendar
+        calendar.substr(0, calendar.size() - 15),  // cut before END:VCALENDAR
         calendar.substr(0, 40) + std::string(1, '\0') + calendar.substr(40),
         "END:VCALENDAR\r\n",
     };
@@ -265,9 +264,9 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
     for (int b = 1; b < 256; ++b) everyByte.push_back(static_cast<std::uint8_t>(b));
     std::vector<std::uint8_t> january;
     for (std::size_t start = 0, day = 1; start < everyByte.size(); start += 32, ++day) {
-        std::string text(everyByte.begin() + static_cast<long>(start),
-                         everyByte.begin() + static_cast<long>(std::min(start + 32,
-                                                                        everyByte.size())));
+        std::string text(
+            everyByte.begin() + static_cast<long>(start),
+            everyByte.begin() + static_cast<long>(std::min(start + 32, everyByte.size())));
         const auto r = record(slotIndex(static_cast<int>(day), 9), text);
         january.insert(january.end(), r.begin(), r.end());
     }
@@ -307,9 +306,14 @@ TEST_F(IcsImport, AByteZeroComesBackAsABlank) {
 // CR LF as the standard has it, LF alone as many programs write, CR alone as old Macs did,
 // and a byte order mark in front.
 TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
-    const std::string lines[] = {"BEGIN:VCALENDAR", "VERSION:2.0",     "BEGIN:VEVENT",
-                                 "UID:x",           "DTSTART:20260105T090000",
-                                 "SUMMARY:  Folded", " once",         "END:VEVENT",
+    const std::string lines[] = {"BEGIN:VCALENDAR",
+                                 "VERSION:2.0",
+                                 "BEGIN:VEVENT",
+                                 "UID:x",
+                                 "DTSTART:20260105T090000",
+                                 "SUMMARY:  Folded",
+                                 " once",
+                                 "END:VEVENT",
                                  "END:VCALENDAR"};
     for (const std::string end : {"\r\n", "\n", "\r"}) {
         for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
@@ -318,8 +322,7 @@ TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
             TempDir target;
             const ImportReport report = importIcs(target.path(), text);
             EXPECT_EQ(report.status, ImportStatus::Imported);
-            EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")),
-                      book({{5, 3, "  Foldedonce"}}));
+            EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")), book({{5, 3, "  Foldedonce"}}));
         }
     }
 }
@@ -330,8 +333,7 @@ TEST_F(IcsImport, ReportAndExitStatus) {
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Added 3 appointments.");
     out.str("");
     EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
-    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
-              "Added 0 appointments; 3 already there.");
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Added 0 appointments; 3 already there.");
     out.str("");
     EXPECT_EQ(importIcs(dir.path(), "garbage", out), 1);
     EXPECT_EQ(out.str(), "Not iCalendar text: no complete VCALENDAR in it; nothing imported\n");

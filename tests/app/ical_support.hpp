@@ -13,7 +13,7 @@ namespace korvelda::testing {
 // Sets TZ (local time of localtime_r and mktime) until the end of the scope, then leaves
 // it unset again (the system's zone): the tests run with TZ unset.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone) {
         ::setenv("TZ", zone, 1);
         ::tzset();

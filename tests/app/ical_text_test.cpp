@@ -30,9 +30,17 @@ TEST(IcsSlots, AStartTakesTheSlotWhoseHalfHourHoldsIt) {
         std::optional<int> slot;
     };
     const Case cases[] = {
-        {0, 0, std::nullopt}, {7, 59, std::nullopt}, {8, 0, 1},   {8, 29, 1},
-        {8, 30, 2},           {12, 0, 9},            {13, 0, 11}, {14, 45, 14},
-        {18, 30, 22},         {18, 59, 22},          {19, 0, std::nullopt},
+        {0, 0, std::nullopt},
+        {7, 59, std::nullopt},
+        {8, 0, 1},
+        {8, 29, 1},
+        {8, 30, 2},
+        {12, 0, 9},
+        {13, 0, 11},
+        {14, 45, 14},
+        {18, 30, 22},
+        {18, 59, 22},
+        {19, 0, std::nullopt},
         {23, 59, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -63,10 +71,10 @@ TEST(IcsText, SlotTextBecomesASummary) {
         {"", ""},
         {"a, b; c\\d", "a, b; c\\d"},
         {"caf\x82 \xC9\xCD\xBB", "caf\u00E9 \u2554\u2550\u2557"},
-        {std::string("x\0\0", 3), "x"},       // a byte 0 is a blank, cut at the end
-        {std::string("\0x", 2), " x"},        // and a space in front
+        {std::string("x\0\0", 3), "x"},          // a byte 0 is a blank, cut at the end
+        {std::string("\0x", 2), " x"},           // and a space in front
         {"\x0D\x0A\x07", "\u266A\u25D9\u2022"},  // control bytes as their glyphs
-        {"\xFF", "\u00A0"},                   // 255 is no blank
+        {"\xFF", "\u00A0"},                      // 255 is no blank
         {"Thirty-two characters, no more.!", "Thirty-two characters, no more.!"},
     };
     for (const Case& c : cases) {
@@ -95,8 +103,7 @@ TEST(IcsText, SummaryBecomesSlotText) {
     };
     for (const Case& c : cases) {
         const SlotText slot = slotTextOfSummary(c.summary);
-        EXPECT_EQ(textOf(slot), std::string(c.text).append(32 - c.text.size(), ' '))
-            << c.summary;
+        EXPECT_EQ(textOf(slot), std::string(c.text).append(32 - c.text.size(), ' ')) << c.summary;
         EXPECT_EQ(slot.cut, c.cut) << c.summary;
     }
     // Characters are counted, not bytes: 32 of two bytes each fit.
@@ -129,10 +136,14 @@ TEST(IcsText, PrintableTextHasNoControlsAndNoBrokenUtf8) {
         {"plain", "plain"},
         {"caf\u00E9 \u4E2D \U0001F389", "caf\u00E9 \u4E2D \U0001F389"},
         {"\x1B[2Jbell\x07", "?[2Jbell?"},
-        {"\xC2\x9B" "31m", "?31m"},  // C1 CSI
-        {"\x9B" "31m", "?31m"},      // a lone C1 byte is no UTF-8
-        {"\xC0\xAF", "??"},          // overlong
-        {"\xE2\x82", "??"},          // cut short
+        {"\xC2\x9B"
+         "31m",
+         "?31m"},  // C1 CSI
+        {"\x9B"
+         "31m",
+         "?31m"},            // a lone C1 byte is no UTF-8
+        {"\xC0\xAF", "??"},  // overlong
+        {"\xE2\x82", "??"},  // cut short
         {"\x7F", "?"},
     };
     for (const Case& c : cases) EXPECT_EQ(printableText(c.in), c.out) << c.in;
@@ -144,13 +155,13 @@ TEST(IcsText, DatesAndTimesThatTheCalendarHas) {
         bool valid;
     };
     const Case cases[] = {
-        {{2026, 1, 31, 0, 0, 0}, true},    {{2026, 2, 29, 9, 0, 0}, false},
-        {{2024, 2, 29, 9, 0, 0}, true},    {{1900, 2, 29, 9, 0, 0}, false},
-        {{2000, 2, 29, 9, 0, 0}, true},    {{2026, 4, 31, 9, 0, 0}, false},
-        {{2026, 13, 1, 9, 0, 0}, false},   {{2026, 0, 1, 9, 0, 0}, false},
-        {{2026, 1, 0, 9, 0, 0}, false},    {{5496, 52, 73, 8, 0, 0}, false},
-        {{2026, 1, 1, 23, 59, 60}, true},  {{2026, 1, 1, 24, 0, 0}, false},
-        {{2026, 1, 1, 9, 60, 0}, false},   {{2026, 1, 1, 9, 0, 61}, false},
+        {{2026, 1, 31, 0, 0, 0}, true},   {{2026, 2, 29, 9, 0, 0}, false},
+        {{2024, 2, 29, 9, 0, 0}, true},   {{1900, 2, 29, 9, 0, 0}, false},
+        {{2000, 2, 29, 9, 0, 0}, true},   {{2026, 4, 31, 9, 0, 0}, false},
+        {{2026, 13, 1, 9, 0, 0}, false},  {{2026, 0, 1, 9, 0, 0}, false},
+        {{2026, 1, 0, 9, 0, 0}, false},   {{5496, 52, 73, 8, 0, 0}, false},
+        {{2026, 1, 1, 23, 59, 60}, true}, {{2026, 1, 1, 24, 0, 0}, false},
+        {{2026, 1, 1, 9, 60, 0}, false},  {{2026, 1, 1, 9, 0, 61}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isValidCivilTime(c.t), c.valid) << formatCivilTime(c.t) << ":" << c.t.second;
@@ -163,15 +174,23 @@ TEST(IcsMonths, MonthFileNamesAsTheOrganiserGivesThemWhateverTheCase) {
         std::optional<MonthOfYear> month;
     };
     const Case cases[] = {
-        {"Jan85apt.dat", MonthOfYear{1985, 1}},   {"JAN85APT.DAT", MonthOfYear{1985, 1}},
-        {"dec99Apt.Dat", MonthOfYear{1999, 12}},  {"Jan00apt.dat", MonthOfYear{1900, 1}},
-        {"Dec2026apt.dat", MonthOfYear{2026, 12}}, {"Jan2000apt.dat", MonthOfYear{2000, 1}},
-        {"Jan0001apt.dat", MonthOfYear{1, 1}},    {"Dec9999apt.dat", MonthOfYear{9999, 12}},
+        {"Jan85apt.dat", MonthOfYear{1985, 1}},
+        {"JAN85APT.DAT", MonthOfYear{1985, 1}},
+        {"dec99Apt.Dat", MonthOfYear{1999, 12}},
+        {"Jan00apt.dat", MonthOfYear{1900, 1}},
+        {"Dec2026apt.dat", MonthOfYear{2026, 12}},
+        {"Jan2000apt.dat", MonthOfYear{2000, 1}},
+        {"Jan0001apt.dat", MonthOfYear{1, 1}},
+        {"Dec9999apt.dat", MonthOfYear{9999, 12}},
         {"Jan1985apt.dat", std::nullopt},  // the 1900s have two digits
-        {"Jan0000apt.dat", std::nullopt},       {"Foo85apt.dat", std::nullopt},
-        {"Jan8Xapt.dat", std::nullopt},         {"Jan85apt.da", std::nullopt},
-        {"Jan85apt.dat~", std::nullopt},        {"January85apt.dat", std::nullopt},
-        {"Jan-5apt.dat", std::nullopt},         {"notepad.dat", std::nullopt},
+        {"Jan0000apt.dat", std::nullopt},
+        {"Foo85apt.dat", std::nullopt},
+        {"Jan8Xapt.dat", std::nullopt},
+        {"Jan85apt.da", std::nullopt},
+        {"Jan85apt.dat~", std::nullopt},
+        {"January85apt.dat", std::nullopt},
+        {"Jan-5apt.dat", std::nullopt},
+        {"notepad.dat", std::nullopt},
         {"Jan985apt.dat", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(monthOfFileName(c.name), c.month) << c.name;

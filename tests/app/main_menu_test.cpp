@@ -41,7 +41,8 @@ TEST(TitleScreen, RowsAndTheYearOfTheClock) {
     EXPECT_EQ(h.row(14), padded(std::string(24, ' ') + "\xC8" + border + "\xBC", 80));
     EXPECT_EQ(h.row(15), padded("", 80));
     EXPECT_EQ(h.row(16), padded("If you find this program useful, a contribution of $15 "
-                                "would be appreciated.", 80));
+                                "would be appreciated.",
+                                80));
     EXPECT_EQ(h.row(17), padded("", 80));
     EXPECT_EQ(h.row(18), padded(std::string(24, ' ') + "Thessamiran", 80));
     EXPECT_EQ(h.row(21), padded("", 80));
@@ -114,7 +115,7 @@ TEST(MainLoop, IdleWaitWakesOnceASecondAndNeverSpins) {
 // of the main loop, with the clock moved through it (and jumped, as a system clock that is
 // set while the program waits), until the clock reaches endMillis.
 class IdleTerminal : public Terminal {
-public:
+  public:
     struct Wait {
         std::int64_t at;  // clock millis when the wait began
         int timeoutMs;
@@ -146,7 +147,7 @@ public:
     std::vector<Wait> waits;
     std::map<int, std::int64_t> jumps;  // during wait n (from 1): the clock jumps by ms
 
-private:
+  private:
     testing::FakeClock& clock_;
     std::int64_t end_;
     bool titleKeyGiven_ = false;
@@ -249,7 +250,7 @@ TEST(Quit, AnyOtherKeyAfterAFailedSaveClearsTheMessageAndTheNextF10TriesAgain) {
 // A terminal that calls onF10 with the count of F10s so far just before it hands each one
 // out: a test changes the data directory between the keys, as the user would.
 class F10WatchingTerminal : public testing::FakeTerminal {
-public:
+  public:
     using FakeTerminal::FakeTerminal;
     bool waitKey(int timeoutMs, RawKey& key) override {
         const bool got = FakeTerminal::waitKey(timeoutMs, key);
@@ -258,7 +259,7 @@ public:
     }
     std::function<void(int)> onF10;
 
-private:
+  private:
     int f10s_ = 0;
 };
 
@@ -323,7 +324,7 @@ TEST(Quit, AnAlarmThatClearsTheMessageMakesTheNextF10TryAgain) {
     h.keys({key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10});
     h.idle(65000);  // 9:01 rings
     h.keys({key::F10});
-    ASSERT_EQ(h.run(), -1);  // still running, the edit kept
+    ASSERT_EQ(h.run(), -1);    // still running, the edit kept
     EXPECT_EQ(h.bells(), 12);  // the refused save twice, the alarm ten times
     EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);

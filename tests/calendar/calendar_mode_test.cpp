@@ -175,10 +175,24 @@ TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
         const char* file;
     };
     const Case cases[] = {
-        {{1, 2, 10, 9, 0, 0, 0}, key::F1, key::F2, 10, 1, 1, 2, "Wednesday January 10,1",
+        {{1, 2, 10, 9, 0, 0, 0},
+         key::F1,
+         key::F2,
+         10,
+         1,
+         1,
+         2,
+         "Wednesday January 10,1",
          "Jan0001apt.dat"},
-        {{9999, 11, 30, 9, 0, 0, 0}, key::F2, key::F1, 30, 12, 9999, 11,
-         "Thursday December 30,9999", "Dec9999apt.dat"},
+        {{9999, 11, 30, 9, 0, 0, 0},
+         key::F2,
+         key::F1,
+         30,
+         12,
+         9999,
+         11,
+         "Thursday December 30,9999",
+         "Dec9999apt.dat"},
     };
     for (const Case& c : cases) {
         Harness h(c.start);
@@ -330,7 +344,8 @@ TEST(AppointmentEditor, AControlKeyAtTheFirstPositionIsShownAsItsGlyph) {
             "a\r");
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("\x07"
-                                            "a", 32));
+                                            "a",
+                                            32));
     EXPECT_EQ(h.text(11, 7, 2),
               "\x07"
               "a");

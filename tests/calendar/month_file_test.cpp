@@ -310,8 +310,8 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_EQ(textOf(slot(1, 1)), padded("unread", 32));
     setSlot(1, 3, "later");
     ASSERT_TRUE(leaveMonth(h.app));
-    EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(1, "unread"), record(3, "later"),
-                                                   record(30, "also unread")}));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"),
+              records({record(1, "unread"), record(3, "later"), record(30, "also unread")}));
 }
 
 // A failed save loses nothing: the old file, the table, the flags and the dirty mark stay,
@@ -444,8 +444,7 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
 TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
     testing::TempDir synced;
     synced.write("january.dat", record(1, "synced"));
-    ASSERT_EQ(::symlink(synced.file("january.dat").c_str(), h.dir.file("Jan85apt.dat").c_str()),
-              0);
+    ASSERT_EQ(::symlink(synced.file("january.dat").c_str(), h.dir.file("Jan85apt.dat").c_str()), 0);
     ASSERT_EQ(::symlink(synced.file("february.dat").c_str(), h.dir.file("FEB85APT.DAT").c_str()),
               0);
     for (int month : {1, 2}) {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
+#include "core/dates.hpp"
 #include "support/harness.hpp"
 #include "support/screen_text.hpp"
 

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
+#include "core/dates.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"

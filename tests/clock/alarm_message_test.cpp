@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/records.hpp"
 #include "clock/alarm_watcher.hpp"
 #include "clock_fixture.hpp"
+#include "support/records.hpp"
 
 namespace korvelda {
 namespace {

@@ -8,8 +8,8 @@
 #include "calendar/month_view.hpp"
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
-#include "support/records.hpp"
 #include "clock_fixture.hpp"
+#include "support/records.hpp"
 
 namespace korvelda {
 using namespace korvelda::app;

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/appointment_table.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
-#include "support/records.hpp"
 #include "clock_fixture.hpp"
+#include "core/appointment_table.hpp"
+#include "support/records.hpp"
 
 namespace korvelda {
 using namespace korvelda::app;

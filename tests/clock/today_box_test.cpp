@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_text.hpp"
 #include "clock_fixture.hpp"
+#include "support/screen_text.hpp"
 
 namespace korvelda {
 using namespace korvelda::clock;

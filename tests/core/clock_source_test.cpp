@@ -36,7 +36,7 @@ TEST(LocalSeconds, CountFrom1970BothWays) {
 }
 
 class StandingClock : public ClockSource {
-public:
+  public:
     explicit StandingClock(LocalTime t) : time(t) {}
     LocalTime now() override { return time; }
     void pause(int) override {}

@@ -29,7 +29,8 @@ TEST(Console, TeletypeScrollGivesTheNewRowTheAttributeUnderTheCursor) {
         std::uint8_t underCursor, display;
         const char* attrs;
     };
-    const Case cases[] = {{attr::Normal, attr::Reverse, "...."}, {attr::Reverse, attr::Normal, "RRRR"}};
+    const Case cases[] = {{attr::Normal, attr::Reverse, "...."},
+                          {attr::Reverse, attr::Normal, "RRRR"}};
     for (const Case& c : cases) {
         Harness h;
         Console& con = h.app.con;
@@ -49,11 +50,11 @@ TEST(Console, ControlCharactersMoveTheCursor) {
         int row, column;
     };
     const Case cases[] = {
-        {"ab\b", 5, 11},      // backspace moves left
+        {"ab\b", 5, 11},                     // backspace moves left
         {"\b\b\b\b\b\b\b\b\b\b\b\b", 5, 0},  // and stops at column 0
-        {"ab\r", 5, 0},       // carriage return
-        {"a\n", 6, 0},        // "\n" is 13 then 10
-        {"\a", 5, 10},        // bell does not move
+        {"ab\r", 5, 0},                      // carriage return
+        {"a\n", 6, 0},                       // "\n" is 13 then 10
+        {"\a", 5, 10},                       // bell does not move
     };
     for (const Case& c : cases) {
         Harness h;
@@ -179,7 +180,9 @@ TEST(Console, FormatClockTime) {
         int h, m, s;
         const char* text;
     };
-    const Case cases[] = {{9, 5, 7, " 9:05:07"}, {0, 0, 0, " 0:00:00"}, {13, 0, 0, "13:00:00"},
+    const Case cases[] = {{9, 5, 7, " 9:05:07"},
+                          {0, 0, 0, " 0:00:00"},
+                          {13, 0, 0, "13:00:00"},
                           {23, 59, 59, "23:59:59"}};
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, c.h, c.m, c.s, 0});
@@ -195,13 +198,20 @@ TEST(Console, KeyTranslation) {
         KeyCode code;
     };
     const Case cases[] = {
-        {{0, scan::Up}, key::Up},           {{0, scan::Down}, key::Down},
-        {{0, scan::Left}, key::Left},       {{0, scan::Right}, key::Right},
-        {{0, scan::CtrlLeft}, 209},         {{0, scan::CtrlRight}, 208},
-        {{0, 0x3B}, 210},                   {{0, 0x44}, 219},
-        {{0, scan::F11}, 255},              {{0, scan::ShiftF1}, 255},
-        {{0, scan::AltA}, 255},             {{8, 0x0E}, 8},
-        {{13, 0x1C}, 13},                   {{'a', 0x1E}, 'a'},
+        {{0, scan::Up}, key::Up},
+        {{0, scan::Down}, key::Down},
+        {{0, scan::Left}, key::Left},
+        {{0, scan::Right}, key::Right},
+        {{0, scan::CtrlLeft}, 209},
+        {{0, scan::CtrlRight}, 208},
+        {{0, 0x3B}, 210},
+        {{0, 0x44}, 219},
+        {{0, scan::F11}, 255},
+        {{0, scan::ShiftF1}, 255},
+        {{0, scan::AltA}, 255},
+        {{8, 0x0E}, 8},
+        {{13, 0x1C}, 13},
+        {{'a', 0x1E}, 'a'},
         {{130, 0}, 130},
     };
     for (const Case& c : cases) EXPECT_EQ(translateKey(c.raw), c.code) << int(c.raw.scan);

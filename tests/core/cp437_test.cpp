@@ -64,12 +64,12 @@ TEST(Cp437Text, WhatTheSetLacksOrBrokenUtf8BecomesTheReplacement) {
     };
     const Case cases[] = {
         {"Caf\u00e9 \u00bd", {'C', 'a', 'f', 130, ' ', 171}},
-        {"5 \u20ac", {'5', ' ', '?'}},                      // no euro sign in the set
-        {"a\nb\tc", {'a', '?', 'b', '?', 'c'}},            // control characters
-        {"\xff\xc3", {'?', '?'}},                          // not UTF-8 / cut short
-        {"\xc0\xaf", {'?', '?'}},                          // an overlong '/'
-        {"\xed\xa0\x80x", {'?', '?', '?', 'x'}},          // a surrogate
-        {"\xf0\x9f\x98\x80", {'?'}},                     // outside the plane: one character
+        {"5 \u20ac", {'5', ' ', '?'}},            // no euro sign in the set
+        {"a\nb\tc", {'a', '?', 'b', '?', 'c'}},   // control characters
+        {"\xff\xc3", {'?', '?'}},                 // not UTF-8 / cut short
+        {"\xc0\xaf", {'?', '?'}},                 // an overlong '/'
+        {"\xed\xa0\x80x", {'?', '?', '?', 'x'}},  // a surrogate
+        {"\xf0\x9f\x98\x80", {'?'}},              // outside the plane: one character
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToCp437(c.utf8), c.bytes) << c.utf8;

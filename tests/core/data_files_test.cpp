@@ -210,8 +210,7 @@ TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {
 TEST(DataFiles, SavingThroughALinkToNothingCreatesTheTarget) {
     TempDir data, synced;
     ASSERT_EQ(::symlink((synced.path() + "/new.dat").c_str(), data.file("a.dat").c_str()), 0);
-    ASSERT_EQ(::symlink((synced.path() + "/gone/new.dat").c_str(), data.file("b.dat").c_str()),
-              0);
+    ASSERT_EQ(::symlink((synced.path() + "/gone/new.dat").c_str(), data.file("b.dat").c_str()), 0);
     ASSERT_EQ(::symlink("c.dat", data.file("c.dat").c_str()), 0);  // a loop
 
     const std::uint8_t bytes[] = {8};

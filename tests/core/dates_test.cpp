@@ -28,7 +28,8 @@ TEST(Dates, WeekdayOfMatchesTheCLibraryForEveryDay1900To2100) {
                 t.tm_mday = day;
                 t.tm_hour = 12;
                 ::timegm(&t);
-                ASSERT_EQ(weekdayOf(day, month, year), t.tm_wday) << year << "-" << month << "-" << day;
+                ASSERT_EQ(weekdayOf(day, month, year), t.tm_wday)
+                    << year << "-" << month << "-" << day;
             }
         }
     }
@@ -41,8 +42,8 @@ TEST(Dates, WeekdayOfAtTheEndsOfTheCalendar) {
         int day, month, year, weekday;
     };
     const Case cases[] = {
-        {1, 1, 1, 1},       {31, 12, 1, 1},     {29, 2, 4, 0},     {1, 3, 100, 1},
-        {15, 10, 1582, 5},  {14, 9, 1752, 4},   {1, 1, 9999, 5},   {31, 12, 9999, 5},
+        {1, 1, 1, 1},      {31, 12, 1, 1},   {29, 2, 4, 0},   {1, 3, 100, 1},
+        {15, 10, 1582, 5}, {14, 9, 1752, 4}, {1, 1, 9999, 5}, {31, 12, 9999, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(weekdayOf(c.day, c.month, c.year), c.weekday)
@@ -73,8 +74,8 @@ TEST(Dates, WeekdayOfMatchesTheDayCountForEveryDayOfTheCalendar) {
 TEST(Dates, WeekdayOfOutsideTheCalendarIsStillAWeekday) {
     for (int year = -32768; year <= 0; year += 97) {
         for (int month = 1; month <= 12; ++month) {
-            const int w = weekdayOf(1, static_cast<std::int16_t>(month),
-                                    static_cast<std::int16_t>(year));
+            const int w =
+                weekdayOf(1, static_cast<std::int16_t>(month), static_cast<std::int16_t>(year));
             ASSERT_TRUE(w >= 0 && w <= 6) << year << "-" << month << ": " << w;
         }
     }
@@ -86,9 +87,8 @@ TEST(Dates, TheClocksDateIsTakenInsideTheCalendar) {
         CalendarDate expected;
     };
     const Case cases[] = {
-        {1, 1, 1, {1, 1, 1}},           {9999, 12, 31, {9999, 12, 31}},
-        {1985, 6, 15, {1985, 6, 15}},   {10000, 1, 1, {9999, 12, 31}},
-        {40000, 7, 4, {9999, 12, 31}},  {0, 12, 31, {1, 1, 1}},
+        {1, 1, 1, {1, 1, 1}},          {9999, 12, 31, {9999, 12, 31}}, {1985, 6, 15, {1985, 6, 15}},
+        {10000, 1, 1, {9999, 12, 31}}, {40000, 7, 4, {9999, 12, 31}},  {0, 12, 31, {1, 1, 1}},
         {-5, 3, 3, {1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -104,11 +104,11 @@ TEST(Dates, GregorianDates) {
         bool valid;
     };
     const Case cases[] = {
-        {2024, 2, 29, true},   {2023, 2, 29, false},  {1900, 2, 29, false}, {2000, 2, 29, true},
-        {0, 2, 29, true},      {2026, 4, 31, false},  {2026, 12, 31, true}, {2026, 1, 1, true},
-        {2026, 0, 1, false},   {2026, 13, 1, false},  {2026, 257, 1, false}, {2026, -255, 1, false},
-        {2026, 1, 0, false},   {2026, 1, 32, false},  {2026, 1, 257, false}, {2026, 1, -255, false},
-        {32767, 12, 31, true}, {-32767, 1, 1, true},  {32768, 1, 1, false}, {65537, 1, 1, false},
+        {2024, 2, 29, true},   {2023, 2, 29, false}, {1900, 2, 29, false},  {2000, 2, 29, true},
+        {0, 2, 29, true},      {2026, 4, 31, false}, {2026, 12, 31, true},  {2026, 1, 1, true},
+        {2026, 0, 1, false},   {2026, 13, 1, false}, {2026, 257, 1, false}, {2026, -255, 1, false},
+        {2026, 1, 0, false},   {2026, 1, 32, false}, {2026, 1, 257, false}, {2026, 1, -255, false},
+        {32767, 12, 31, true}, {-32767, 1, 1, true}, {32768, 1, 1, false},  {65537, 1, 1, false},
         {-32768, 1, 1, false},
     };
     for (const Case& c : cases) {

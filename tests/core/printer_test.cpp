@@ -45,10 +45,18 @@ TEST(Printer, AnEndingSignalWhilePrintingEndsTheProgramWithTheSaves) {
         void (*script)(Harness&);
     };
     const Case cases[] = {
-        {"notes", [](Harness& h) { h.keys({key::Enter, key::F2, key::F5}); }},
+        {"notes",
+         [](Harness& h) {
+             h.keys({key::Enter, key::F2, key::F5});
+         }},
         {"calculator",
-         [](Harness& h) { h.keys({key::Enter, key::F5, key::F9, key::Enter}).type("1+"); }},
-        {"calendar", [](Harness& h) { h.keys({key::Enter, key::F4, key::Enter, key::F10}); }},
+         [](Harness& h) {
+             h.keys({key::Enter, key::F5, key::F9, key::Enter}).type("1+");
+         }},
+        {"calendar",
+         [](Harness& h) {
+             h.keys({key::Enter, key::F4, key::Enter, key::F10});
+         }},
     };
     for (const Case& c : cases) {
         Harness h;

@@ -57,19 +57,27 @@ TEST(NoteFile, LoadsRecordsByTheirIndex) {
     std::string shortText = "cut short" + std::string(61, '\xFF');
     const Case cases[] = {
         {"empty file", {}, {}},
-        {"two records", record(3, "three") + record(47, "forty-seven"),
+        {"two records",
+         record(3, "three") + record(47, "forty-seven"),
          {{3, padded("three", 70)}, {47, padded("forty-seven", 70)}}},
-        {"line ends and end-of-file byte kept", record(5, "a\nb\rc\x1a" "d"),
-         {{5, padded("a\nb\rc\x1a" "d", 70)}}},
+        {"line ends and end-of-file byte kept",
+         record(5,
+                "a\nb\rc\x1a"
+                "d"),
+         {{5, padded("a\nb\rc\x1a"
+                     "d",
+                     70)}}},
         {"index 0, 61 and 257 skipped",
          record(0, "zero") + record(61, "sixty-one") + record(257, "257") + record(2, "two"),
          {{2, padded("two", 70)}}},
-        {"later record wins", record(8, "first") + record(8, "second"),
+        {"later record wins",
+         record(8, "first") + record(8, "second"),
          {{8, padded("second", 70)}}},
         {"short last record: missing bytes are 255",
          record(1, "one") + Bytes{4, 0, 'c', 'u', 't', ' ', 's', 'h', 'o', 'r', 't'},
          {{1, padded("one", 70)}, {4, shortText}}},
-        {"index alone at the end", record(1, "one") + Bytes{60, 0},
+        {"index alone at the end",
+         record(1, "one") + Bytes{60, 0},
          {{1, padded("one", 70)}, {60, std::string(70, '\xFF')}}},
         {"odd byte at the end ignored", record(1, "one") + Bytes{9}, {{1, padded("one", 70)}}},
     };
@@ -100,7 +108,8 @@ TEST(NoteFile, WritesNotesInUseInIndexOrder) {
     };
     const Case cases[] = {
         {"empty pad gives 0 bytes", {}, {}},
-        {"notes 3 and 47", {{47, "forty-seven"}, {3, "three"}},
+        {"notes 3 and 47",
+         {{47, "forty-seven"}, {3, "three"}},
          record(3, "three") + record(47, "forty-seven")},
         {"bytes 10, 13 and 26 unchanged", {{60, "x\ny\rz\x1a"}}, record(60, "x\ny\rz\x1a")},
     };
@@ -220,7 +229,7 @@ TEST(NoteFile, SavingKeepsTheFilesPermissions) {
 
 // Lowers the file size limit for one test; a write past it fails with EFBIG.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &old_);
         oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
@@ -233,7 +242,7 @@ public:
         ::signal(SIGXFSZ, oldHandler_);
     }
 
-private:
+  private:
     rlimit old_{};
     sighandler_t oldHandler_;
 };

@@ -35,9 +35,7 @@ std::string border(char left, char fill, char right) {
     return std::string(1, left) + std::string(76, fill) + std::string(1, right) + "  ";
 }
 // Attributes of a note row: the bar over columns 5 to 74, or none.
-std::string noteAttrs(bool bar) {
-    return "....." + std::string(70, bar ? 'R' : '.') + ".....";
-}
+std::string noteAttrs(bool bar) { return "....." + std::string(70, bar ? 'R' : '.') + "....."; }
 
 // The program from start-up: the title screen's key, then F2 and the given keys.
 Harness& openPad(Harness& h, std::initializer_list<KeyCode> then = {}) {
@@ -52,8 +50,8 @@ TEST(NotePad, OpensOnPageOneWithFrameLegendAndBarOnLineOne) {
     openPad(h);
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.row(0), border('\xC9', '\xCD', '\xBB'));
-    EXPECT_EQ(h.row(1), framed(std::string(33, ' ') + "NOTE PAD" + std::string(23, ' ') +
-                               "Page 1 of 4"));
+    EXPECT_EQ(h.row(1),
+              framed(std::string(33, ' ') + "NOTE PAD" + std::string(23, ' ') + "Page 1 of 4"));
     EXPECT_EQ(h.row(2), border('\xC7', '\xC4', '\xB6'));
     EXPECT_EQ(h.row(3), noteRow(1, ""));
     EXPECT_EQ(h.row(4), noteRow(2, "Call the plumber"));
@@ -127,7 +125,7 @@ struct PadCase {
     std::vector<KeyCode> keys;  // after F2; the bar stands on note 1
     std::string stored;         // note 1's text bytes afterwards
     bool inUse;
-    std::string shown;          // row 3's text cells afterwards
+    std::string shown;  // row 3's text cells afterwards
 };
 
 TEST(NotePad, TypingAndErasingANote) {
@@ -140,35 +138,71 @@ TEST(NotePad, TypingAndErasingANote) {
         return a;
     };
     const PadCase cases[] = {
-        {"Ins Enter makes a note of 70 spaces", {}, {key::Ins, key::Enter}, padded("", 70), true,
+        {"Ins Enter makes a note of 70 spaces",
+         {},
+         {key::Ins, key::Enter},
+         padded("", 70),
+         true,
          padded("", 70)},
-        {"Ins Esc keeps the old text", record(1, "old text"), {key::Ins, key::Esc},
-         padded("old text", 70), true, padded("old text", 70)},
-        {"Ins Esc on an empty note makes it a note in use", {}, {key::Ins, key::Esc},
-         padded("", 70), true, padded("", 70)},
+        {"Ins Esc keeps the old text",
+         record(1, "old text"),
+         {key::Ins, key::Esc},
+         padded("old text", 70),
+         true,
+         padded("old text", 70)},
+        {"Ins Esc on an empty note makes it a note in use",
+         {},
+         {key::Ins, key::Esc},
+         padded("", 70),
+         true,
+         padded("", 70)},
         {"typing replaces from the first character and Enter ends it",
          record(1, "a much longer old text"), cat(cat({key::Ins}, keys("new")), {key::Enter}),
          padded("new", 70), true, padded("new", 70)},
-        {"typing stops at the 70th character", {}, cat({key::Ins}, keys(seventy)), seventy, true,
+        {"typing stops at the 70th character",
+         {},
+         cat({key::Ins}, keys(seventy)),
+         seventy,
+         true,
          seventy},
-        {"Backspace then Enter leaves spaces", {},
-         cat(cat({key::Ins}, keys("abc")), {key::Backspace, key::Enter}), padded("ab", 70), true,
+        {"Backspace then Enter leaves spaces",
+         {},
+         cat(cat({key::Ins}, keys("abc")), {key::Backspace, key::Enter}),
+         padded("ab", 70),
+         true,
          padded("ab", 70)},
-        {"Left erases as Backspace does", {},
+        {"Left erases as Backspace does",
+         {},
          cat(cat({key::Ins}, keys("abc")), {key::Left, key::Left, 'X', key::Enter}),
-         padded("aX", 70), true, padded("aX", 70)},
-        {"Backspace at the first character stays there", record(1, "kept"),
-         {key::Ins, key::Backspace, 'K', key::Enter}, padded("K", 70), true, padded("K", 70)},
+         padded("aX", 70),
+         true,
+         padded("aX", 70)},
+        {"Backspace at the first character stays there",
+         record(1, "kept"),
+         {key::Ins, key::Backspace, 'K', key::Enter},
+         padded("K", 70),
+         true,
+         padded("K", 70)},
         {"Esc after Backspace shows what is stored", record(1, "old text"),
          cat(cat({key::Ins}, keys("new")), {key::Backspace, key::Backspace, key::Esc}),
          padded("new text", 70), true, padded("new text", 70)},
-        {"keys that are no commands are stored while typing", {},
+        {"keys that are no commands are stored while typing",
+         {},
          {key::Ins, key::Up, key::F1, key::Right, key::Tab, 200, key::Enter},
-         padded(std::string{30, char(210), 28, 9, char(200)}, 70), true,
+         padded(std::string{30, char(210), 28, 9, char(200)}, 70),
+         true,
          padded(std::string{30, char(210), 28, 9, char(200)}, 70)},
-        {"Del erases a note in use", record(1, "gone"), {key::Del}, padded("", 70), false,
+        {"Del erases a note in use",
+         record(1, "gone"),
+         {key::Del},
+         padded("", 70),
+         false,
          padded("", 70)},
-        {"Del on an empty note leaves it empty", {}, {key::Del}, padded("", 70), false,
+        {"Del on an empty note leaves it empty",
+         {},
+         {key::Del},
+         padded("", 70),
+         false,
          padded("", 70)},
     };
     for (const PadCase& c : cases) {
@@ -183,7 +217,7 @@ TEST(NotePad, TypingAndErasingANote) {
         EXPECT_EQ(note.bytes[71], 13) << c.what;
         EXPECT_EQ(h.text(3, 5, 70), c.shown) << c.what;
         EXPECT_EQ(h.attrRow(3), noteAttrs(true)) << c.what;  // the bar stays on the note
-        EXPECT_EQ(h.row(4), noteRow(2, "")) << c.what;        // nothing spills over
+        EXPECT_EQ(h.row(4), noteRow(2, "")) << c.what;       // nothing spills over
         EXPECT_FALSE(h.app.cs.cursorVisible) << c.what;
         EXPECT_EQ(h.bells(), 0) << c.what;
     }

@@ -1,8 +1,8 @@
 #include "platform/instance_lock.hpp"
 
-#include <sched.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -170,8 +170,8 @@ TEST(InstanceLock, HoldersComingAndGoingNeverOverlap) {
         std::atomic<int> overlaps;
         std::atomic<int> holds;
     };
-    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     Shared* shared = new (memory) Shared{{0}, {0}, {0}};
     constexpr int kChildren = 6;

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/signals.hpp"
 #include "core/terminal.hpp"
+#include "platform/signals.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::platform {

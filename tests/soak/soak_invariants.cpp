@@ -7,12 +7,12 @@
 
 #include "calculator/number_text.hpp"
 #include "calendar/calendar_mode.hpp"
-#include "core/dates.hpp"
 #include "calendar/month_file.hpp"
 #include "clock/time_mode.hpp"
-#include "notepad/note_file.hpp"
 #include "core/data_files.hpp"
+#include "core/dates.hpp"
 #include "core/prompts.hpp"
+#include "notepad/note_file.hpp"
 #include "support/harness.hpp"
 #include "support/recording_printer.hpp"
 
@@ -155,8 +155,8 @@ Failure checkMainLoop(const App& app, const Legends& legends) {
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
             const Cell want = legends.rows[m][r][c], got = app.cs.cells[kLegendTopRow + r][c];
             if (want.ch != got.ch || want.attr != got.attr) {
-                return "legend of mode " + str(static_cast<int>(ps.programMode)) +
-                       " differs at " + str(kLegendTopRow + r) + "," + str(c);
+                return "legend of mode " + str(static_cast<int>(ps.programMode)) + " differs at " +
+                       str(kLegendTopRow + r) + "," + str(c);
             }
         }
     }
@@ -208,7 +208,8 @@ Failure checkDataFiles(const std::string& dir) {
         if (equalsIgnoringCase(name, "LPT1.prn")) continue;
         if (!month && !notes) return "left in the data directory: " + name;
         std::vector<std::uint8_t> bytes;
-        if (readDataFile(dataPath(dir, name), bytes).status != ReadStatus::Read) return "cannot read " + name;
+        if (readDataFile(dataPath(dir, name), bytes).status != ReadStatus::Read)
+            return "cannot read " + name;
         const std::size_t record = month ? kMonthRecordSize : kNoteRecordSize;
         if (bytes.size() % record != 0) {
             return name + " has " + str(static_cast<long>(bytes.size())) + " bytes";
@@ -237,7 +238,8 @@ Failure checkSavedTables(const App& app) {
         std::uint8_t out[kNotesFileMaxSize];
         const std::vector<std::uint8_t> want(out, out + writeNoteRecords(app.notes, out));
         std::vector<std::uint8_t> onDisk;
-        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
+        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read)
+            return "no " + name + " after the run";
         if (onDisk != want) return name + " is not the note table";
     }
     // A month that was not changed is emptied at the end instead of written.
@@ -248,7 +250,8 @@ Failure checkSavedTables(const App& app) {
         monthFileName(app.ps.selMonth, app.ps.selYear, built);
         const std::string name = app.appointments.diskName[0] ? app.appointments.diskName : built;
         std::vector<std::uint8_t> onDisk;
-        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read) return "no " + name + " after the run";
+        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read)
+            return "no " + name + " after the run";
         if (onDisk != want) return name + " is not the month on view";
     }
     return {};

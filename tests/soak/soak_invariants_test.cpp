@@ -206,8 +206,8 @@ TEST(SoakChecks, AlarmMessageFaults) {
     EXPECT_FALSE(checkAlarmMessages({"It is now 9:01:00 AM", "It is now 12:30:05 PM - 12:30",
                                      "It is now 1:00:00 PM - 1:00 Caf\u00e9 \u2022 2"}));
     const std::string faults[] = {
-        "It is now  9:01:00 AM",              // the padding of the hour kept
-        "It is now 9:01:00 AM   ",            // the blanks of row 8
+        "It is now  9:01:00 AM",    // the padding of the hour kept
+        "It is now 9:01:00 AM   ",  // the blanks of row 8
         "It is now 9:01:00 AM - 9:00 Dentist  ",
         "It is now 9:01:00 AM -  9:00 Dentist",
         "9:01:00 AM",

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dates.hpp"
+#include "app/main_loop.hpp"
 #include "calendar/month_file.hpp"
+#include "core/app.hpp"
+#include "core/dates.hpp"
 #include "notepad/note_file.hpp"
 #include "platform/key_decoder.hpp"
-#include "app/main_loop.hpp"
-#include "core/app.hpp"
 #include "soak/soak_invariants.hpp"
 #include "support/harness.hpp"
 #include "support/recording_notifier.hpp"

@@ -71,22 +71,38 @@ bool FakeTerminal::waitKey(int timeoutMs, RawKey& key) {
 
 RawKey rawKeyFor(KeyCode code) {
     switch (code) {
-        case key::Up: return {0, scan::Up};
-        case key::Down: return {0, scan::Down};
-        case key::Left: return {0, scan::Left};
-        case key::Right: return {0, scan::Right};
-        case key::Home: return {0, scan::Home};
-        case key::End: return {0, scan::End};
-        case key::PgUp: return {0, scan::PgUp};
-        case key::PgDn: return {0, scan::PgDn};
-        case key::CtrlHome: return {0, scan::CtrlHome};
-        case key::CtrlEnd: return {0, scan::CtrlEnd};
-        case key::Ins: return {0, scan::Ins};
-        case key::Del: return {0, scan::Del};
-        case key::CtrlLeft: return {0, scan::CtrlLeft};
-        case key::CtrlRight: return {0, scan::CtrlRight};
-        case key::Other: return {0, scan::F11};
-        default: break;
+        case key::Up:
+            return {0, scan::Up};
+        case key::Down:
+            return {0, scan::Down};
+        case key::Left:
+            return {0, scan::Left};
+        case key::Right:
+            return {0, scan::Right};
+        case key::Home:
+            return {0, scan::Home};
+        case key::End:
+            return {0, scan::End};
+        case key::PgUp:
+            return {0, scan::PgUp};
+        case key::PgDn:
+            return {0, scan::PgDn};
+        case key::CtrlHome:
+            return {0, scan::CtrlHome};
+        case key::CtrlEnd:
+            return {0, scan::CtrlEnd};
+        case key::Ins:
+            return {0, scan::Ins};
+        case key::Del:
+            return {0, scan::Del};
+        case key::CtrlLeft:
+            return {0, scan::CtrlLeft};
+        case key::CtrlRight:
+            return {0, scan::CtrlRight};
+        case key::Other:
+            return {0, scan::F11};
+        default:
+            break;
     }
     if (code >= key::F1 && code <= key::F10) {
         return {0, static_cast<std::uint8_t>(scan::F1 + (code - key::F1))};
@@ -188,11 +204,16 @@ namespace {
 // An attribute as attrRow shows it.
 char attributeLetter(std::uint8_t attribute) {
     switch (attribute) {
-        case 7: return '.';
-        case 112: return 'R';
-        case 135: return 'B';
-        case 0: return ' ';
-        default: return '?';
+        case 7:
+            return '.';
+        case 112:
+            return 'R';
+        case 135:
+            return 'B';
+        case 0:
+            return ' ';
+        default:
+            return '?';
     }
 }
 }  // namespace

@@ -21,7 +21,7 @@ namespace korvelda::testing {
 
 // A clock that moves only when told to (or when the program pauses).
 class FakeClock : public ClockSource {
-public:
+  public:
     explicit FakeClock(LocalTime start = {});
     LocalTime now() override;
     void pause(int ms) override { advance(ms); }
@@ -29,7 +29,7 @@ public:
     void advance(std::int64_t ms) { millis_ += ms; }
     std::int64_t millis() const { return millis_; }  // since 1970-01-01 00:00 local
 
-private:
+  private:
     std::int64_t millis_ = 0;
 };
 
@@ -37,7 +37,7 @@ private:
 struct ScriptEnded {};
 
 class FakeTerminal : public Terminal {
-public:
+  public:
     explicit FakeTerminal(FakeClock& clock) : clock_(clock) {}
     void present(const ConsoleState&) override { ++presents; }
     void bell() override { bellTimes.push_back(clock_.millis()); }
@@ -61,7 +61,7 @@ public:
     // checks the program here and scripts its next steps.
     std::function<void(int timeoutMs)> onWait;
 
-private:
+  private:
     struct Step {
         enum Kind { Key, Idle, Signal } kind;
         RawKey key;
@@ -80,7 +80,7 @@ std::set<std::string> entriesOf(const std::string& dir);
 
 // A fresh temporary directory, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -91,12 +91,12 @@ public:
     std::vector<std::uint8_t> read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
 class Harness {
-public:
+  public:
     explicit Harness(LocalTime start = {1985, 1, 1, 9, 0, 0, 0});
 
     // Scripts keys: KeyCodes (extended keys as the keyboard sends them), or typed text.
