@@ -10,22 +10,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# The process ids of the children of process $1, one a line (zombies included).
-children() {
-    local f stat
-    for f in /proc/[0-9]*/stat; do
-        { read -r stat < "$f"; } 2>/dev/null || continue
-        # "pid (comm) state ppid ..."
-        [[ "$stat" =~ ^([0-9]+)\ \(.*\)\ .\ $1\  ]] && echo "${BASH_REMATCH[1]}"
-    done
-    return 0
-}
-# The state letter of process $1 (Z: a zombie).
-state() {
-    local stat
-    { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
-}
-
 # wait_lines FILE N: until FILE has N lines.
 wait_lines() {
     local end=$((SECONDS + E2E_TIMEOUT))
@@ -107,10 +91,10 @@ part_append() {
     [ "$(wc -l < "$got")" = 3 ] || e2e_fail "more messages than alarms: $(cat "$got")"
     # Every command has ended and been reaped while the program sat waiting for a key.
     end=$((SECONDS + E2E_TIMEOUT))
-    while [ -n "$(children "$pid")" ]; do
+    while [ -n "$(e2e_children "$pid")" ]; do
         if [ $SECONDS -ge $end ]; then
-            for c in $(children "$pid"); do
-                [ "$(state "$c")" = Z ] && e2e_fail "alarm command $c was left a zombie"
+            for c in $(e2e_children "$pid"); do
+                [ "$(e2e_process_state "$c")" = Z ] && e2e_fail "alarm command $c was left a zombie"
             done
             e2e_fail "an alarm command did not end"
         fi

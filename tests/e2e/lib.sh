@@ -14,6 +14,7 @@
 # run in parallel. Waits poll the screen (no fixed sleeps) and fail after a timeout
 # (seconds, default 10). Bells are counted (e2e_bells, e2e_wait_bells). No test waits for the
 # clock: it starts the clock just before the time it needs, or runs it faster (--speed).
+# The program's processes are read from /proc (e2e_pid, e2e_children, e2e_process_state).
 # Key names are tmux's: Enter Escape BSpace Tab Space Up Down Left
 # Right Home End PPage NPage IC DC F1..F12 C-Left S-F1 M-a KP0..KP9 KP. KP+ KP- KP* KP/
 # KPEnter, and any text.
@@ -173,6 +174,23 @@ e2e_pid() {
         [[ "$stat" == *" (korvelda) "?" $parent "* ]] && { echo "${stat%% *}"; return 0; }
     done
     return 0
+}
+
+# e2e_children PID: the process ids of the children of PID, one a line (zombies included).
+e2e_children() {
+    local f stat
+    for f in /proc/[0-9]*/stat; do
+        { read -r stat < "$f"; } 2>/dev/null || continue
+        # "pid (comm) state ppid ..."
+        [[ "$stat" =~ ^([0-9]+)\ \(.*\)\ .\ $1\  ]] && echo "${BASH_REMATCH[1]}"
+    done
+    return 0
+}
+
+# e2e_process_state PID: its state letter (R, S, T stopped, Z a zombie), nothing once gone.
+e2e_process_state() {
+    local stat
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
 }
 
 # e2e_wait_for TEXT [TIMEOUT]: until the screen holds TEXT (a fixed string).

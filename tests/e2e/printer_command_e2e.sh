@@ -6,22 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# The process ids of the children of process $1, one a line (zombies included).
-children() {
-    local f stat
-    for f in /proc/[0-9]*/stat; do
-        { read -r stat < "$f"; } 2>/dev/null || continue
-        # "pid (comm) state ppid ..."
-        [[ "$stat" =~ ^([0-9]+)\ \(.*\)\ .\ $1\  ]] && echo "${BASH_REMATCH[1]}"
-    done
-    return 0
-}
-# The state letter of process $1 (Z: a zombie).
-state() {
-    local stat
-    { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
-}
-
 # Past the title screen, a note typed on line 1 of the note pad.
 note() {
     e2e_main_menu
@@ -40,9 +24,9 @@ e2e_keys NPage  # taken once the print has given the program back
 e2e_wait_for "Page 2 of 4"
 e2e_screen | grep -qF "Printer not ready" && e2e_fail "the command was reported as not ready"
 # The command runs on with its job (sh, or the sleep it became, and what it started).
-commands="$(children "$pid")"
+commands="$(e2e_children "$pid")"
 [ -n "$commands" ] || e2e_fail "the print command is not running"
-for c in $commands; do commands="$commands $(children "$c")"; done
+for c in $commands; do commands="$commands $(e2e_children "$c")"; done
 cleanup_commands() { for c in $commands; do kill -KILL "$c" 2>/dev/null; done; e2e_cleanup; }
 trap cleanup_commands EXIT
 
@@ -62,10 +46,10 @@ note "Reaped"
 pid="$(e2e_pid)"
 e2e_keys F5
 end=$((SECONDS + E2E_TIMEOUT))
-until [ -s "$E2E_DIR/reap/printed" ] && [ -z "$(children "$pid")" ]; do
+until [ -s "$E2E_DIR/reap/printed" ] && [ -z "$(e2e_children "$pid")" ]; do
     if [ $SECONDS -ge $end ]; then
-        for c in $(children "$pid"); do
-            [ "$(state "$c")" = Z ] && e2e_fail "print command $c was left a zombie"
+        for c in $(e2e_children "$pid"); do
+            [ "$(e2e_process_state "$c")" = Z ] && e2e_fail "print command $c was left a zombie"
         done
         e2e_fail "the print command did not end"
     fi

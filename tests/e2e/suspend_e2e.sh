@@ -9,19 +9,11 @@ e2e_init "$1"
 KORVELDA="$E2E_BIN"
 [ -x /usr/bin/python3 ] || e2e_fail "/usr/bin/python3 starts the job here and is missing"
 
-# The process state letter of pid $1 (R, S, T for stopped, ...).
-state_of() {
-    local stat
-    read -r stat < "/proc/$1/stat" || return 1
-    stat="${stat##*) }"
-    echo "${stat%% *}"
-}
-
 # wait_state PID STATE, or PID !STATE: until the process is (or is no longer) in STATE.
 wait_state() {
     local end=$((SECONDS + E2E_TIMEOUT)) s
     while :; do
-        s="$(state_of "$1")"
+        s="$(e2e_process_state "$1")"
         if [[ "$2" == !* ]]; then [ "$s" != "${2#!}" ] && return 0
         else [ "$s" = "$2" ] && return 0; fi
         [ $SECONDS -ge $end ] && e2e_fail "process $1 is in state $s, waited for $2"
