@@ -81,9 +81,12 @@ test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON \
 	  -DKORVELDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@# libfaketime is preloaded ahead of the sanitizer runtime in the end-to-end tests.
-	@ASAN_OPTIONS=verify_asan_link_order=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) \
-	  -L 'unit|soak|e2e'
+	@ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'unit|soak'
+	@# The end-to-end tests preload libfaketime ahead of the sanitizer runtime. Their leak
+	@# check is off: when a test closes the terminal under a program, LeakSanitizer's check at
+	@# its exit hangs on the process it stops (the unit tests and the soak keep the check).
+	@ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L e2e
 
 # The soak at length under the sanitizers: SOAK_KEYS keys in seeds of 100,000 from
 # SOAK_SEED (new ones each time unless given), JOBS at a time. A failure names its seed.
