@@ -86,7 +86,10 @@ TEST(AlarmCommand, StartsDetachedWithNothingOfTheProgram) {
         " leak=no; [ -e /proc/$$/fd/" +
         std::to_string(leaked) +
         " ] && leak=yes;"
-        " masks=$(grep -E '^Sig(Blk|Ign)' /proc/$$/status | cut -f2);"
+        // The shell reads its own masks itself: a command of its would read them while the
+        // shell may be blocking signals around the fork.
+        " masks=; while read -r k v; do case $k in SigBlk:|SigIgn:) masks=\"$masks $v\";;"
+        " esac; done < /proc/$$/status;"
         " read pid comm state ppid pgrp session rest < /proc/$$/stat;"
         " own=no; [ \"$session\" = $$ ] && own=yes;"
         " printf '%s\\n' \"$fds\" $leak $masks $own end > " +

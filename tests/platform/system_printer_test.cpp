@@ -166,7 +166,9 @@ TEST(SystemPrinter, ACommandStartsWithTheDefaultSignals) {
     IgnoredSignals ignored;
     TempDir dir;
     SystemPrinter printer(
-        "|cat > /dev/null; grep -E '^Sig(Blk|Ign)' /proc/$$/status > " + dir.file("out"),
+        // grep reads its own mask, which the shell handed on at the exec: the shell's own
+        // would be read while it may be blocking signals around a fork of its own.
+        "|cat > /dev/null; exec grep -E '^Sig(Blk|Ign)' /proc/self/status > " + dir.file("out"),
         dir.path(), kPatient);
     ASSERT_TRUE(printer.print("x").printed);
     std::istringstream in(text(dir.read("out")));
