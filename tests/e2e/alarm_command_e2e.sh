@@ -90,16 +90,7 @@ part_append() {
         || e2e_fail "alarm and chime: $(sed -n '2,3p' "$got")"
     [ "$(wc -l < "$got")" = 3 ] || e2e_fail "more messages than alarms: $(cat "$got")"
     # Every command has ended and been reaped while the program sat waiting for a key.
-    end=$((SECONDS + E2E_TIMEOUT))
-    while [ -n "$(e2e_children "$pid")" ]; do
-        if [ $SECONDS -ge $end ]; then
-            for c in $(e2e_children "$pid"); do
-                [ "$(e2e_process_state "$c")" = Z ] && e2e_fail "alarm command $c was left a zombie"
-            done
-            e2e_fail "an alarm command did not end"
-        fi
-        sleep 0.05
-    done
+    e2e_wait_no_children "$pid" "alarm command"
     quit_from_time_mode
 }
 

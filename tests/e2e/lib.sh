@@ -193,6 +193,21 @@ e2e_process_state() {
     { read -r stat < "/proc/$1/stat"; } 2>/dev/null && echo "${stat##*) }" | cut -c1
 }
 
+# e2e_wait_no_children PID WHAT: until PID has no child left, reaped ones gone too; fails
+# naming WHAT ("print command") as a zombie, or as a command that did not end.
+e2e_wait_no_children() {
+    local end=$((SECONDS + E2E_TIMEOUT)) c
+    while [ -n "$(e2e_children "$1")" ]; do
+        if [ $SECONDS -ge $end ]; then
+            for c in $(e2e_children "$1"); do
+                [ "$(e2e_process_state "$c")" = Z ] && e2e_fail "$2 $c was left a zombie"
+            done
+            e2e_fail "a $2 did not end"
+        fi
+        sleep 0.05
+    done
+}
+
 # e2e_wait_for TEXT [TIMEOUT]: until the screen holds TEXT (a fixed string).
 e2e_wait_for() {
     local text="$1" timeout="${2:-$E2E_TIMEOUT}" end

@@ -46,15 +46,12 @@ note "Reaped"
 pid="$(e2e_pid)"
 e2e_keys F5
 end=$((SECONDS + E2E_TIMEOUT))
-until [ -s "$E2E_DIR/reap/printed" ] && [ -z "$(e2e_children "$pid")" ]; do
-    if [ $SECONDS -ge $end ]; then
-        for c in $(e2e_children "$pid"); do
-            [ "$(e2e_process_state "$c")" = Z ] && e2e_fail "print command $c was left a zombie"
-        done
-        e2e_fail "the print command did not end"
-    fi
-    sleep 0.05
+until [ -s "$E2E_DIR/reap/printed" ]; do
+    [ $SECONDS -ge $end ] && e2e_fail "the print command wrote nothing"
+    sleep 0.02
 done
+# It sleeps on after the notes: then it ends, and is reaped while the program sits idle.
+e2e_wait_no_children "$pid" "print command"
 grep -q "Reaped" "$E2E_DIR/reap/printed" || e2e_fail "the command did not get the notes"
 e2e_keys F10
 e2e_wait_for "<F2> Note Pad"
