@@ -26,7 +26,7 @@ namespace {
 double nowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 // CPU time of a process in milliseconds (schedstat is in nanoseconds; stat in ticks).
@@ -44,7 +44,7 @@ double cpuMs(pid_t pid) {
         if (i == 14) utime = std::atof(field.c_str());
         if (i == 15) stime = std::atof(field.c_str());
     }
-    return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Times the process has blocked (voluntary context switches): a program that waits in one
@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
     std::printf("  first complete screen (title):   %.2f ms after fork\n", firstScreen);
     std::printf("  key to main screen:              %.2f ms\n", mainScreen);
     std::printf("  idle output:                     %.1f bytes/s (%ld bytes)\n",
-                idleBytes / (idleMs / 1000), idleBytes);
+                static_cast<double>(idleBytes) / (idleMs / 1000), idleBytes);
     std::printf("  idle wakeups:                    %.2f per second (%ld)\n",
-                idleWakeups / (idleMs / 1000), idleWakeups);
+                static_cast<double>(idleWakeups) / (idleMs / 1000), idleWakeups);
     std::printf("  idle CPU:                        %.4f %% of a core\n", 100.0 * cpuIdle / idleMs);
     std::printf("  peak RSS:                        %ld KiB (at exit %ld KiB)\n", rssKb,
                 ru.ru_maxrss);
