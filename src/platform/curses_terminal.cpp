@@ -302,10 +302,22 @@ void CursesTerminal::endOnLostTerminal() {
     throw TerminationRequest{SIGHUP};
 }
 
+void CursesTerminal::suspend() {
+    endwin();  // the terminal as the shell had it
+    stopForSuspend();
+    // Continued: the program's modes, the keypad and the whole screen again.
+    keypad(stdscr, TRUE);
+    fullRedraw_ = true;
+    cursorState_ = -1;
+    checkSize();
+    draw();
+}
+
 bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
     const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
     for (;;) {
         if (const int sig = takeTerminationSignal()) endOnSignal(sig);
+        if (takeSuspend() && !hungUp_) suspend();
         if (takeResize() && !hungUp_) {
             winsize ws{};
             if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {

@@ -49,6 +49,7 @@ class CursesTerminal : public Terminal {
 
   private:
     void checkSize();
+    void suspend();
     void draw();
     void drawCell(int row, int column, Cell cell);
     void drawNotice();

@@ -16,6 +16,7 @@ namespace {
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t suspendRequested = 0;
 
 // Filled before the terminal is changed and only read by the crash handler.
 termios savedModes{};
@@ -32,6 +33,11 @@ void wake() {
 
 void onTermination(int sig) {
     if (terminationSignal == 0) terminationSignal = sig;
+    wake();
+}
+
+void onSuspend(int) {
+    suspendRequested = 1;
     wake();
 }
 
@@ -70,6 +76,8 @@ void installSignalHandlers() {
     // through the pipe (poll is never restarted).
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, SA_RESTART);
     handle(SIGWINCH, onResize, SA_RESTART);
+    // Ctrl+Z: the key wait gives the terminal back and stops the program (stopForSuspend).
+    handle(SIGTSTP, onSuspend, SA_RESTART);
     // A reader that goes away, or a file-size limit, is a failed write (EPIPE, EFBIG) that
     // the print or save reports, never the end of the program with the edits lost.
     for (int sig : {SIGPIPE, SIGXFSZ}) handle(sig, SIG_IGN, 0);
@@ -90,6 +98,22 @@ int takeTerminationSignal() {
     const int sig = terminationSignal;
     terminationSignal = 0;
     return sig;
+}
+
+bool takeSuspend() {
+    const bool r = suspendRequested != 0;
+    suspendRequested = 0;
+    return r;
+}
+
+void stopForSuspend() {
+    handle(SIGTSTP, SIG_DFL, 0);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stops here until SIGCONT; where nothing could continue it, goes on
+    handle(SIGTSTP, onSuspend, SA_RESTART);
 }
 
 bool takeResize() {

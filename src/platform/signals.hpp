@@ -10,9 +10,10 @@ namespace korvelda::platform {
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT become a termination request; SIGWINCH a resize;
 // SIGSEGV, SIGABRT, SIGBUS, SIGFPE restore the terminal and then end the program as they
 // would have; SIGPIPE and SIGXFSZ are ignored. Installed once, before the terminal is set
-// up. SIGTSTP (Ctrl+Z) is left at its default here, so that curses takes it: the terminal
-// given back, the program stopped, and on SIGCONT (fg) the terminal modes set again and the
-// whole screen redrawn.
+// up. SIGTSTP (Ctrl+Z) becomes a suspend request that the key wait carries out: the
+// terminal given back, the program stopped, and on SIGCONT (fg) the terminal modes and the
+// keypad mode set again and the whole screen redrawn. (Taken here rather than left to
+// curses, which would otherwise switch its own handler off and on around every refresh.)
 void installSignalHandlers();
 
 // Becomes readable when a signal came in (a key wait polls it beside the keyboard).
@@ -21,6 +22,11 @@ int signalWakeFd();
 void drainSignalWake();
 // The first ending signal received and not yet taken, or 0.
 int takeTerminationSignal();
+// Whether Ctrl+Z (SIGTSTP) asked the program to stop since the last call.
+bool takeSuspend();
+// Stops the program as SIGTSTP would (after the terminal was given back); returns once it
+// is continued.
+void stopForSuspend();
 // Whether the terminal changed its size since the last call.
 bool takeResize();
 

@@ -68,6 +68,8 @@ wait_state "$pid" '!T'
 e2e_wait_for "<F1> Last Month"
 e2e_wait_for "Tuesday January 1,1985"
 [ "$(e2e_pane '#{alternate_on}')" = 1 ] || e2e_fail "continued: not on the program's screen"
+# The keypad sends its application sequences again, as at the start.
+[ "$(e2e_pane '#{keypad_cursor_flag}')" = 1 ] || e2e_fail "continued: the keypad mode is not back"
 e2e_assert_row 0 "╔══╤══╤══╤══╤══╤══╤══╗                  ╔═════════════════════╗"
 # The keys work as before.
 e2e_keys Right
