@@ -230,6 +230,12 @@ void CursesTerminal::draw() {
         clearok(stdscr, TRUE);
     }
     for (int r = 0; r < ConsoleState::kRows; ++r) {
+        // Most rows are as shown (a second of the clock changes one cell): one comparison
+        // of the row passes them by.
+        if (!fullRedraw_ &&
+            std::memcmp(model_.cells[r], shown_.cells[r], sizeof model_.cells[r]) == 0) {
+            continue;
+        }
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
             const Cell cell = model_.cells[r][c];
             const Cell old = shown_.cells[r][c];
