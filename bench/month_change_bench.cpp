@@ -22,65 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "pty_driver.hpp"
+
 namespace {
 
-double nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-struct Pty {
-    int fd = -1;
-    std::string seen;
-    double lastByteAt = 0;
-
-    // Reads what comes within ms; false at the end of the output.
-    bool pump(double ms) {
-        const double end = nowMs() + ms;
-        for (;;) {
-            const double left = end - nowMs();
-            if (left <= 0) return true;
-            pollfd p{fd, POLLIN, 0};
-            const int n = poll(&p, 1, static_cast<int>(left) + 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) continue;
-            char buf[8192];
-            const ssize_t got = read(fd, buf, sizeof buf);
-            if (got <= 0) return false;
-            lastByteAt = nowMs();
-            seen.append(buf, static_cast<std::size_t>(got));
-        }
-    }
-    bool waitFor(const std::string& text, std::size_t from, double timeoutMs) {
-        const double start = nowMs();
-        while (seen.find(text, from) == std::string::npos) {
-            if (nowMs() - start > timeoutMs || !pump(1)) return false;
-        }
-        return true;
-    }
-    // Reads until nothing has come for quietMs; false when nothing came at all.
-    bool untilQuiet(double quietMs, double timeoutMs) {
-        const std::size_t before = seen.size();
-        const double start = nowMs();
-        for (;;) {
-            pollfd p{fd, POLLIN, 0};
-            const int n = poll(&p, 1, static_cast<int>(quietMs));
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) {
-                if (seen.size() > before) return true;
-            } else {
-                char buf[8192];
-                const ssize_t got = read(fd, buf, sizeof buf);
-                if (got <= 0) return false;
-                lastByteAt = nowMs();
-                seen.append(buf, static_cast<std::size_t>(got));
-            }
-            if (nowMs() - start > timeoutMs) return seen.size() > before;
-        }
-    }
-    void send(const char* s) { (void)!write(fd, s, std::strlen(s)); }
-};
+using bench::nowMs;
+using bench::Pty;
 
 struct Result {
     bool ok = false;
@@ -90,29 +37,16 @@ struct Result {
 
 Result measure(const char* binary, const std::string& dir, int changes) {
     Result r;
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     Pty pty;
     const double t0 = nowMs();
-    const pid_t pid = forkpty(&pty.fd, nullptr, nullptr, &ws);
-    if (pid < 0) {
-        std::perror("forkpty");
-        return r;
-    }
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pty.waitFor("Press any KEY to continue.", 0, 10000)) {
+    const pid_t pid = bench::startInPty(pty, binary, dir.c_str());
+    if (pid < 0) return r;
+    if (pty.waitFor("Press any KEY to continue.", 0, 10000) >= 0) {
         r.startMs = nowMs() - t0;
         pty.send("x");
-        if (pty.waitFor("<F10> Quit", 0, 5000)) {
+        if (pty.waitFor("<F10> Quit", 0, 5000) >= 0) {
             pty.send("\x1bOP");  // F1: calendar mode
-            if (pty.waitFor("Move Hour", 0, 5000)) {
+            if (pty.waitFor("Move Hour", 0, 5000) >= 0) {
                 // The start touched the directory (its check that a file can be saved
                 // there); a lookup reads the directory again while that time is recent.
                 pty.pump(3500);

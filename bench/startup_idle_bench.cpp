@@ -21,13 +21,12 @@
 #include <sstream>
 #include <string>
 
+#include "pty_driver.hpp"
+
 namespace {
 
-double nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+using bench::nowMs;
+using bench::Pty;
 
 // CPU time of a process in milliseconds (schedstat is in nanoseconds; stat in ticks).
 double cpuMs(pid_t pid) {
@@ -68,39 +67,6 @@ long peakRssKb(pid_t pid) {
     return -1;
 }
 
-struct Pty {
-    int fd = -1;
-    std::string seen;  // everything the program wrote
-    long bytes = 0;
-
-    // Reads what comes within ms; returns false on end of output.
-    bool pump(double ms) {
-        const double end = nowMs() + ms;
-        for (;;) {
-            const double left = end - nowMs();
-            if (left <= 0) return true;
-            pollfd p{fd, POLLIN, 0};
-            const int n = poll(&p, 1, static_cast<int>(left) + 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) continue;
-            char buf[8192];
-            const ssize_t got = read(fd, buf, sizeof buf);
-            if (got <= 0) return false;
-            seen.append(buf, static_cast<std::size_t>(got));
-            bytes += got;
-        }
-    }
-    // Reads until text appears in the output (from `from` on); the time it took, or -1.
-    double waitFor(const std::string& text, std::size_t from, double timeoutMs) {
-        const double start = nowMs();
-        while (seen.find(text, from) == std::string::npos) {
-            if (nowMs() - start > timeoutMs || !pump(1)) return -1;
-        }
-        return nowMs() - start;
-    }
-    void send(const char* s) { (void)!write(fd, s, std::strlen(s)); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,23 +86,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     Pty pty;
     const double t0 = nowMs();
-    const pid_t pid = forkpty(&pty.fd, nullptr, nullptr, &ws);
-    if (pid < 0) {
-        std::perror("forkpty");
-        return 1;
-    }
-    if (pid == 0) {
-        if (chdir(dir) != 0) _exit(127);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = bench::startInPty(pty, binary, dir);
+    if (pid < 0) return 1;
 
     // The title screen is complete when its last line has been written.
     const double title = pty.waitFor("Press any KEY to continue.", 0, 5000);
