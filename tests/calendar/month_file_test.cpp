@@ -17,6 +17,7 @@
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
+#include "support/stand_ins.hpp"
 
 namespace korvelda {
 using namespace korvelda::calendar;
@@ -387,31 +388,7 @@ TEST_F(MonthOnDisk, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileAndTheEdits) {
 // file, is never read (the month shows empty, and loading does not block) and never saved
 // over: the save says why.
 TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver) {
-    struct Case {
-        const char* what;
-        void (*make)(const std::string& path);
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "not a regular file"},
-        {"a link to /dev/zero",
-         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
-         "not a regular file"},
-        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
-         "Is a directory"},
-        {"a file of 1 MiB and a byte",
-         [](const std::string& p) {
-             Bytes big = record(1, "real appointment");
-             big.resize((1 << 20) + 1, 'x');
-             std::FILE* f = std::fopen(p.c_str(), "wb");
-             ASSERT_NE(f, nullptr);
-             std::fwrite(big.data(), 1, big.size(), f);
-             std::fclose(f);
-         },
-         "File too large"},
-    };
-    for (const Case& c : cases) {
+    for (const testing::StandIn& c : testing::kStandInsForADataFile) {
         Harness fresh;
         const std::string path = fresh.dir.file("JAN85APT.DAT");  // found without regard to case
         c.make(path);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "support/harness.hpp"
+#include "support/stand_ins.hpp"
 
 namespace korvelda {
 namespace {
@@ -126,28 +127,7 @@ TEST(DataFiles, AtomicWriteKeepsThePermissionsOfTheOldFile) {
 // Nothing that is not a regular file is read, and nothing blocks: a named pipe with or
 // without a writer, a device that never ends, a directory, a file larger than any data file.
 TEST(DataFiles, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {
-    struct Case {
-        const char* what;
-        void (*make)(const std::string& path);
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "not a regular file"},
-        {"a link to /dev/zero",
-         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
-         "not a regular file"},
-        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
-         "Is a directory"},
-        {"1 MiB and a byte",
-         [](const std::string& p) {
-             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
-             ASSERT_EQ(::ftruncate(fd, (1 << 20) + 1), 0);
-             ::close(fd);
-         },
-         "File too large"},
-    };
-    for (const Case& c : cases) {
+    for (const testing::StandIn& c : testing::kStandInsForADataFile) {
         TempDir dir;
         c.make(dir.file("f.dat"));
         Bytes bytes{7};
