@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/front.hpp"
 #include "app/key_diagnostic.hpp"
 #include "app/main_loop.hpp"
-#include "app/options.hpp"
+#include "cli/front.hpp"
+#include "cli/options.hpp"
 #include "core/app.hpp"
 #include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
@@ -130,14 +130,14 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
 }
 
 // Writes what a command prints; false when standard output could not take it all.
-bool emit(const korvelda::app::Outcome& outcome) {
+bool emit(const korvelda::cli::Outcome& outcome) {
     std::fputs(outcome.err.c_str(), stderr);
     std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 // What a command prints, then its status; 1 when standard output could not take it all.
-int finish(const korvelda::app::Outcome& outcome) {
+int finish(const korvelda::cli::Outcome& outcome) {
     if (!emit(outcome)) {
         std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
         return 1;
@@ -148,20 +148,20 @@ int finish(const korvelda::app::Outcome& outcome) {
 // --import-ics: the calendar is read first, then merged while this program holds the data
 // directory's lock, as the organiser does: while another Korvelda works there nothing is
 // written.
-int importCalendar(const korvelda::app::Options& options) {
+int importCalendar(const korvelda::cli::Options& options) {
     using namespace korvelda;
-    if (const auto problem = app::dataDirProblem(options.dataDir)) {
+    if (const auto problem = cli::dataDirProblem(options.dataDir)) {
         complain(*problem, false);
         return 2;
     }
-    const app::CalendarInput input = app::readCalendarInput(options.importFile, std::cin);
+    const cli::CalendarInput input = cli::readCalendarInput(options.importFile, std::cin);
     if (!input.ok) {
         complain(input.error + "; nothing was imported", false);
         return 1;
     }
     platform::InstanceLock lock;
     if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return finish(app::importCalendar(options, input.text));
+    return finish(cli::importCalendar(options, input.text));
 }
 
 }  // namespace
@@ -170,26 +170,26 @@ int main(int argc, char** argv) {
     using namespace korvelda;
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    app::Environment env;
+    cli::Environment env;
     if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
-    const auto parsed = app::parseOptions(args, env);
-    if (const auto* error = std::get_if<app::OptionError>(&parsed)) {
-        std::fputs(app::errorText(*error).c_str(), stderr);
+    const auto parsed = cli::parseOptions(args, env);
+    if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
+        std::fputs(cli::errorText(*error).c_str(), stderr);
         return 2;
     }
-    const app::Options& options = std::get<app::Options>(parsed);
+    const cli::Options& options = std::get<cli::Options>(parsed);
 
     const LocalTime now = platform::SystemClock().now();
-    if (const auto outcome = app::runTextCommand(options, {now.year, now.month, now.day},
+    if (const auto outcome = cli::runTextCommand(options, {now.year, now.month, now.day},
                                                  std::time(nullptr), ::nl_langinfo(CODESET))) {
         return finish(*outcome);
     }
-    if (options.mode == app::Mode::ImportIcs) return importCalendar(options);
-    if (options.mode == app::Mode::Organiser) {
-        if (const auto problem = app::dataDirProblem(options.dataDir)) {
+    if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
+    if (options.mode == cli::Mode::Organiser) {
+        if (const auto problem = cli::dataDirProblem(options.dataDir)) {
             complain(*problem, false);
             return 2;
         }
     }
-    return run(options.mode == app::Mode::Keys, options.dataDir);
+    return run(options.mode == cli::Mode::Keys, options.dataDir);
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ical_import.hpp"
 #include "calendar/month_file.hpp"
+#include "cli/ical_import.hpp"
 #include "core/data_files.hpp"
 #include "fuzz/fuzz_support.hpp"
 
@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& name : testing::entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const app::ImportReport report = app::importIcs(dir.path(), text);
+    const cli::ImportReport report = cli::importIcs(dir.path(), text);
     const std::set<std::string> written = testing::entriesOf(dir.path());
-    FUZZ_CHECK(report.status != app::ImportStatus::SaveFailed, "an empty directory takes saves");
-    if (report.status == app::ImportStatus::Refused) {
+    FUZZ_CHECK(report.status != cli::ImportStatus::SaveFailed, "an empty directory takes saves");
+    if (report.status == cli::ImportStatus::Refused) {
         FUZZ_CHECK(written.empty(), "a refused calendar writes nothing");
         FUZZ_CHECK(report.added == 0, "a refused calendar adds nothing");
         return 0;

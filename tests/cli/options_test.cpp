@@ -1,4 +1,4 @@
-#include "app/options.hpp"
+#include "cli/options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 std::variant<Options, OptionError> parse(std::vector<std::string_view> args,
@@ -140,4 +140,4 @@ TEST(Options, HelpNamesEveryOptionAndVariable) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,6 +1,6 @@
-#include "app/date_arg.hpp"
+#include "cli/date_arg.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<Date> nextDay(const Date& date) {
     return Date{next.year, next.month, next.day};
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

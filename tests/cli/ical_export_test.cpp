@@ -1,4 +1,4 @@
-#include "app/ical_export.hpp"
+#include "cli/ical_export.hpp"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ical_support.hpp"
 #include "calendar/month_file.hpp"
+#include "cli/ical_support.hpp"
 #include "core/appointment_table.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 using korvelda::testing::record;
@@ -234,4 +234,4 @@ TEST(IcsExport, UidsAreStableAndEachDaySlotHasItsOwn) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,11 +1,11 @@
-#include "app/date_arg.hpp"
+#include "cli/date_arg.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 TEST(DateArgument, BothStylesAndTheirLimits) {
@@ -114,4 +114,4 @@ TEST(DateArgument, NextDayCrossesMonthsAndYearsAndStopsAtTheLastDay) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,4 +1,4 @@
-#include "app/ical_import.hpp"
+#include "cli/ical_import.hpp"
 
 #include <libical/ical.h>
 #include <strings.h>
@@ -14,12 +14,12 @@
 #include <ostream>
 #include <set>
 
-#include "app/ical_text.hpp"
 #include "calendar/month_file.hpp"
+#include "cli/ical_text.hpp"
 #include "core/appointment_table.hpp"
 #include "core/data_files.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -668,4 +668,4 @@ int importIcs(const std::string& dataDir, std::string_view text, std::ostream& o
     return report.status == ImportStatus::Imported ? 0 : 1;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,4 +1,4 @@
-#include "app/front.hpp"
+#include "cli/front.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 using korvelda::testing::record;
@@ -159,4 +159,4 @@ TEST(Front, DataDirectoryCheck) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

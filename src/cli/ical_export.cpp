@@ -1,4 +1,4 @@
-#include "app/ical_export.hpp"
+#include "cli/ical_export.hpp"
 
 #include <dirent.h>
 #include <libical/ical.h>
@@ -14,7 +14,7 @@
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -131,4 +131,4 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month
     return result;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,4 +1,4 @@
-#include "app/listing.hpp"
+#include "cli/listing.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "core/dates.hpp"
 #include "notepad/note_file.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -117,4 +117,4 @@ Listing listNotes(const std::string& dataDir) {
     return listing;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

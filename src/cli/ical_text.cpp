@@ -1,4 +1,4 @@
-#include "app/ical_text.hpp"
+#include "cli/ical_text.hpp"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include "core/cp437.hpp"
 #include "core/dates.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string printableText(std::string_view utf8) {
     return out;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 enum class ImportStatus {
     Imported,    // read, and every month file it changed saved (whatever it skipped)
@@ -47,4 +47,4 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text);
 // whatever was skipped, 1 when it was refused or a save failed.
 int importIcs(const std::string& dataDir, std::string_view text, std::ostream& report);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

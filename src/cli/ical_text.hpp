@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/date_arg.hpp"
+#include "cli/date_arg.hpp"
 #include "core/appointment_table.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 // A date and time of day as the calendar counts them (no time zone).
 struct CivilTime {
@@ -57,4 +57,4 @@ SlotText slotTextOfSummary(std::string_view summary);
 // byte that starts no well-formed UTF-8 character becomes '?'.
 std::string printableText(std::string_view utf8);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

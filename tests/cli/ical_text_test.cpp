@@ -1,4 +1,4 @@
-#include "app/ical_text.hpp"
+#include "cli/ical_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "core/dates.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 std::array<std::uint8_t, 32> slotBytes(const std::string& text) {
@@ -197,4 +197,4 @@ TEST(IcsMonths, MonthFileNamesAsTheOrganiserGivesThemWhateverTheCase) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

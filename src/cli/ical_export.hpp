@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ical_text.hpp"
+#include "cli/ical_text.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 inline constexpr const char* kIcsProductId = "-//Korvelda//Korvelda 2.10//EN";
 
@@ -32,4 +32,4 @@ struct IcsExport {
 IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month,
                     std::time_t stamp);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,4 +1,4 @@
-#include "app/charset.hpp"
+#include "cli/charset.hpp"
 
 #include <gtest/gtest.h>
 #include <langinfo.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 // The character set of a locale, without touching the program's own locale.
@@ -60,4 +60,4 @@ TEST(Charset, OtherSetsGetOneQuestionMarkForEachMissingCharacter) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

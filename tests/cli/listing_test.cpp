@@ -1,4 +1,4 @@
-#include "app/listing.hpp"
+#include "cli/listing.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 using korvelda::testing::record;
@@ -146,4 +146,4 @@ TEST(Notes, MissingIsEmptyAndUnreadableIsNamed) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "app/date_arg.hpp"
+#include "cli/date_arg.hpp"
 #include "core/appointment_table.hpp"
 #include "core/note_table.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 // A whole listing, or why the files could not be read: then nothing of it is printed.
 struct Listing {
@@ -30,4 +30,4 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days);
 // notepad.dat of the data directory as notesText gives it; no file is an empty listing.
 Listing listNotes(const std::string& dataDir);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 // Whether a character set name (as nl_langinfo(CODESET) gives it) is UTF-8.
 bool isUtf8Codeset(std::string_view codeset);
@@ -14,4 +14,4 @@ bool isUtf8Codeset(std::string_view codeset);
 // ASCII. (The C locale's set is ASCII.)
 std::string toCharset(std::string_view utf8, std::string_view codeset);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,6 +1,6 @@
-#include "app/options.hpp"
+#include "cli/options.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 const char* const kVersionText = "Korvelda 2.10\n";
 
@@ -177,4 +177,4 @@ std::string errorText(const OptionError& error) {
     return text;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

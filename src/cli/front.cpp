@@ -1,4 +1,4 @@
-#include "app/front.hpp"
+#include "cli/front.hpp"
 
 #include <sys/stat.h>
 
@@ -8,12 +8,12 @@
 #include <istream>
 #include <sstream>
 
-#include "app/charset.hpp"
-#include "app/ical_export.hpp"
-#include "app/ical_import.hpp"
-#include "app/listing.hpp"
+#include "cli/charset.hpp"
+#include "cli/ical_export.hpp"
+#include "cli/ical_import.hpp"
+#include "cli/listing.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -112,4 +112,4 @@ Outcome importCalendar(const Options& options, std::string_view text) {
     return Outcome{status, "", report.str()};
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "app/date_arg.hpp"
+#include "cli/date_arg.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 enum class Mode {
     Organiser,  // no option: the full-screen program
@@ -53,4 +53,4 @@ extern const char* const kVersionText;  // "Korvelda 2.10\n"
 extern const char* const kUsageText;    // the usage lines
 extern const char* const kHelpText;     // --help
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

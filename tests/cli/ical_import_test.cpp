@@ -1,4 +1,4 @@
-#include "app/ical_import.hpp"
+#include "cli/ical_import.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,14 +10,14 @@
 #include <tuple>
 #include <vector>
 
-#include "app/ical_export.hpp"
-#include "app/ical_support.hpp"
+#include "cli/ical_export.hpp"
+#include "cli/ical_support.hpp"
 #include "core/appointment_table.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 namespace {
 
 using korvelda::testing::entriesOf;
@@ -357,4 +357,4 @@ TEST_F(IcsImport, ARuleOfCountlessOccurrencesIsCut) {
 }
 
 }  // namespace
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -1,10 +1,10 @@
-#include "app/charset.hpp"
+#include "cli/charset.hpp"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string toCharset(std::string_view utf8, std::string_view codeset) {
     return out;
 }
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

@@ -8,7 +8,7 @@
 
 #include "core/dates.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 struct Date {
     int year = 1985, month = 1, day = 1;
@@ -36,4 +36,4 @@ std::optional<MonthOfYear> parseMonthOfYear(std::string_view text);
 // The day after date; nullopt after December 31, 9999.
 std::optional<Date> nextDay(const Date& date);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli

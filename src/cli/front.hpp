@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/date_arg.hpp"
-#include "app/options.hpp"
+#include "cli/date_arg.hpp"
+#include "cli/options.hpp"
 
-namespace korvelda::app {
+namespace korvelda::cli {
 
 struct Outcome {
     int status = 0;
@@ -44,4 +44,4 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in);
 // files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
 Outcome importCalendar(const Options& options, std::string_view text);
 
-}  // namespace korvelda::app
+}  // namespace korvelda::cli
