@@ -83,16 +83,12 @@ void startUp(App& app) {
     ProgramState& ps = app.ps;
     app.con.hideCursor();
     ps.selSlot = 1;
-    ps.alarmTable[0] = 0;
+    app.clockState = ClockState{};  // no alarm, the chime off
     ps.programMode = mode::MainMenu;
-    ps.chimeSounded = 0;
-    ps.midnightHandled = 0;
-    ps.chimeInterval = kChimeOff;
     ps.printSelectionCount = 0;
     ps.appointmentsDirty = 0;
     ps.scheduleStale = 1;
     readSystemDate(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
     // The directory is this program's now (its lock is held): a temporary file of a save
@@ -104,9 +100,7 @@ void startUp(App& app) {
     app.dataLoaded = true;
     showTitleScreen(app);
     calendar::drawMonthGrid(app);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
+    app.clockState.today = {ps.selYear, ps.selMonth, ps.selDay};
     clock::drawTodayBox(app);
     calendar::markDay(app, attr::Reverse);
     showMainMenuLegend(app);

@@ -24,7 +24,7 @@ void moveDay(App& app, Change change) {
     ProgramState& ps = app.ps;
     markDay(app, attr::Normal);
     ps.previousDay = ps.selDay;
-    ps.selDay = static_cast<std::int16_t>(change(ps.selDay, ps.monthLengths[ps.selMonth]));
+    ps.selDay = static_cast<std::int16_t>(change(ps.selDay, daysInMonth(ps.selMonth, ps.selYear)));
     markDay(app, attr::Reverse);
     showSelectedDateHeading(app);
 }
@@ -33,7 +33,6 @@ void moveDay(App& app, Change change) {
 void showNewMonth(App& app) {
     ProgramState& ps = app.ps;
     loadMonth(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     drawMonthGrid(app);
     markDay(app, attr::Reverse);
     ps.scheduleStale = 1;
@@ -118,7 +117,8 @@ void calendarKey(App& app, KeyCode key) {
             }
             break;
         case key::F3:
-            changeMonth(app, ps.todayMonth, ps.todayYear, ps.todayDay);
+            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
+                        app.clockState.today.day);
             break;
         case key::F4:
             if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {

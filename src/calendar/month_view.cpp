@@ -43,7 +43,7 @@ void printWeek(Console& con, int firstCell, int firstDay, int lastDay) {
 
 void drawMonthGrid(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
+    const ProgramState& ps = app.ps;
     con.scrollWindowUp(0, 0, 0, 9, 24);
     con.setCursor(0, 0);
     con.consolePrint("%s\n", GridRow(kTopLeft, kDouble, kTopJoin, kTopRight).text);
@@ -52,9 +52,8 @@ void drawMonthGrid(App& app) {
     for (int cell = 1; cell <= 7; ++cell) initials.text[3 * cell - 1] = letters[cell - 1];
     con.consolePrint("%s\n", initials.text);
 
-    ps.monthLengths.setFebruaryFor(ps.selYear);
-    const int length = ps.monthLengths[ps.selMonth];
-    const int p = ps.firstWeekday + 1;  // the cell of the 1st
+    const int length = daysInMonth(ps.selMonth, ps.selYear);
+    const int p = weekdayOf(1, ps.selMonth, ps.selYear) + 1;  // the cell of the 1st
     printWeek(con, p, 1, 8 - p);
     const int start = 9 - p;  // the day in the Sunday cell of the second week row
     int last = start;
@@ -67,7 +66,7 @@ void drawMonthGrid(App& app) {
 void markDay(App& app, int attribute) {
     Console& con = app.con;
     const ProgramState& ps = app.ps;
-    const int i = ps.firstWeekday + ps.selDay - 1;
+    const int i = weekdayOf(1, ps.selMonth, ps.selYear) + ps.selDay - 1;
     const int row = 2 + i / 7;
     const int cell = i % 7 + 1;
     const std::uint8_t number[2] = {
@@ -78,9 +77,8 @@ void markDay(App& app, int attribute) {
 
 void showSelectedDateHeading(App& app, SlotBar bar) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
-    ps.weekdayScratch = weekdayOf(ps.selDay, ps.selMonth, ps.selYear);
-    const char* weekday = weekdayNames[ps.weekdayScratch];
+    const ProgramState& ps = app.ps;
+    const char* weekday = weekdayNames[weekdayOf(ps.selDay, ps.selMonth, ps.selYear)];
     const char* month = monthNames[ps.selMonth - 1];
     // The visible length without the trailing space: the names, two spaces, the day, a comma
     // and the year (four digits from year 1000 on).

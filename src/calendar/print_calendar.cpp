@@ -74,7 +74,7 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
 void choosePrintDays(App& app) {
     Console& con = app.con;
     ProgramState& ps = app.ps;
-    const int length = ps.monthLengths[ps.selMonth];
+    const int length = daysInMonth(ps.selMonth, ps.selYear);
 
     con.setCursor(kDateHeadingRow, 0);
     con.clearToEndOfScreen();

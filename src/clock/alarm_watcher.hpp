@@ -8,9 +8,10 @@ struct App;
 namespace korvelda::clock {
 
 // One idle poll: today's date follows the clock, then the alarms due in this minute sound
-// (entry 0, then entries 1 to alarmCount), then the chime.
+// (the alarm set for a time, then the appointments' in the order of their slots), then the
+// chime.
 void watchAlarms(App& app);
-// Today's date becomes the clock's date; every alarm entry is spent; the date lines are
+// Today's date becomes the clock's date; every alarm is gone; the date lines are
 // redrawn. The selected date and the appointments stay as they are.
 void rollOverMidnight(App& app);
 

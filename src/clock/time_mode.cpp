@@ -62,31 +62,29 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
+    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.clockState.today.day, s)];
     const calendar::SlotPlace place = calendar::slotPlace(s);
     app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
 // view. The records of such a day stay in the file, but it is a day without appointments.
-bool todayInMonthOnView(const ProgramState& ps) {
-    return ps.todayDay >= 1 && ps.todayDay <= daysInMonth(ps.selMonth, ps.selYear);
+bool todayInMonthOnView(const App& app) {
+    const int today = app.clockState.today.day;
+    return today >= 1 && today <= daysInMonth(app.ps.selMonth, app.ps.selYear);
 }
 
 bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app.ps) &&
-           app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
+    return todayInMonthOnView(app) &&
+           app.appointments.slots[slotIndex(app.clockState.today.day, s)].bytes[0] == kSlotInUse;
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
 void storeAppointmentAlarm(App& app, int s, int lead) {
-    ProgramState& ps = app.ps;
-    ps.alarmTable[ps.alarmCount] = static_cast<std::int16_t>(480 + 30 * (s - 1) - lead);
-    AlarmAppointment& appointment = ps.alarmAppointments[ps.alarmCount];
-    appointment.slot = static_cast<std::int16_t>(s);
-    std::memcpy(appointment.text, app.appointments.slots[slotIndex(ps.todayDay, s)].bytes + 1,
-                sizeof appointment.text);
-    ++ps.alarmCount;
+    AppointmentAlarm alarm{.minute = 480 + 30 * (s - 1) - lead};
+    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.clockState.today.day, s)];
+    std::memcpy(alarm.text.data(), slot.bytes + 1, alarm.text.size());
+    app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
 // One line typed on the console where the cursor stands: Enter ends it (the length), Esc
@@ -124,10 +122,7 @@ void resetDate(App& app) {
     con.clearScreen();
     readSystemDate(app);
     calendar::loadMonth(app);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    app.clockState.today = {ps.selYear, ps.selMonth, ps.selDay};
     calendar::drawMonthGrid(app);
     ps.scheduleStale = 1;
     drawTodayBox(app);
@@ -138,7 +133,6 @@ void resetDate(App& app) {
 void resetTime(App& app) {
     ProgramState& ps = app.ps;
     runTimeCommand(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     app.con.clearScreen();
     calendar::drawMonthGrid(app);
     calendar::markDay(app, attr::Reverse);
@@ -150,7 +144,8 @@ void resetTime(App& app) {
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
 void appointmentAlarms(App& app) {
     ProgramState& ps = app.ps;
-    if (!todayInMonthOnView(ps)) {
+    const std::int16_t today = static_cast<std::int16_t>(app.clockState.today.day);
+    if (!todayInMonthOnView(app)) {
         // No such day in the month on view: the questions stand over a blank heading and an
         // empty panel, and the selected day comes back after them.
         Console& con = app.con;
@@ -163,16 +158,15 @@ void appointmentAlarms(App& app) {
         return;
     }
     const std::int16_t remembered = ps.selDay;
-    ps.selDay = ps.todayDay;
-    if (remembered != ps.todayDay) {
+    ps.selDay = today;
+    if (remembered != today) {
         ps.selSlot = 1;
         ps.scheduleStale = 1;
         calendar::showSelectedDateHeading(app);
     }
     setAppointmentAlarms(app);
     ps.selDay = remembered;
-    if (ps.todayDay != ps.selDay) {
-        ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
+    if (today != ps.selDay) {
         calendar::drawMonthGrid(app);
         calendar::markDay(app, attr::Reverse);
         ps.scheduleStale = 1;
@@ -312,7 +306,7 @@ void setAlarm(App& app) {
         if (minute < 0) {
             con.beep();  // not a time: the alarm stays as it was
         } else {
-            app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
+            app.clockState.alarm = minute;
         }
     }
     clearRowEight(app);
@@ -331,7 +325,8 @@ void setChime(App& app) {
             return;
         }
         if (answer.length == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
-            app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;
+            app.clockState.chime =
+                letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
             break;
         }
         con.beep();
@@ -342,9 +337,10 @@ void setChime(App& app) {
 }
 
 void setAppointmentAlarms(App& app) {
-    ProgramState& ps = app.ps;
+    const ProgramState& ps = app.ps;
     Console& con = app.con;
-    ps.alarmCount = 1;  // the next free entry while alarms are stored
+    // The alarms of an earlier answer are forgotten, whatever this one gives.
+    app.clockState.appointmentAlarms.fill(std::nullopt);
     KeyCode answer;
     do {
         ask(app, "Set alarm for all appointments (Y/N) ? ");
@@ -391,7 +387,6 @@ void setAppointmentAlarms(App& app) {
             paintAppointment(app, s, s == ps.selSlot ? attr::Reverse : attr::Normal);
         }
     }
-    if (ps.alarmCount > 0) --ps.alarmCount;  // now the number of alarms stored
     con.hideCursor();
     if (left || answer == 'N') clearRowEight(app);
 }

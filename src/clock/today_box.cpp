@@ -27,21 +27,29 @@ void toTwelveHour(char time[9], const char*& suffix) {
     }
 }
 
-ShownTime showClock(App& app) {
-    Console& con = app.con;
+namespace {
+ShownTime shownTime(App& app) {
     ShownTime shown;
-    con.formatClockTime(shown.time);
+    app.con.formatClockTime(shown.time);
     toTwelveHour(shown.time, shown.suffix);
-    if (app.ps.clockMessagePending == 1) {
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.clearToEndOfLine();
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.consolePrint("It is now %s %s", shown.time, shown.suffix);
-        app.ps.clockMessagePending = 0;
-        return shown;
-    }
-    con.setCursor(5, 45);
-    con.consolePrint("%s %s", shown.time, shown.suffix);
+    return shown;
+}
+}  // namespace
+
+ShownTime showClock(App& app) {
+    const ShownTime shown = shownTime(app);
+    app.con.setCursor(5, 45);
+    app.con.consolePrint("%s %s", shown.time, shown.suffix);
+    return shown;
+}
+
+ShownTime showLongClock(App& app) {
+    Console& con = app.con;
+    const ShownTime shown = shownTime(app);
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.clearToEndOfLine();
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.consolePrint("It is now %s %s", shown.time, shown.suffix);
     return shown;
 }
 
@@ -60,18 +68,17 @@ void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::ui
 
 void showTodayDate(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
+    const CalendarDate& today = app.clockState.today;
     // The inside of the TODAY box: 21 columns from column 41.
-    ps.weekdayScratch = weekdayOf(ps.todayDay, ps.todayMonth, ps.todayYear);
-    const char* weekday = weekdayNames[ps.weekdayScratch];
-    const char* month = monthNames[ps.todayMonth - 1];
+    const char* weekday = weekdayNames[weekdayOf(today.day, today.month, today.year)];
+    const char* month = monthNames[today.month - 1];
     con.scrollWindowUp(0, 3, 41, 5, 60);
     con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
     con.consolePrint("%s", weekday);
-    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(ps.todayDay) +
-                  decimalDigits(ps.todayYear);
+    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(today.day) +
+                  decimalDigits(today.year);
     con.setCursor(4, 41 + (21 - n) / 2);
-    con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
+    con.consolePrint("%s %d,%d ", month, today.day, today.year);
     showClock(app);
     calendar::drawSlotLabels(app);
     calendar::showSelectedDateHeading(app);

@@ -8,6 +8,7 @@
 #include "core/appointment_table.hpp"
 #include "core/calculator_state.hpp"
 #include "core/clock_source.hpp"
+#include "core/clock_state.hpp"
 #include "core/console.hpp"
 #include "core/data_files.hpp"
 #include "core/note_table.hpp"
@@ -35,9 +36,11 @@ struct App {
     App& operator=(const App&) = delete;
 
     ProgramState ps;
+    ClockState clockState;  // today, the alarms and the chime
     ConsoleState cs;
     AppointmentTable appointments;
     NoteTable notes;
+    NotePlace notePlace;  // the note pad's bar
     CalculatorState calc;
 
     Terminal& terminal;

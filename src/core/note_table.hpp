@@ -28,4 +28,11 @@ struct NoteTable {
     char readError[64]{};
 };
 
+// The note under the note pad's bar: page 1..4, line 1..15 of the page.
+struct NotePlace {
+    int page = 1;
+    int line = 1;
+    int index() const { return (page - 1) * kNotesPerPage + line; }  // 1..60
+};
+
 }  // namespace korvelda

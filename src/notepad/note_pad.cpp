@@ -6,12 +6,9 @@ namespace korvelda::notepad {
 
 namespace {
 
-NoteLine& currentNote(App& app) {
-    const ProgramState& ps = app.ps;
-    return app.notes.lines[(ps.notePage - 1) * kNotesPerPage + ps.noteLine];
-}
+NoteLine& currentNote(App& app) { return app.notes.lines[app.notePlace.index()]; }
 
-int currentRow(const App& app) { return app.ps.noteLine + 2; }
+int currentRow(const App& app) { return app.notePlace.line + 2; }
 
 void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     con.setCursor(row, 0);
@@ -52,25 +49,22 @@ void drawNoteFrame(App& app) {
 
 void drawNotePage(App& app) {
     Console& con = app.con;
-    const ProgramState& ps = app.ps;
+    const NotePlace& place = app.notePlace;
     con.scrollWindowUp(0, 3, 1, 17, 76);
     con.setCursor(1, 34);
     con.consolePrint("NOTE PAD");
     con.setCursor(1, 65);
-    con.consolePrint("Page %d of %d", ps.notePage, kNotePages);
+    con.consolePrint("Page %d of %d", place.page, kNotePages);
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
         con.consolePrint("%2d. ", l);
-        const NoteLine& note = app.notes.lines[(ps.notePage - 1) * kNotesPerPage + l];
+        const NoteLine& note = app.notes.lines[NotePlace{place.page, l}.index()];
         if (note.bytes[0] != kNoteInUse) continue;
         for (int i = 1; i <= kNoteTextLength; ++i) app.con.putGlyph(note.bytes[i]);
     }
 }
 
-void showNoteBar(App& app) {
-    if (app.ps.noteLine == kNotesPerPage + 1) app.ps.noteLine = 1;
-    writeBar(app, attr::Reverse);
-}
+void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
 
 void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
 
@@ -109,22 +103,22 @@ void eraseNote(App& app) {
 }
 
 void noteKey(App& app, KeyCode key) {
-    ProgramState& ps = app.ps;
+    NotePlace& place = app.notePlace;
     switch (key) {
         case key::Space:
             hideNoteBar(app);
-            ++ps.noteLine;
+            place.line = place.line == kNotesPerPage ? 1 : place.line + 1;
             showNoteBar(app);
             break;
         case key::PgUp:
-            if (--ps.notePage == 0) ps.notePage = kNotePages;
-            ps.noteLine = 1;
+            place.page = place.page == 1 ? kNotePages : place.page - 1;
+            place.line = 1;
             drawNotePage(app);
             showNoteBar(app);
             break;
         case key::PgDn:
-            if (++ps.notePage == kNotePages + 1) ps.notePage = 1;
-            ps.noteLine = 1;
+            place.page = place.page == kNotePages ? 1 : place.page + 1;
+            place.line = 1;
             drawNotePage(app);
             showNoteBar(app);
             break;
@@ -138,7 +132,7 @@ void noteKey(App& app, KeyCode key) {
             printNotes(app);
             break;
         case key::F10:
-            ps.programMode = mode::MainMenu;
+            app.ps.programMode = mode::MainMenu;
             break;
         default:
             app.con.beep();
@@ -147,10 +141,9 @@ void noteKey(App& app, KeyCode key) {
 }
 
 void runNotePad(App& app) {
-    ProgramState& ps = app.ps;
+    const ProgramState& ps = app.ps;
     app.con.clearScreen();
-    ps.notePage = 1;
-    ps.noteLine = 1;
+    app.notePlace = NotePlace{};
     drawNoteFrame(app);
     drawNotePage(app);
     showNoteBar(app);

@@ -145,7 +145,8 @@ TEST(CalendarMode, MonthKeysChangeTheMonthAndLimitTheDay) {
         EXPECT_EQ(ps.selMonth, c.newMonth) << c.heading;
         EXPECT_EQ(ps.selDay, c.newDay) << c.heading;
         EXPECT_EQ(ps.selSlot, 1) << c.heading;
-        EXPECT_EQ(ps.firstWeekday, weekdayOf(1, c.newMonth, c.newYear));
+        // The grid's 1st stands in its weekday's cell.
+        EXPECT_EQ(h.text(2, 3 * weekdayOf(1, c.newMonth, c.newYear) + 1, 2), " 1") << c.heading;
         EXPECT_EQ(heading(h), c.heading);
         EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     }

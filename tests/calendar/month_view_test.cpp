@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "core/dates.hpp"
 #include "support/harness.hpp"
@@ -22,10 +23,7 @@ void selectDate(Harness& h, int day, int month, int year) {
     ps.selDay = static_cast<std::int16_t>(day);
     ps.selMonth = static_cast<std::int16_t>(month);
     ps.selYear = static_cast<std::int16_t>(year);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
+    h.app.clockState.today = {year, month, day};
     clearAppointments(h.app.appointments);
 }
 
@@ -84,7 +82,6 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
             EXPECT_EQ(h.attrRow(r).substr(0, 25), std::string(25, '.')) << r;
         }
         EXPECT_EQ(h.text(9, 25, 5), "xxxxx");  // the area ends at column 24
-        EXPECT_EQ(h.app.ps.monthLengths[2], daysInMonth(2, c.year));
     }
 }
 
@@ -92,10 +89,14 @@ TEST(MonthGrid, FebruaryFollowsTheYearOnViewWhateverTheMonth) {
     Harness h;
     selectDate(h, 1, 3, 1984);
     drawMonthGrid(h.app);
-    EXPECT_EQ(h.app.ps.monthLengths[2], 29);
+    selectDate(h, 28, 2, 1984);
+    calendarKey(h.app, key::Right);
+    EXPECT_EQ(h.app.ps.selDay, 29);
     selectDate(h, 1, 7, 1985);
     drawMonthGrid(h.app);
-    EXPECT_EQ(h.app.ps.monthLengths[2], 28);
+    selectDate(h, 28, 2, 1985);
+    calendarKey(h.app, key::Right);
+    EXPECT_EQ(h.app.ps.selDay, 1);  // wrapped: 1985 has no 29th
 }
 
 TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
@@ -150,7 +151,6 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         showSelectedDateHeading(h.app);
         // Column 0 is not the heading's: the row is cleared from column 1.
         EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;
-        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(c.day, c.month, c.year));
     }
 }
 

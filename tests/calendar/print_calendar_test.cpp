@@ -17,11 +17,10 @@ using testing::Harness;
 using testing::monthFile;
 using testing::padded;
 
-// The list on a fresh screen for the month on view (monthLengths as the grid left them).
+// The list on a fresh screen for the month on view.
 void showList(Harness& h, int month, int year) {
     h.app.ps.selMonth = static_cast<std::int16_t>(month);
     h.app.ps.selYear = static_cast<std::int16_t>(year);
-    h.app.ps.monthLengths.setFebruaryFor(year);
     h.app.con.clearScreen();
     h.app.ps.printSelectionCount = 0;
     h.drive([](App& app) { choosePrintDays(app); });

@@ -40,7 +40,6 @@ struct SchedulePanel : ::testing::Test {
         ps.selDay = 1;
         ps.selMonth = 1;
         ps.selYear = 1985;
-        ps.firstWeekday = weekdayOf(1, 1, 1985);
         ps.selSlot = 7;
         ps.scheduleStale = 1;
         ps.previousDay = 0;

@@ -39,12 +39,10 @@ TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
     h.app.con.setCursor(8, 0);
     h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
     h.clock.advance(60000);
-    h.app.ps.clockMessagePending = 1;
 
-    showClock(h.app);
+    showLongClock(h.app);
     EXPECT_EQ(h.row(8), std::string(25, 'x') + "It is now 12:31:15 AM" + std::string(34, ' '));
     EXPECT_EQ(h.text(5, 45, 11), "12:30:15 AM");  // row 5 keeps the time shown before
-    EXPECT_EQ(h.app.ps.clockMessagePending, 0);
 
     showClock(h.app);
     EXPECT_EQ(h.text(5, 45, 11), "12:31:15 AM");
@@ -116,8 +114,10 @@ TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
         EXPECT_EQ(h.text(4, 40, 23), "x" + placed({{c.dateColumn - 41, c.date}}, 20) + "xx");
         // Row 5 holds the clock that the chain wrote from column 45.
         EXPECT_EQ(h.text(5, 40, 23), "x" + placed({{45 - 41, " 9:00:00 AM"}}, 20) + "xx");
-        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(2, c.month, c.year));
-        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);  // the chain wrote the heading
+        // The chain wrote the heading, the selected day's weekday.
+        EXPECT_NE(h.row(9).find(std::string(weekdayNames[weekdayOf(2, c.month, c.year)]) + " "),
+                  std::string::npos);
+        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);
     }
 }
 

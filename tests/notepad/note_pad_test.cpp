@@ -83,8 +83,8 @@ TEST(NotePad, SpaceMovesTheBarAndWrapsFromLine15ToLine1) {
     openPad(wrap);
     for (int i = 0; i < 15; ++i) wrap.keys({key::Space});
     EXPECT_EQ(wrap.run(), -1);
-    EXPECT_EQ(wrap.app.ps.noteLine, 1);
-    EXPECT_EQ(wrap.app.ps.notePage, 1);
+    EXPECT_EQ(wrap.app.notePlace.line, 1);
+    EXPECT_EQ(wrap.app.notePlace.page, 1);
     EXPECT_EQ(wrap.attrRow(3), noteAttrs(true));
     for (int r = 4; r <= 17; ++r) EXPECT_EQ(wrap.attrRow(r), noteAttrs(false)) << r;
 }
@@ -239,7 +239,7 @@ TEST(NotePad, SeventyCharactersEndTheTypingWithoutEnter) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(textOf(h.app.notes.lines[1]), std::string(70, 'z'));
     // The key after the 70th is a note pad command again: Space moves the bar.
-    EXPECT_EQ(h.app.ps.noteLine, 2);
+    EXPECT_EQ(h.app.notePlace.line, 2);
     EXPECT_EQ(h.attrRow(4), noteAttrs(true));
     EXPECT_EQ(h.attrRow(3), noteAttrs(false));
 }
@@ -249,7 +249,7 @@ TEST(NotePad, KeysThatAreNoCommandsBeep) {
     openPad(h, {key::Up, key::Down, key::Right, key::Enter, key::F1, 'a'});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.bells(), 6);
-    EXPECT_EQ(h.app.ps.noteLine, 1);
+    EXPECT_EQ(h.app.notePlace.line, 1);
     EXPECT_EQ(h.attrRow(3), noteAttrs(true));
 }
 

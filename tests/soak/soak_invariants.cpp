@@ -109,24 +109,27 @@ Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
         return "selDay " + str(ps.selDay) + " in " + str(ps.selMonth) + "/" + str(ps.selYear);
     }
     if (ps.selSlot < 1 || ps.selSlot > kSlotsPerDay) return "selSlot " + str(ps.selSlot);
-    if (ps.alarmCount < 0 || ps.alarmCount > kSlotsPerDay) {
-        return "alarmCount " + str(ps.alarmCount);
+    const ClockState& clock = app.clockState;
+    if (clock.alarm && (*clock.alarm < 0 || *clock.alarm > kLargestTypedAlarm)) {
+        return "alarm at minute " + str(*clock.alarm);
     }
-    for (int i = 0; i <= ps.alarmCount; ++i) {
-        if (ps.alarmTable[i] < 0 || ps.alarmTable[i] > kLargestTypedAlarm) {
-            return "alarm entry " + str(i) + " is " + str(ps.alarmTable[i]);
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const std::optional<AppointmentAlarm>& a =
+            clock.appointmentAlarms[static_cast<std::size_t>(s)];
+        // At most 99 minutes before its slot's time.
+        if (a && (a->minute > 480 + 30 * s || a->minute < 480 + 30 * s - 99)) {
+            return "appointment alarm of slot " + str(s) + " at minute " + str(a->minute);
         }
     }
-    if (ps.chimeInterval != kChimeOff && ps.chimeInterval != 30 && ps.chimeInterval != 60) {
-        return "chimeInterval " + str(ps.chimeInterval);
-    }
-    if (wait == Wait::MainLoop && !validDate(ps.todayDay, ps.todayMonth, ps.todayYear)) {
-        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear);
+    const CalendarDate& today = clock.today;
+    if (wait == Wait::MainLoop && !validDate(today.day, today.month, today.year)) {
+        return "today " + str(today.month) + "/" + str(today.day) + "/" + str(today.year);
     }
     if (ps.programMode == mode::SubApplication && !calculatorOpen) {
-        if (ps.notePage < 1 || ps.notePage > kNotePages || ps.noteLine < 1 ||
-            ps.noteLine > kNotesPerPage) {
-            return "note page " + str(ps.notePage) + " line " + str(ps.noteLine);
+        const NotePlace& place = app.notePlace;
+        if (place.page < 1 || place.page > kNotePages || place.line < 1 ||
+            place.line > kNotesPerPage) {
+            return "note page " + str(place.page) + " line " + str(place.line);
         }
     }
     if (ps.programMode == mode::SubApplication && calculatorOpen) {
@@ -177,24 +180,29 @@ Failure checkMainLoop(const App& app, const Legends& legends) {
 }
 
 Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
-    const ProgramState& ps = app.ps;
-    if (ps.todayDay != polledAt.day || ps.todayMonth != polledAt.month ||
-        ps.todayYear != polledAt.year) {
-        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear) +
+    const ClockState& clock = app.clockState;
+    const CalendarDate& today = clock.today;
+    if (today != CalendarDate{polledAt.year, polledAt.month, polledAt.day}) {
+        return "today " + str(today.month) + "/" + str(today.day) + "/" + str(today.year) +
                " after a poll on " + str(polledAt.month) + "/" + str(polledAt.day) + "/" +
                str(polledAt.year);
     }
     const int minute = polledAt.hour * 60 + polledAt.minute;
-    const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
-    for (int i = 0; i <= last; ++i) {
-        if (ps.alarmTable[i] == minute) {
-            return "alarm entry " + str(i) + " still due after a poll in minute " + str(minute);
+    if (clock.alarm == minute) {
+        return "the alarm still due after a poll in minute " + str(minute);
+    }
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const std::optional<AppointmentAlarm>& a =
+            clock.appointmentAlarms[static_cast<std::size_t>(s)];
+        if (a && a->minute == minute) {
+            return "the alarm of slot " + str(s) + " still due after a poll in minute " +
+                   str(minute);
         }
     }
-    if (ps.chimeInterval == 30 || ps.chimeInterval == 60) {
-        const bool chimeMinute = minute % ps.chimeInterval == 0;
-        if (ps.chimeSounded != (chimeMinute ? 1 : 0)) {
-            return "chimeSounded " + str(ps.chimeSounded) + " after a poll in minute " +
+    if (clock.chime) {
+        const bool chimeMinute = minute % minutesOf(*clock.chime) == 0;
+        if (clock.chimeSounded != chimeMinute) {
+            return "chimeSounded " + str(clock.chimeSounded) + " after a poll in minute " +
                    str(minute);
         }
     }

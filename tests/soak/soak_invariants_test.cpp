@@ -55,17 +55,23 @@ TEST(SoakChecks, StateOutOfRange) {
         {"month 13", [](App& a) { a.ps.selMonth = 13; }},
         {"slot 0", [](App& a) { a.ps.selSlot = 0; }},
         {"slot 23", [](App& a) { a.ps.selSlot = 23; }},
-        {"23 alarms", [](App& a) { a.ps.alarmCount = 23; }},
-        {"a negative alarm", [](App& a) { a.ps.alarmTable[0] = -5; }},
-        {"chime every 45 minutes", [](App& a) { a.ps.chimeInterval = 45; }},
-        {"today February 30", [](App& a) { a.ps.todayMonth = 2, a.ps.todayDay = 30; }},
+        {"a negative alarm", [](App& a) { a.clockState.alarm = -5; }},
+        {"an alarm past 99:99", [](App& a) { a.clockState.alarm = 99 * 60 + 100; }},
+        {"an appointment alarm after its appointment",
+         [](App& a) { a.clockState.appointmentAlarms[2] = AppointmentAlarm{.minute = 541}; }},
+        {"an appointment alarm 100 minutes before",
+         [](App& a) { a.clockState.appointmentAlarms[0] = AppointmentAlarm{.minute = 380}; }},
+        {"today February 30",
+         [](App& a) {
+             a.clockState.today = {1985, 2, 30};
+         }},
         {"note line 16",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.ps.notePage = 1, a.ps.noteLine = 16;
+             a.ps.programMode = mode::SubApplication, a.notePlace = {1, 16};
          }},
         {"note page 5",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.ps.notePage = 5, a.ps.noteLine = 1;
+             a.ps.programMode = mode::SubApplication, a.notePlace = {5, 1};
          }},
     };
     for (const Planted& p : faults) {
@@ -129,29 +135,31 @@ TEST(SoakChecks, MainLoopFaults) {
 TEST(SoakChecks, AfterPollFaults) {
     const LocalTime polled{1985, 1, 20, 14, 30, 5, 0};
     const Planted faults[] = {
-        {"today not moved to the clock's date", [](App& a) { a.ps.todayDay = 19; }},
-        {"the single alarm still due", [](App& a) { a.ps.alarmTable[0] = 14 * 60 + 30; }},
+        {"today not moved to the clock's date", [](App& a) { a.clockState.today.day = 19; }},
+        {"the single alarm still due", [](App& a) { a.clockState.alarm = 14 * 60 + 30; }},
         {"an appointment alarm still due",
-         [](App& a) { a.ps.alarmCount = 2, a.ps.alarmTable[2] = 14 * 60 + 30; }},
-        {"the half-hour chime not sounded", [](App& a) { a.ps.chimeInterval = 30; }},
+         [](App& a) { a.clockState.appointmentAlarms[13] = AppointmentAlarm{.minute = 870}; }},
+        {"the half-hour chime not sounded",
+         [](App& a) { a.clockState.chime = ChimeInterval::HalfHour; }},
         {"the hourly chime marked in minute 30",
-         [](App& a) { a.ps.chimeInterval = 60, a.ps.chimeSounded = 1; }},
+         [](App& a) {
+             a.clockState.chime = ChimeInterval::Hour, a.clockState.chimeSounded = true;
+         }},
     };
     for (const Planted& p : faults) {
         Harness h;
         startInMainMenu(h);
-        h.app.ps.todayDay = 20;
-        h.app.ps.alarmTable[0] = kAlarmSpent;
+        h.app.clockState.today.day = 20;
         ASSERT_FALSE(checkAfterPoll(h.app, polled));
         p.plant(h.app);
         EXPECT_TRUE(checkAfterPoll(h.app, polled)) << p.fault;
     }
-    // An alarm beyond alarmCount is never looked at.
+    // An alarm of another minute is no fault.
     Harness h;
     startInMainMenu(h);
-    h.app.ps.todayDay = 20;
-    h.app.ps.alarmTable[0] = kAlarmSpent;
-    h.app.ps.alarmTable[3] = 14 * 60 + 30;
+    h.app.clockState.today.day = 20;
+    h.app.clockState.alarm = 14 * 60 + 31;
+    h.app.clockState.appointmentAlarms[13] = AppointmentAlarm{.minute = 869};
     EXPECT_FALSE(checkAfterPoll(h.app, polled));
 }
 

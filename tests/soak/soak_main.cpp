@@ -16,6 +16,7 @@
 // SIGWINCH, redraws from its own copy of the cell screen, and while the terminal is smaller
 // than 80x25 answers keys with a bell without passing them on. The core's screen is 80x25
 // whatever the terminal's size; to it a resize is a key that never came.
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -218,8 +219,9 @@ class Soak {
     int pollsSeen_ = 0;
     bool mainLoopWait_ = false;  // the wait being served is the main loop's
     // The state at the last key wait, for the statistics.
-    std::int16_t lastAlarms_[kSlotsPerDay + 1]{};
-    std::int16_t lastChimeSounded_ = 0, lastTodayDay_ = 0;
+    int lastAlarms_ = 0;
+    bool lastChimeSounded_ = false;
+    CalendarDate lastToday_{};
 };
 
 const Soak* g_running = nullptr;  // for the report of a crash
@@ -353,7 +355,7 @@ bool Soak::oneRun() {
     ++stats.runs;
     if (app.ps.programMode == mode::Quit) ++stats.quits;
     stats.bells += static_cast<long>(terminal.bellTimes.size());
-    lastTodayDay_ = 0;
+    lastToday_ = {};
     if (status != 0) fail("exit status " + std::to_string(status));
     check(checkSavedTables(app));
     check(checkAlarmMessages(notifier.messages));
@@ -370,23 +372,24 @@ void Soak::onWait(int timeoutMs) {
     check(checkState(app, wait, terminal_->keypadDigits));
     if (wait == Wait::MainLoop) check(checkMainLoop(app, legends_));
     const ProgramState& ps = app.ps;
+    const ClockState& clock = app.clockState;
+    const int alarms = (clock.alarm ? 1 : 0) +
+                       static_cast<int>(std::count_if(clock.appointmentAlarms.begin(),
+                                                      clock.appointmentAlarms.end(),
+                                                      [](const auto& a) { return a.has_value(); }));
     if (terminal_->emptyPolls != pollsSeen_) {
         pollsSeen_ = terminal_->emptyPolls;
         if (wait == Wait::MainLoop) {
             check(checkAfterPoll(app, programTime(terminal_->lastEmptyPollMillis)));
         }
-        for (int i = 0; i <= kSlotsPerDay; ++i) {
-            if (ps.alarmTable[i] == kAlarmSpent && lastAlarms_[i] != kAlarmSpent &&
-                ps.todayDay == lastTodayDay_) {
-                ++stats.alarms;
-            }
-        }
-        if (ps.chimeSounded == 1 && lastChimeSounded_ == 0) ++stats.chimes;
-        if (ps.todayDay != lastTodayDay_ && lastTodayDay_ != 0) ++stats.midnights;
+        // An alarm that has gone on the same day has sounded.
+        if (clock.today == lastToday_ && alarms < lastAlarms_) stats.alarms += lastAlarms_ - alarms;
+        if (clock.chimeSounded && !lastChimeSounded_) ++stats.chimes;
+        if (clock.today != lastToday_ && lastToday_ != CalendarDate{}) ++stats.midnights;
     }
-    std::memcpy(lastAlarms_, ps.alarmTable, sizeof lastAlarms_);
-    lastChimeSounded_ = ps.chimeSounded;
-    lastTodayDay_ = ps.todayDay;
+    lastAlarms_ = alarms;
+    lastChimeSounded_ = clock.chimeSounded;
+    lastToday_ = clock.today;
     const int modeIndex = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
     const int place = wait == Wait::MainLoop                   ? modeIndex
                       : ps.programMode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
