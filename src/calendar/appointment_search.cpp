@@ -20,7 +20,7 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     Console& con = app.con;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    con.consolePrint("Search for: ");
+    con.write("Search for: ");
     const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
     if (typed.end == LineEnd::Esc) return false;
     text[typed.length] = 0;
@@ -40,7 +40,8 @@ bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text,
 void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
               std::uint8_t attribute) {
     const SlotPlace place = slotPlace(s);
-    app.con.putAttrText(place.row, place.column + j - 1, slot.bytes + j, length, attribute);
+    app.con.putAttrText(place.row, place.column + j - 1,
+                        std::span(slot.bytes + j, static_cast<std::size_t>(length)), attribute);
 }
 
 // "Continue search ? (Y/N) " until Y or N; true for Y.
@@ -50,7 +51,7 @@ bool askToContinue(App& app) {
         con.setCursor(kPromptRow, kPromptColumn);
         con.clearToEndOfLine();
         con.setCursor(kPromptRow, kPromptColumn);
-        con.consolePrint("Continue search ? (Y/N) ");
+        con.write("Continue search ? (Y/N) ");
         con.showCursor();
         const std::uint8_t answer = capital(con.readKey());
         con.hideCursor();

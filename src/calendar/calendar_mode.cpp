@@ -166,7 +166,7 @@ void eraseCurrentSlot(App& app) {
     slot.bytes[kSlotEndByte] = 13;
     for (int k = 1; k <= kSlotTextLength; ++k) {
         con.setCursor(place.row, place.column + k - 1);
-        con.consolePrint("%c", slot.bytes[k]);
+        con.writeChar(slot.bytes[k]);
     }
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (app.appointments.slots[slotIndex(ps.selDay, s)].bytes[0] == kSlotInUse) return;

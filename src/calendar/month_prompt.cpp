@@ -33,7 +33,7 @@ std::optional<MonthChoice> askScheduleMonth(App& app) {
     const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    con.consolePrint("Schedule for which month ? (MM-YY) ");
+    con.write("Schedule for which month ? (MM-YY) ");
 
     std::uint8_t answer[kMonthAnswerField.room];
     const LineResult typed = editLine(app, kMonthAnswerField, answer);

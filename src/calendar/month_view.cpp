@@ -1,42 +1,51 @@
 #include "calendar/month_view.hpp"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
-// Box-drawing characters of the grid, in code page 437.
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC',
-               kDouble = '\xCD', kSide = '\xBA', kBar = '\xB3', kTopJoin = '\xD1',
-               kBottomJoin = '\xCF';
-
 // One grid row of 22 columns: the sides and the six separators around seven cells.
 struct GridRow {
-    char text[23];
-    GridRow(char left, char fill, char separator, char right) {
-        text[0] = left;
-        for (int c = 1; c <= 20; ++c) text[c] = c % 3 == 0 ? separator : fill;
-        text[21] = right;
-        text[22] = '\0';
+    std::array<char, 22> text;
+    GridRow(std::uint8_t left, std::uint8_t fill, std::uint8_t separator, std::uint8_t right) {
+        text[0] = static_cast<char>(left);
+        for (std::size_t c = 1; c <= 20; ++c) {
+            text[c] = static_cast<char>(c % 3 == 0 ? separator : fill);
+        }
+        text[21] = static_cast<char>(right);
     }
     // Day d right-aligned in cell c (1 = Sunday .. 7 = Saturday).
     void putDay(int cell, int day) {
-        text[3 * cell - 2] = day < 10 ? ' ' : static_cast<char>('0' + day / 10);
-        text[3 * cell - 1] = static_cast<char>('0' + day % 10);
+        text[static_cast<std::size_t>(3 * cell - 2)] =
+            day < 10 ? ' ' : static_cast<char>('0' + day / 10);
+        text[static_cast<std::size_t>(3 * cell - 1)] = static_cast<char>('0' + day % 10);
+    }
+    // The row as console output writes it, ending with a new line.
+    void write(Console& con) const {
+        con.write(std::string_view(text.data(), text.size()));
+        con.write("\n");
     }
 };
 
+GridRow weekRow() {
+    return {glyph::DoubleVertical, ' ', glyph::SingleVertical, glyph::DoubleVertical};
+}
+
 void printWeek(Console& con, int firstCell, int firstDay, int lastDay) {
-    GridRow row(kSide, ' ', kBar, kSide);
+    GridRow row = weekRow();
     for (int day = firstDay, cell = firstCell; day <= lastDay; ++day, ++cell) {
         row.putDay(cell, day);
     }
-    con.consolePrint("%s\n", row.text);
+    row.write(con);
 }
 
 }  // namespace
@@ -46,11 +55,12 @@ void drawMonthGrid(App& app) {
     const ProgramState& ps = app.ps;
     con.scrollWindowUp(0, 0, 0, 9, 24);
     con.setCursor(0, 0);
-    con.consolePrint("%s\n", GridRow(kTopLeft, kDouble, kTopJoin, kTopRight).text);
-    GridRow initials(kSide, ' ', kBar, kSide);
-    const char letters[] = "SMTWTFS";
-    for (int cell = 1; cell <= 7; ++cell) initials.text[3 * cell - 1] = letters[cell - 1];
-    con.consolePrint("%s\n", initials.text);
+    using namespace glyph;
+    GridRow(DoubleTopLeft, DoubleHorizontal, DoubleHorizontalSingleDown, DoubleTopRight).write(con);
+    GridRow initials = weekRow();
+    constexpr std::string_view letters = "SMTWTFS";
+    for (std::size_t cell = 1; cell <= 7; ++cell) initials.text[3 * cell - 1] = letters[cell - 1];
+    initials.write(con);
 
     const int length = daysInMonth(ps.selMonth, ps.selYear);
     const int p = weekdayOf(1, ps.selMonth, ps.selYear) + 1;  // the cell of the 1st
@@ -60,7 +70,8 @@ void drawMonthGrid(App& app) {
     while (last + 7 <= length) last += 7;
     for (int d = start; d < last; d += 7) printWeek(con, 1, d, d + 6);
     printWeek(con, 1, last, length);
-    con.consolePrint("%s\n", GridRow(kBottomLeft, kDouble, kBottomJoin, kBottomRight).text);
+    GridRow(DoubleBottomLeft, DoubleHorizontal, DoubleHorizontalSingleUp, DoubleBottomRight)
+        .write(con);
 }
 
 void markDay(App& app, int attribute) {
@@ -69,10 +80,10 @@ void markDay(App& app, int attribute) {
     const int i = weekdayOf(1, ps.selMonth, ps.selYear) + ps.selDay - 1;
     const int row = 2 + i / 7;
     const int cell = i % 7 + 1;
-    const std::uint8_t number[2] = {
+    const std::array<std::uint8_t, 2> number = {
         ps.selDay < 10 ? std::uint8_t{' '} : static_cast<std::uint8_t>('0' + ps.selDay / 10),
         static_cast<std::uint8_t>('0' + ps.selDay % 10)};
-    con.putAttrText(row, 3 * cell - 2, number, 2, static_cast<std::uint8_t>(attribute));
+    con.putAttrText(row, 3 * cell - 2, number, static_cast<std::uint8_t>(attribute));
 }
 
 void showSelectedDateHeading(App& app, SlotBar bar) {
@@ -87,29 +98,26 @@ void showSelectedDateHeading(App& app, SlotBar bar) {
     con.setCursor(kDateHeadingRow, 1);
     con.clearToEndOfLine();
     con.setCursor(kDateHeadingRow, (ConsoleState::kColumns - n) / 2);
-    con.consolePrint("%s %s %d,%d ", weekday, month, ps.selDay, ps.selYear);
+    con.write((TextLine() << weekday << ' ' << month << ' ')
+                  .number(ps.selDay)
+                  .append(",")
+                  .number(ps.selYear)
+                  .append(" "));
     refreshSchedulePanel(app, bar);
 }
 
 void drawSlotLabels(App& app) {
     Console& con = app.con;
     for (int k = 0; k < kSlotsPerColumn; ++k) {
-        con.setCursor(kScheduleTopRow + k, 1);
-        con.consolePrint("%s", slotLabels[k]);
-        con.setCursor(kScheduleTopRow + k, 40);
-        con.consolePrint("%s", slotLabels[k + kSlotsPerColumn]);
+        con.write(kScheduleTopRow + k, 1, slotLabels[k]);
+        con.write(kScheduleTopRow + k, 40, slotLabels[k + kSlotsPerColumn]);
     }
-    char left[41], right[41];
-    left[0] = kTopLeft;
-    std::memset(left + 1, kDouble, 39);
-    left[40] = '\0';
-    std::memset(right, kDouble, 39);
-    right[39] = kTopRight;
-    right[40] = '\0';
     con.setCursor(10, 0);
-    con.consolePrint("%s", left);
+    con.writeChar(glyph::DoubleTopLeft);
+    con.writeRepeated(glyph::DoubleHorizontal, 39);
     con.setCursor(10, 40);
-    con.consolePrint("%s", right);
+    con.writeRepeated(glyph::DoubleHorizontal, 39);
+    con.writeChar(glyph::DoubleTopRight);
 }
 
 }  // namespace korvelda::calendar

@@ -8,13 +8,14 @@
 #include "core/dates.hpp"
 #include "core/printer.hpp"
 #include "core/prompts.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
 constexpr std::uint8_t kUnmarked = '_';
-constexpr std::uint8_t kMarked = 254;  // the block character
+constexpr std::uint8_t kMarked = glyph::Block;
 
 struct ListPlace {
     int row, nameColumn, numberColumn, markColumn;
@@ -80,17 +81,15 @@ void choosePrintDays(App& app) {
     con.clearToEndOfScreen();
     for (int d = 1; d <= length; ++d) {
         const ListPlace p = listPlace(d);
-        con.setCursor(p.row, p.nameColumn);
-        con.consolePrint("%s", monthNames[ps.selMonth - 1]);
-        con.setCursor(p.row, p.numberColumn);
-        con.consolePrint("%2d", d);
+        con.write(p.row, p.nameColumn, monthNames[ps.selMonth - 1]);
+        con.write(p.row, p.numberColumn, TextLine().number(d, 2));
         con.setCursor(p.row, p.markColumn);
-        con.consolePrint("_");
+        con.writeChar(kUnmarked);
     }
     for (int d = 1; d <= kMaxDaysInMonth; ++d) ps.daySelectedForPrint[d] = 0;
     con.setCursor(kLegendTopRow, 0);
-    con.consolePrint("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
-    con.consolePrint("     <F10> Quit");
+    con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
+    con.write("     <F10> Quit");
 
     int day = 1;
     for (;;) {
@@ -100,11 +99,11 @@ void choosePrintDays(App& app) {
         const KeyCode k = con.readKey();
         if (k == key::Enter) {
             if (con.readCharAtCursor() == kUnmarked) {
-                con.consolePrint("%c", kMarked);
+                con.writeChar(kMarked);
                 ps.daySelectedForPrint[day] = 1;
                 ++ps.printSelectionCount;
             } else {
-                con.consolePrint("%c", kUnmarked);
+                con.writeChar(kUnmarked);
                 ps.daySelectedForPrint[day] = 0;
                 --ps.printSelectionCount;
             }

@@ -19,7 +19,7 @@ void writeSlotText(App& app, int slot, std::uint8_t attribute) {
     const AppointmentSlot& s = slotOfSelectedDay(app, slot);
     const auto [row, column] = slotPlace(slot);
     const int k = shownTextLength(s);
-    con.putAttrText(row, column, s.bytes + 1, k, attribute);
+    con.putAttrText(row, column, std::span(s.bytes + 1, static_cast<std::size_t>(k)), attribute);
     con.setCursor(row, column + k);
 }
 

@@ -9,16 +9,17 @@
 #include "core/app.hpp"
 #include "core/dates.hpp"
 #include "core/prompts.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::clock {
 
 namespace {
 
 // Row 8 cleared from column 25, then the question written there.
-void ask(App& app, const char* question) {
+void ask(App& app, std::string_view question) {
     clearRowEight(app);
     app.con.setCursor(kPromptRow, kPromptColumn);
-    app.con.consolePrint("%s", question);
+    app.con.write(question);
 }
 
 KeyCode upper(KeyCode k) { return k >= 'a' && k <= 'z' ? static_cast<KeyCode>(k - 32) : k; }
@@ -64,7 +65,9 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.clockState.today.day, s)];
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot), attribute);
+    app.con.putAttrText(place.row, place.column,
+                        std::span(slot.bytes + 1, static_cast<std::size_t>(shownTextLength(slot))),
+                        attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -94,7 +97,7 @@ int readConsoleLine(App& app, std::span<std::uint8_t> line) {
     const LineField field =
         consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, static_cast<int>(line.size()));
     const LineResult typed = editLine(app, field, line);
-    con.consolePrint("\n");
+    con.write("\n");
     return typed.end == LineEnd::Esc ? -1 : typed.length;
 }
 
@@ -224,10 +227,14 @@ void runDateCommand(App& app) {
     const int weekday =
         weekdayOf(static_cast<std::int16_t>(t.day), static_cast<std::int16_t>(t.month),
                   static_cast<std::int16_t>(t.year));
-    con.consolePrint("Current date is %.3s %02d-%02d-%04d\n", weekdayNames[weekday], t.month, t.day,
-                     t.year);
+    TextLine current;
+    current << "Current date is " << std::string_view(weekdayNames[weekday]).substr(0, 3) << ' ';
+    current.number(t.month, 2, '0') << '-';
+    current.number(t.day, 2, '0') << '-';
+    current.number(t.year, 4, '0') << '\n';
+    con.write(current);
     for (;;) {
-        con.consolePrint("Enter new date (mm-dd-yy): ");
+        con.write("Enter new date (mm-dd-yy): ");
         std::uint8_t line[10];
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
@@ -236,7 +243,7 @@ void runDateCommand(App& app) {
             app.clock.setDate(year, month, day);
             break;
         }
-        con.consolePrint("Invalid date\n");
+        con.write("Invalid date\n");
     }
     con.hideCursor();
 }
@@ -247,10 +254,15 @@ void runTimeCommand(App& app) {
     con.setCursor(12, 0);
     con.showCursor();
     const LocalTime t = app.clock.now();
-    con.consolePrint("Current time is %d:%02d:%02d.%02d\n", t.hour, t.minute, t.second,
-                     t.millisecond / 10);
+    TextLine current;
+    current << "Current time is ";
+    current.number(t.hour) << ':';
+    current.number(t.minute, 2, '0') << ':';
+    current.number(t.second, 2, '0') << '.';
+    current.number(t.millisecond / 10, 2, '0') << '\n';
+    con.write(current);
     for (;;) {
-        con.consolePrint("Enter new time: ");
+        con.write("Enter new time: ");
         std::uint8_t line[8];
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
@@ -259,7 +271,7 @@ void runTimeCommand(App& app) {
             app.clock.setTime(hour, minute, second);
             break;
         }
-        con.consolePrint("Invalid time\n");
+        con.write("Invalid time\n");
     }
     con.hideCursor();
 }
@@ -366,7 +378,8 @@ void setAppointmentAlarms(App& app) {
             paintAppointment(app, s, attr::Blink);
             clearRowEight(app);
             con.setCursor(kPromptRow, kPromptColumn);
-            con.consolePrint("Set alarm for %s appointment (Y/N) ?", slotLabels[s - 1]);
+            con.write(TextLine() << "Set alarm for " << slotLabels[s - 1]
+                                 << " appointment (Y/N) ?");
             con.showCursor();
             KeyCode key;
             do {

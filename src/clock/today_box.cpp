@@ -5,6 +5,7 @@
 #include "calendar/month_view.hpp"
 #include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::clock {
 
@@ -39,7 +40,7 @@ ShownTime shownTime(App& app) {
 ShownTime showClock(App& app) {
     const ShownTime shown = shownTime(app);
     app.con.setCursor(5, 45);
-    app.con.consolePrint("%s %s", shown.time, shown.suffix);
+    app.con.write(TextLine() << shown.time << ' ' << shown.suffix);
     return shown;
 }
 
@@ -49,20 +50,17 @@ ShownTime showLongClock(App& app) {
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.setCursor(kPromptRow, kPromptColumn);
-    con.consolePrint("It is now %s %s", shown.time, shown.suffix);
+    con.write(TextLine() << "It is now " << shown.time << ' ' << shown.suffix);
     return shown;
 }
 
 namespace {
 // One row of the box: the left character, 21 inside characters, the right character.
 void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-    char text[24];
-    text[0] = static_cast<char>(left);
-    for (int i = 1; i <= 21; ++i) text[i] = static_cast<char>(fill);
-    text[22] = static_cast<char>(right);
-    text[23] = 0;
     con.setCursor(row, 40);
-    con.consolePrint("%s", text);
+    con.writeChar(left);
+    con.writeRepeated(fill, 21);
+    con.writeChar(right);
 }
 }  // namespace
 
@@ -74,11 +72,11 @@ void showTodayDate(App& app) {
     const char* month = monthNames[today.month - 1];
     con.scrollWindowUp(0, 3, 41, 5, 60);
     con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
-    con.consolePrint("%s", weekday);
+    con.write(weekday);
     const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(today.day) +
                   decimalDigits(today.year);
     con.setCursor(4, 41 + (21 - n) / 2);
-    con.consolePrint("%s %d,%d ", month, today.day, today.year);
+    con.write((TextLine() << month << ' ').number(today.day).append(",").number(today.year) << ' ');
     showClock(app);
     calendar::drawSlotLabels(app);
     calendar::showSelectedDateHeading(app);
@@ -86,12 +84,15 @@ void showTodayDate(App& app) {
 
 void drawTodayBox(App& app) {
     Console& con = app.con;
-    boxRow(con, 0, 201, 205, 187);
+    using namespace glyph;
+    boxRow(con, 0, DoubleTopLeft, DoubleHorizontal, DoubleTopRight);
     con.setCursor(1, 40);
-    con.consolePrint("%c        TODAY        %c", 186, 186);
-    boxRow(con, 2, 199, 196, 182);
-    for (int row = 3; row <= 5; ++row) boxRow(con, row, 186, ' ', 186);
-    boxRow(con, 6, 200, 205, 188);
+    con.writeChar(DoubleVertical);
+    con.write("        TODAY        ");
+    con.writeChar(DoubleVertical);
+    boxRow(con, 2, DoubleVerticalSingleRight, SingleHorizontal, DoubleVerticalSingleLeft);
+    for (int row = 3; row <= 5; ++row) boxRow(con, row, DoubleVertical, ' ', DoubleVertical);
+    boxRow(con, 6, DoubleBottomLeft, DoubleHorizontal, DoubleBottomRight);
     showTodayDate(app);
 }
 

@@ -1,6 +1,7 @@
 #include "notepad/note_pad.hpp"
 
 #include "core/app.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::notepad {
 
@@ -12,39 +13,42 @@ int currentRow(const App& app) { return app.notePlace.line + 2; }
 
 void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     con.setCursor(row, 0);
-    con.consolePrint("%c", left);
-    for (int i = 0; i < 76; ++i) con.consolePrint("%c", fill);
-    con.consolePrint("%c\n", right);
+    con.writeChar(left);
+    con.writeRepeated(fill, 76);
+    con.writeChar(right);
+    con.write("\n");
 }
 
 void writeSides(Console& con, int row) {
     con.setCursor(row, 0);
-    con.consolePrint("%c", 186);
+    con.writeChar(glyph::DoubleVertical);
     con.setCursor(row, 77);
-    con.consolePrint("%c", 186);
+    con.writeChar(glyph::DoubleVertical);
 }
 
 // The 70 text cells of the current note with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
     const NoteLine& note = currentNote(app);
-    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.bytes + 1, kNoteTextLength,
-                        attribute);
+    app.con.putAttrText(currentRow(app), kNoteTextColumn,
+                        std::span(note.bytes + 1, kNoteTextLength), attribute);
 }
 
 }  // namespace
 
 void drawNoteFrame(App& app) {
     Console& con = app.con;
-    writeBorder(con, 0, 201, 205, 187);
+    writeBorder(con, 0, glyph::DoubleTopLeft, glyph::DoubleHorizontal, glyph::DoubleTopRight);
     writeSides(con, 1);
-    writeBorder(con, 2, 199, 196, 182);
+    writeBorder(con, 2, glyph::DoubleVerticalSingleRight, glyph::SingleHorizontal,
+                glyph::DoubleVerticalSingleLeft);
     for (int row = 3; row <= 17; ++row) writeSides(con, row);
-    writeBorder(con, 18, 200, 205, 188);
+    writeBorder(con, 18, glyph::DoubleBottomLeft, glyph::DoubleHorizontal,
+                glyph::DoubleBottomRight);
     con.setCursor(22, 0);
-    con.consolePrint("<PgUp> Last Page        <PgDn> Next Page       <Ins> Add Note\n");
-    con.consolePrint("<Del> Erase Note        <F10> Quit             <Return> End Note\n");
-    con.consolePrint("<SpaceBar> Move Bar     <F5> Print Notes       <BackSpace>");
-    con.consolePrint(" Delete a Character");
+    con.write("<PgUp> Last Page        <PgDn> Next Page       <Ins> Add Note\n");
+    con.write("<Del> Erase Note        <F10> Quit             <Return> End Note\n");
+    con.write("<SpaceBar> Move Bar     <F5> Print Notes       <BackSpace>");
+    con.write(" Delete a Character");
 }
 
 void drawNotePage(App& app) {
@@ -52,12 +56,12 @@ void drawNotePage(App& app) {
     const NotePlace& place = app.notePlace;
     con.scrollWindowUp(0, 3, 1, 17, 76);
     con.setCursor(1, 34);
-    con.consolePrint("NOTE PAD");
+    con.write("NOTE PAD");
     con.setCursor(1, 65);
-    con.consolePrint("Page %d of %d", place.page, kNotePages);
+    con.write((TextLine() << "Page ").number(place.page).append(" of ").number(kNotePages));
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
-        con.consolePrint("%2d. ", l);
+        con.write(TextLine().number(l, 2) << ". ");
         const NoteLine& note = app.notes.lines[NotePlace{place.page, l}.index()];
         if (note.bytes[0] != kNoteInUse) continue;
         for (int i = 1; i <= kNoteTextLength; ++i) app.con.putGlyph(note.bytes[i]);
@@ -98,7 +102,7 @@ void eraseNote(App& app) {
     note.bytes[kNoteEndByte] = 13;
     for (int i = 1; i <= kNoteTextLength; ++i) {
         con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
-        con.consolePrint("%c", note.bytes[i]);
+        con.writeChar(note.bytes[i]);
     }
 }
 

@@ -80,7 +80,7 @@ TEST(MonthPrompt, BackspaceOnTheEmptyAnswerBlanksColumn61) {
     Harness h;
     h.app.con.clearScreen();
     h.app.con.setCursor(8, 61);
-    h.app.con.consolePrint("#");
+    h.app.con.write("#");
     h.type("\b");
     EXPECT_FALSE(h.drive([](App& app) { askScheduleMonth(app); }));
     EXPECT_EQ(h.text(8, 60, 3), "   ");

@@ -72,7 +72,7 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
         selectDate(h, 1, c.month, c.year);
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
-        h.app.con.consolePrint("%s", std::string(30, 'x').c_str());  // old text in the area
+        h.app.con.write(std::string(30, 'x'));  // old text in the area
         drawMonthGrid(h.app);
         for (int r = 0; r <= 9; ++r) {
             const std::string want = r < static_cast<int>(c.rows.size())
@@ -147,7 +147,7 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         selectDate(h, c.day, c.month, c.year);
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
-        h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
+        h.app.con.write(std::string(80, 'x'));
         showSelectedDateHeading(h.app);
         // Column 0 is not the heading's: the row is cleared from column 1.
         EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;

@@ -37,7 +37,7 @@ TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
     testing::startedLikeTheProgram(h);
     showClock(h.app);
     h.app.con.setCursor(8, 0);
-    h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
+    h.app.con.write(std::string(80, 'x'));
     h.clock.advance(60000);
 
     showLongClock(h.app);
@@ -106,7 +106,7 @@ TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
         h.app.con.clearScreen();
         for (int r = 3; r <= 5; ++r) {
             h.app.con.setCursor(r, 40);
-            h.app.con.consolePrint("%s", std::string(23, 'x').c_str());
+            h.app.con.write(std::string(23, 'x'));
         }
         showTodayDate(h.app);
         // Rows 3-5 are blanked inside the box, columns 41-60.
