@@ -17,27 +17,23 @@ void loadMonth(App& app) {
     }
 }
 
-bool leaveMonth(App& app) {
+std::optional<Error> leaveMonth(App& app) {
     ProgramState& ps = app.ps;
     LoadedMonth& loaded = app.monthOnView;
     if (ps.appointmentsDirty == 0) {
         loaded.month.clear();
-        return true;
+        return std::nullopt;
     }
     if (loaded.readError) {
-        app.saveError = "Cannot save " + loaded.fileName + ": " + loaded.readError->message;
-        return false;
+        return Error{"Cannot save " + loaded.fileName + ": " + loaded.readError->message};
     }
     const Result<FileStamp> saved = app.months.save(loaded.fileName, loaded.month);
-    if (!saved) {
-        app.saveError = "Cannot save " + loaded.fileName + ": " + saved.error().message;
-        return false;
-    }
+    if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
     loaded.stamp = *saved;
     loaded.fileStands = true;
     ps.appointmentsDirty = 0;
     for (std::int16_t& flag : ps.dayHasAppointments) flag = 0;
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace korvelda::calendar

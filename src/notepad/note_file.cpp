@@ -81,22 +81,18 @@ void loadNotes(App& app) {
     readNoteRecords(notes, (*read)->bytes.data(), (*read)->bytes.size());
 }
 
-bool saveNotes(App& app) {
+std::optional<Error> saveNotes(App& app) {
     const NoteTable& notes = app.notes;
     const std::string name = notes.diskName[0] ? notes.diskName : kNotesFileName;
     if (notes.readError[0]) {
-        app.saveError = "Cannot save " + name + ": not read: " + notes.readError;
-        return false;
+        return Error{"Cannot save " + name + ": not read: " + notes.readError};
     }
     std::uint8_t buffer[kNotesFileMaxSize];
     const std::size_t size = writeNoteRecords(notes, buffer);
     const Result<FileStamp> saved =
         writeDataFileAtomic(dataPath(app.config.dataDir, name), std::span(buffer, size));
-    if (!saved) {
-        app.saveError = "Cannot save " + name + ": " + saved.error().message;
-        return false;
-    }
-    return true;
+    if (!saved) return Error{"Cannot save " + name + ": " + saved.error().message};
+    return std::nullopt;
 }
 
 }  // namespace korvelda::notepad

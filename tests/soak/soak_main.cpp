@@ -340,7 +340,7 @@ bool Soak::oneRun() {
 
     int status = -1;
     try {
-        status = runProgram(app);
+        status = runProgram(app).status;
     } catch (const testing::ScriptEnded&) {
         fail("the script ended");
     }
