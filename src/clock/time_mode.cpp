@@ -60,14 +60,18 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
     return lead;
 }
 
+// Slot s (1..22) of the day of the month on view that has today's number.
+const std::optional<Appointment>& todaysSlot(const App& app, int s) {
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.clockState.today.day),
+                                    SlotIndex::ofNumber(s));
+}
+
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.clockState.today.day, s)];
+    const Appointment shown = todaysSlot(app, s).value_or(Appointment());
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column,
-                        std::span(slot.bytes + 1, static_cast<std::size_t>(shownTextLength(slot))),
-                        attribute);
+    app.con.putAttrText(place.row, place.column, shown.shown(), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -78,15 +82,13 @@ bool todayInMonthOnView(const App& app) {
 }
 
 bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app) &&
-           app.appointments.slots[slotIndex(app.clockState.today.day, s)].bytes[0] == kSlotInUse;
+    return todayInMonthOnView(app) && todaysSlot(app, s).has_value();
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
 void storeAppointmentAlarm(App& app, int s, int lead) {
     AppointmentAlarm alarm{.minute = 480 + 30 * (s - 1) - lead};
-    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.clockState.today.day, s)];
-    std::memcpy(alarm.text.data(), slot.bytes + 1, alarm.text.size());
+    alarm.text = todaysSlot(app, s).value_or(Appointment()).text();
     app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
@@ -117,8 +119,8 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!calendar::leaveMonth(app)) {
-        showRowEightMessage(app, app.saveError);
+    if (const std::optional<Error> error = calendar::leaveMonth(app)) {
+        showRowEightMessage(app, error->message);
         return;
     }
     runDateCommand(app);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/appointment_table.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 

@@ -71,31 +71,28 @@ void loadNotes(App& app) {
     } else {
         notes.diskName[0] = 0;
     }
-    std::vector<std::uint8_t> bytes;
-    const ReadResult read = readDataFile(path, bytes);
-    std::memcpy(notes.readError, read.reason, sizeof notes.readError);
-    if (read.status != ReadStatus::Read) {
+    const Result<std::optional<FileContents>> read = readDataFile(path);
+    std::snprintf(notes.readError, sizeof notes.readError, "%s",
+                  read ? "" : read.error().message.c_str());
+    if (!read || !*read) {
         clearNotes(notes);
         return;
     }
-    readNoteRecords(notes, bytes.data(), bytes.size());
+    readNoteRecords(notes, (*read)->bytes.data(), (*read)->bytes.size());
 }
 
-bool saveNotes(App& app) {
+std::optional<Error> saveNotes(App& app) {
     const NoteTable& notes = app.notes;
     const std::string name = notes.diskName[0] ? notes.diskName : kNotesFileName;
     if (notes.readError[0]) {
-        app.saveError = "Cannot save " + name + ": not read: " + notes.readError;
-        return false;
+        return Error{"Cannot save " + name + ": not read: " + notes.readError};
     }
     std::uint8_t buffer[kNotesFileMaxSize];
     const std::size_t size = writeNoteRecords(notes, buffer);
-    std::string reason;
-    if (!writeDataFileAtomic(dataPath(app.config.dataDir, name), buffer, size, reason)) {
-        app.saveError = "Cannot save " + name + ": " + reason;
-        return false;
-    }
-    return true;
+    const Result<FileStamp> saved =
+        writeDataFileAtomic(dataPath(app.config.dataDir, name), std::span(buffer, size));
+    if (!saved) return Error{"Cannot save " + name + ": " + saved.error().message};
+    return std::nullopt;
 }
 
 }  // namespace korvelda::notepad

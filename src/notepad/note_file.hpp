@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "core/error.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda {
@@ -28,9 +30,9 @@ std::size_t writeNoteRecords(const NoteTable& notes, std::uint8_t (&out)[kNotesF
 // directory; a missing file is an empty pad. So is a file that cannot be read, and then
 // the table remembers why.
 void loadNotes(App& app);
-// Writes every note in use. False when the write failed: the old file stays and
-// app.saveError says "Cannot save NAME: REASON". A file that could not be read at start-up
-// is not written over: "Cannot save NAME: not read: REASON".
-bool saveNotes(App& app);
+// Writes every note in use. An error when the write failed: the old file stays and the
+// error says "Cannot save NAME: REASON". A file that could not be read at start-up is not
+// written over: "Cannot save NAME: not read: REASON".
+std::optional<Error> saveNotes(App& app);
 
 }  // namespace korvelda::notepad

@@ -24,7 +24,7 @@ void selectDate(Harness& h, int day, int month, int year) {
     ps.selMonth = static_cast<std::int16_t>(month);
     ps.selYear = static_cast<std::int16_t>(year);
     h.app.clockState.today = {year, month, day};
-    clearAppointments(h.app.appointments);
+    h.app.monthOnView.month.clear();
 }
 
 const char* const kTop = "╔══╤══╤══╤══╤══╤══╤══╗";

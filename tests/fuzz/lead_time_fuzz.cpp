@@ -21,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (!(used >> (s - 1) & 1)) continue;
         const int today = h.app.clockState.today.day;
-        AppointmentSlot& slot = h.app.appointments.slots[slotIndex(today, s)];
-        slot.bytes[0] = kSlotInUse;
-        std::memset(slot.bytes + 1, 'a' + s, kSlotTextLength);
+        testing::putAppointment(h.app, today, s,
+                                std::string(kSlotTextLength, static_cast<char>('a' + s)));
         ps.dayHasAppointments[today] = 1;
     }
     ps.scheduleStale = 1;

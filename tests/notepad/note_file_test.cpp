@@ -129,7 +129,7 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
     setNote(h.app.notes, 3, "three");
     setNote(h.app.notes, 47, "forty-seven");
     setNote(h.app.notes, 12, std::string("\n\r\x1a\x00\xff", 5));
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     const Bytes file = h.dir.read("notepad.dat");
     EXPECT_EQ(file.size(), 3u * 72);
     EXPECT_EQ(file, record(3, "three") + record(12, std::string("\n\r\x1a\x00\xff", 5)) +
@@ -150,7 +150,7 @@ TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
     Harness h;
     loadNotes(h.app);
     for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i]));
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     ASSERT_TRUE(h.dir.exists("notepad.dat"));
     EXPECT_TRUE(h.dir.read("notepad.dat").empty());
 }
@@ -161,7 +161,7 @@ TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
     loadNotes(h.app);
     EXPECT_EQ(textOf(h.app.notes.lines[7]), padded("from an old disk", 70));
     setNote(h.app.notes, 8, "added");
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
     EXPECT_FALSE(h.dir.exists("notepad.dat"));
 }
@@ -205,7 +205,6 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
         h.keys({key::Enter, key::F2, key::Ins}).type("typed\r").keys({key::F10, key::F10});
         EXPECT_EQ(h.run(), -1) << c.what;  // still in the main menu
         const std::string message = std::string("Cannot save notepad.dat: not read: ") + c.reason;
-        EXPECT_EQ(h.app.saveError, message) << c.what;
         EXPECT_EQ(h.text(8, 25, static_cast<int>(message.size())), message) << c.what;
         struct stat st;
         ASSERT_EQ(::lstat(h.dir.file("notepad.dat").c_str(), &st), 0) << c.what;
@@ -220,7 +219,7 @@ TEST(NoteFile, SavingKeepsTheFilesPermissions) {
     h.dir.write("notepad.dat", record(1, "private"));
     ASSERT_EQ(::chmod(h.dir.file("notepad.dat").c_str(), 0600), 0);
     loadNotes(h.app);
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     struct stat st;
     ASSERT_EQ(::stat(h.dir.file("notepad.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -253,11 +252,13 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     h.dir.write("notepad.dat", old);
     loadNotes(h.app);
     for (int i = 2; i <= 10; ++i) setNote(h.app.notes, i, "more");
+    std::optional<Error> error;
     {
         FileSizeLimit limit(100);
-        EXPECT_FALSE(saveNotes(h.app));
+        error = saveNotes(h.app);
     }
-    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: File too large");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot save notepad.dat: File too large");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
 }
 
