@@ -47,31 +47,30 @@ void redrawMainScreen(App& app) {
 }
 
 void mainMenuKey(App& app, KeyCode key) {
-    ProgramState& ps = app.ps;
     switch (key) {
         case key::F1:
             calendar::showCalendarLegend(app);
-            ps.programMode = mode::Calendar;
+            app.mode = mode::Calendar;
             break;
         case key::F2:
-            ps.programMode = mode::SubApplication;
+            app.mode = mode::SubApplication;
             notepad::runNotePad(app);
             redrawMainScreen(app);
             break;
         case key::F3:
             clock::drawTimeLegend(app);
-            ps.programMode = mode::Time;
+            app.mode = mode::Time;
             break;
         case key::F4:
             calendar::runPrintCalendar(app);
             break;
         case key::F5:
-            ps.programMode = mode::SubApplication;
+            app.mode = mode::SubApplication;
             calculator::runCalculator(app);
             redrawMainScreen(app);
             break;
         case key::F10:
-            ps.programMode = mode::Quit;
+            app.mode = mode::Quit;
             break;
         default:
             app.con.beep();
@@ -80,14 +79,13 @@ void mainMenuKey(App& app, KeyCode key) {
 }
 
 void startUp(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     app.con.hideCursor();
-    ps.selSlot = 1;
+    view.slot = 1;
     app.clockState = ClockState{};  // no alarm, the chime off
-    ps.programMode = mode::MainMenu;
-    ps.printSelectionCount = 0;
-    ps.appointmentsDirty = 0;
-    ps.scheduleStale = 1;
+    app.mode = mode::MainMenu;
+    view.changed = false;
+    view.scheduleStale = true;
     readSystemDate(app);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
@@ -100,7 +98,7 @@ void startUp(App& app) {
     app.dataLoaded = true;
     showTitleScreen(app);
     calendar::drawMonthGrid(app);
-    app.clockState.today = {ps.selYear, ps.selMonth, ps.selDay};
+    app.clockState.today = {view.selected.year, view.selected.month, view.selected.day};
     clock::drawTodayBox(app);
     calendar::markDay(app, attr::Reverse);
     showMainMenuLegend(app);
@@ -157,16 +155,15 @@ RunEnd endRun(App& app) {
 }  // namespace
 
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
-    ProgramState& ps = app.ps;
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
     if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
-        ps.programMode == mode::MainMenu) {
+        app.mode == mode::MainMenu) {
         if (std::optional<Error> error = saveEverything(app)) return endedBy(std::move(error));
         return endRun(app);
     }
-    switch (ps.programMode) {
+    switch (app.mode) {
         case mode::MainMenu:
             mainMenuKey(app, k);
             break;
@@ -180,10 +177,10 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
             break;
     }
     clock::showClock(app);
-    if (ps.programMode == mode::Quit) {
+    if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
-        ps.programMode = mode::MainMenu;
+        app.mode = mode::MainMenu;
         showRowEightMessage(app, error->message, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;

@@ -70,13 +70,13 @@ bool askToContinue(App& app) {
 // Shows each hit of the text in the appointment of day, slot s; false when the user said N.
 bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
                   const std::uint8_t* text, int length, int& dayOnView) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     // Windows start at 1 .. 32 - length, and always at 1.
     for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
         if (!windowMatches(appointment, j, text, length)) continue;
         if (day != dayOnView) {
             markDay(app, attr::Normal);
-            ps.selDay = static_cast<std::int16_t>(day);
+            view.selected.day = day;
             markDay(app, attr::Reverse);
             showSelectedDateHeading(app, SlotBar::Hidden);
             dayOnView = day;
@@ -93,7 +93,7 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
     int dayOnView = 0;  // the day this search last brought on view
     // Appointments of days past the month's end (a 31st of April in the file) stay in the
     // month and in the file, but are no day to show.
-    const int lastDay = daysInMonth(app.ps.selMonth, app.ps.selYear);
+    const int lastDay = daysInMonth(app.view.selected.month, app.view.selected.year);
     for (int day = 1; day <= lastDay; ++day) {
         for (int s = 1; s <= kSlotsPerDay; ++s) {
             const std::optional<Appointment>& slot =
@@ -108,8 +108,8 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
 
 void searchAppointments(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
-    const std::int16_t keptDay = ps.selDay;
+    CalendarView& view = app.view;
+    const int keptDay = view.selected.day;
     std::uint8_t text[kMaxText + 1];
     int length = 0;
     if (readSearchText(app, text, length)) showHits(app, text, length);
@@ -117,7 +117,7 @@ void searchAppointments(App& app) {
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     markDay(app, attr::Normal);
-    ps.selDay = keptDay;
+    view.selected.day = keptDay;
     markDay(app, attr::Reverse);
     con.hideCursor();
     showSelectedDateHeading(app, SlotBar::Hidden);

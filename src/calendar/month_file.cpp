@@ -8,19 +8,15 @@
 namespace korvelda::calendar {
 
 void loadMonth(App& app) {
-    ProgramState& ps = app.ps;
-    app.monthOnView = app.months.load({ps.selYear, ps.selMonth}, fileSystemNow(app));
-    const Month& month = app.monthOnView.month;
-    ps.dayHasAppointments[0] = 0;
-    for (int d = 0; d < kMaxDaysInMonth; ++d) {
-        ps.dayHasAppointments[d + 1] = month[DayIndex(d)].hasAppointments() ? 1 : 0;
-    }
+    const CalendarView& view = app.view;
+    app.monthOnView =
+        app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app));
 }
 
 std::optional<Error> leaveMonth(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     LoadedMonth& loaded = app.monthOnView;
-    if (ps.appointmentsDirty == 0) {
+    if (!view.changed) {
         loaded.month.clear();
         return std::nullopt;
     }
@@ -31,8 +27,7 @@ std::optional<Error> leaveMonth(App& app) {
     if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
     loaded.stamp = *saved;
     loaded.fileStands = true;
-    ps.appointmentsDirty = 0;
-    for (std::int16_t& flag : ps.dayHasAppointments) flag = 0;
+    view.changed = false;
     return std::nullopt;
 }
 

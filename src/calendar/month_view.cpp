@@ -52,7 +52,7 @@ void printWeek(Console& con, int firstCell, int firstDay, int lastDay) {
 
 void drawMonthGrid(App& app) {
     Console& con = app.con;
-    const ProgramState& ps = app.ps;
+    const CalendarView& view = app.view;
     con.scrollWindowUp(0, 0, 0, 9, 24);
     con.setCursor(0, 0);
     using namespace glyph;
@@ -62,8 +62,8 @@ void drawMonthGrid(App& app) {
     for (std::size_t cell = 1; cell <= 7; ++cell) initials.text[3 * cell - 1] = letters[cell - 1];
     initials.write(con);
 
-    const int length = daysInMonth(ps.selMonth, ps.selYear);
-    const int p = weekdayOf(1, ps.selMonth, ps.selYear) + 1;  // the cell of the 1st
+    const int length = daysInMonth(view.selected.month, view.selected.year);
+    const int p = weekdayOf(1, view.selected.month, view.selected.year) + 1;  // the cell of the 1st
     printWeek(con, p, 1, 8 - p);
     const int start = 9 - p;  // the day in the Sunday cell of the second week row
     int last = start;
@@ -76,32 +76,34 @@ void drawMonthGrid(App& app) {
 
 void markDay(App& app, int attribute) {
     Console& con = app.con;
-    const ProgramState& ps = app.ps;
-    const int i = weekdayOf(1, ps.selMonth, ps.selYear) + ps.selDay - 1;
+    const CalendarView& view = app.view;
+    const int i = weekdayOf(1, view.selected.month, view.selected.year) + view.selected.day - 1;
     const int row = 2 + i / 7;
     const int cell = i % 7 + 1;
     const std::array<std::uint8_t, 2> number = {
-        ps.selDay < 10 ? std::uint8_t{' '} : static_cast<std::uint8_t>('0' + ps.selDay / 10),
-        static_cast<std::uint8_t>('0' + ps.selDay % 10)};
+        view.selected.day < 10 ? std::uint8_t{' '}
+                               : static_cast<std::uint8_t>('0' + view.selected.day / 10),
+        static_cast<std::uint8_t>('0' + view.selected.day % 10)};
     con.putAttrText(row, 3 * cell - 2, number, static_cast<std::uint8_t>(attribute));
 }
 
 void showSelectedDateHeading(App& app, SlotBar bar) {
     Console& con = app.con;
-    const ProgramState& ps = app.ps;
-    const char* weekday = weekdayNames[weekdayOf(ps.selDay, ps.selMonth, ps.selYear)];
-    const char* month = monthNames[ps.selMonth - 1];
+    const CalendarView& view = app.view;
+    const char* weekday =
+        weekdayNames[weekdayOf(view.selected.day, view.selected.month, view.selected.year)];
+    const char* month = monthNames[view.selected.month - 1];
     // The visible length without the trailing space: the names, two spaces, the day, a comma
     // and the year (four digits from year 1000 on).
     const int n = static_cast<int>(std::strlen(weekday) + std::strlen(month)) + 3 +
-                  decimalDigits(ps.selDay) + decimalDigits(ps.selYear);
+                  decimalDigits(view.selected.day) + decimalDigits(view.selected.year);
     con.setCursor(kDateHeadingRow, 1);
     con.clearToEndOfLine();
     con.setCursor(kDateHeadingRow, (ConsoleState::kColumns - n) / 2);
     con.write((TextLine() << weekday << ' ' << month << ' ')
-                  .number(ps.selDay)
+                  .number(view.selected.day)
                   .append(",")
-                  .number(ps.selYear)
+                  .number(view.selected.year)
                   .append(" "));
     refreshSchedulePanel(app, bar);
 }

@@ -8,7 +8,7 @@ namespace korvelda::calendar {
 namespace {
 
 const std::optional<Appointment>& slotOfSelectedDay(const App& app, int slot) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.selDay),
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.view.selected.day),
                                     SlotIndex::ofNumber(slot));
 }
 
@@ -25,19 +25,21 @@ void writeSlotText(App& app, int slot, std::uint8_t attribute) {
     con.setCursor(row, column + k);
 }
 
-bool dayHasAppointments(const ProgramState& ps, int day) {
-    return day >= 0 && day <= kMaxDaysInMonth && ps.dayHasAppointments[day] != 0;
+bool dayHasAppointments(const Month& month, int day) {
+    return day >= 1 && day <= kMaxDaysInMonth &&
+           month[DayIndex::ofDayOfMonth(day)].hasAppointments();
 }
 
 }  // namespace
 
 void refreshSchedulePanel(App& app, SlotBar bar) {
-    ProgramState& ps = app.ps;
-    const bool redraw = bar == SlotBar::Hidden || ps.scheduleStale == 1 ||
-                        dayHasAppointments(ps, ps.previousDay) || dayHasAppointments(ps, ps.selDay);
+    CalendarView& view = app.view;
+    const bool redraw = bar == SlotBar::Hidden || view.scheduleStale ||
+                        dayHasAppointments(app.monthOnView.month, view.previousDay) ||
+                        dayHasAppointments(app.monthOnView.month, view.selected.day);
     if (!redraw) return;
-    ps.selSlot = 1;
-    ps.scheduleStale = 0;
+    view.slot = 1;
+    view.scheduleStale = false;
     clearSchedulePanel(app);
     for (int left = 1; left <= kSlotsPerColumn; ++left) {
         const int right = left + kSlotsPerColumn;  // the slot beside it on the same row
@@ -49,11 +51,11 @@ void refreshSchedulePanel(App& app, SlotBar bar) {
 }
 
 void highlightCurrentSlot(App& app) {
-    ProgramState& ps = app.ps;
-    if (ps.selSlot > kSlotsPerDay || ps.selSlot < 1) ps.selSlot = 1;
-    const int before = ps.selSlot == 1 ? kSlotsPerDay : ps.selSlot - 1;
+    CalendarView& view = app.view;
+    if (view.slot > kSlotsPerDay || view.slot < 1) view.slot = 1;
+    const int before = view.slot == 1 ? kSlotsPerDay : view.slot - 1;
     writeSlotText(app, before, attr::Normal);
-    writeSlotText(app, ps.selSlot, attr::Reverse);
+    writeSlotText(app, view.slot, attr::Reverse);
 }
 
 void clearSchedulePanel(App& app) {

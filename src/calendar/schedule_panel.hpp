@@ -31,12 +31,12 @@ constexpr SlotPlace slotPlace(int slot) {
 enum class SlotBar { Shown, Hidden };
 
 // Redraws the panel when the schedule is stale, the bar is Hidden, or the day before or the
-// day now selected has appointments; otherwise leaves panel, bar and selSlot as they are. A
-// redraw sets selSlot to 1 and, with the bar Shown, puts the bar there.
+// day now selected has appointments; otherwise leaves panel, bar and slot as they are. A
+// redraw sets slot to 1 and, with the bar Shown, puts the bar there.
 void refreshSchedulePanel(App& app, SlotBar bar = SlotBar::Shown);
-// Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
+// Puts the bar on slot (1 when above 22) and rewrites the slot before it in normal video.
 void highlightCurrentSlot(App& app);
-// Blanks the text of both columns of the panel (the labels stay); selSlot is left as it is.
+// Blanks the text of both columns of the panel (the labels stay); slot is left as it is.
 void clearSchedulePanel(App& app);
 
 }  // namespace korvelda::calendar

@@ -78,7 +78,7 @@ void paintAppointment(App& app, int s, std::uint8_t attribute) {
 // view. The records of such a day stay in the file, but it is a day without appointments.
 bool todayInMonthOnView(const App& app) {
     const int today = app.clockState.today.day;
-    return today >= 1 && today <= daysInMonth(app.ps.selMonth, app.ps.selYear);
+    return today >= 1 && today <= daysInMonth(app.view.selected.month, app.view.selected.year);
 }
 
 bool hasAppointment(const App& app, int s) {
@@ -115,7 +115,7 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
 }
 
 void resetDate(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
@@ -127,29 +127,29 @@ void resetDate(App& app) {
     con.clearScreen();
     readSystemDate(app);
     calendar::loadMonth(app);
-    app.clockState.today = {ps.selYear, ps.selMonth, ps.selDay};
+    app.clockState.today = {view.selected.year, view.selected.month, view.selected.day};
     calendar::drawMonthGrid(app);
-    ps.scheduleStale = 1;
+    view.scheduleStale = true;
     drawTodayBox(app);
     drawTimeLegend(app);
     calendar::markDay(app, attr::Reverse);
 }
 
 void resetTime(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     runTimeCommand(app);
     app.con.clearScreen();
     calendar::drawMonthGrid(app);
     calendar::markDay(app, attr::Reverse);
-    ps.scheduleStale = 1;
+    view.scheduleStale = true;
     drawTodayBox(app);
     drawTimeLegend(app);
 }
 
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
 void appointmentAlarms(App& app) {
-    ProgramState& ps = app.ps;
-    const std::int16_t today = static_cast<std::int16_t>(app.clockState.today.day);
+    CalendarView& view = app.view;
+    const int today = app.clockState.today.day;
     if (!todayInMonthOnView(app)) {
         // No such day in the month on view: the questions stand over a blank heading and an
         // empty panel, and the selected day comes back after them.
@@ -158,23 +158,23 @@ void appointmentAlarms(App& app) {
         con.clearToEndOfLine();
         calendar::clearSchedulePanel(app);
         setAppointmentAlarms(app);
-        ps.scheduleStale = 1;
+        view.scheduleStale = true;
         calendar::showSelectedDateHeading(app);
         return;
     }
-    const std::int16_t remembered = ps.selDay;
-    ps.selDay = today;
+    const int remembered = view.selected.day;
+    view.selected.day = today;
     if (remembered != today) {
-        ps.selSlot = 1;
-        ps.scheduleStale = 1;
+        view.slot = 1;
+        view.scheduleStale = true;
         calendar::showSelectedDateHeading(app);
     }
     setAppointmentAlarms(app);
-    ps.selDay = remembered;
-    if (today != ps.selDay) {
+    view.selected.day = remembered;
+    if (today != view.selected.day) {
         calendar::drawMonthGrid(app);
         calendar::markDay(app, attr::Reverse);
-        ps.scheduleStale = 1;
+        view.scheduleStale = true;
     }
 }
 
@@ -226,9 +226,7 @@ void runDateCommand(App& app) {
     con.setCursor(12, 0);
     con.showCursor();
     const LocalTime t = app.clock.now();
-    const int weekday =
-        weekdayOf(static_cast<std::int16_t>(t.day), static_cast<std::int16_t>(t.month),
-                  static_cast<std::int16_t>(t.year));
+    const int weekday = weekdayOf(t.day, t.month, t.year);
     TextLine current;
     current << "Current date is " << std::string_view(weekdayNames[weekday]).substr(0, 3) << ' ';
     current.number(t.month, 2, '0') << '-';
@@ -301,7 +299,7 @@ void timeModeKey(App& app, KeyCode key) {
             appointmentAlarms(app);
             break;
         case key::F10:
-            app.ps.programMode = mode::MainMenu;
+            app.mode = mode::MainMenu;
             showMainMenuLegend(app);
             break;
         default:
@@ -351,7 +349,7 @@ void setChime(App& app) {
 }
 
 void setAppointmentAlarms(App& app) {
-    const ProgramState& ps = app.ps;
+    const CalendarView& view = app.view;
     Console& con = app.con;
     // The alarms of an earlier answer are forgotten, whatever this one gives.
     app.clockState.appointmentAlarms.fill(std::nullopt);
@@ -399,7 +397,7 @@ void setAppointmentAlarms(App& app) {
                 }
             }
             // The text stops blinking, and carries the bar again if it is the bar's slot.
-            paintAppointment(app, s, s == ps.selSlot ? attr::Reverse : attr::Normal);
+            paintAppointment(app, s, s == view.slot ? attr::Reverse : attr::Normal);
         }
     }
     con.hideCursor();

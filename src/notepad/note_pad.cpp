@@ -136,7 +136,7 @@ void noteKey(App& app, KeyCode key) {
             printNotes(app);
             break;
         case key::F10:
-            app.ps.programMode = mode::MainMenu;
+            app.mode = mode::MainMenu;
             break;
         default:
             app.con.beep();
@@ -145,7 +145,6 @@ void noteKey(App& app, KeyCode key) {
 }
 
 void runNotePad(App& app) {
-    const ProgramState& ps = app.ps;
     app.con.clearScreen();
     app.notePlace = NotePlace{};
     drawNoteFrame(app);
@@ -153,7 +152,7 @@ void runNotePad(App& app) {
     showNoteBar(app);
     do {
         noteKey(app, waitNoteKey(app));
-    } while (ps.programMode != mode::MainMenu);
+    } while (app.mode != mode::MainMenu);
 }
 
 }  // namespace korvelda::notepad

@@ -19,10 +19,10 @@ using testing::Harness;
 using testing::placed;
 
 void selectDate(Harness& h, int day, int month, int year) {
-    ProgramState& ps = h.app.ps;
-    ps.selDay = static_cast<std::int16_t>(day);
-    ps.selMonth = static_cast<std::int16_t>(month);
-    ps.selYear = static_cast<std::int16_t>(year);
+    CalendarView& view = h.app.view;
+    view.selected.day = static_cast<std::int16_t>(day);
+    view.selected.month = static_cast<std::int16_t>(month);
+    view.selected.year = static_cast<std::int16_t>(year);
     h.app.clockState.today = {year, month, day};
     h.app.monthOnView.month.clear();
 }
@@ -91,12 +91,12 @@ TEST(MonthGrid, FebruaryFollowsTheYearOnViewWhateverTheMonth) {
     drawMonthGrid(h.app);
     selectDate(h, 28, 2, 1984);
     calendarKey(h.app, key::Right);
-    EXPECT_EQ(h.app.ps.selDay, 29);
+    EXPECT_EQ(h.app.view.selected.day, 29);
     selectDate(h, 1, 7, 1985);
     drawMonthGrid(h.app);
     selectDate(h, 28, 2, 1985);
     calendarKey(h.app, key::Right);
-    EXPECT_EQ(h.app.ps.selDay, 1);  // wrapped: 1985 has no 29th
+    EXPECT_EQ(h.app.view.selected.day, 1);  // wrapped: 1985 has no 29th
 }
 
 TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {

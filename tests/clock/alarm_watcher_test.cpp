@@ -136,7 +136,7 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 23, 59, 50, 0});
         testing::startedLikeTheProgram(h);
-        const ProgramState& ps = h.app.ps;
+        const CalendarView& view = h.app.view;
         ClockState& clock = h.app.clockState;
         clock.alarm = 23 * 60 + 59 + 1;  // no minute of the day: never due
         clock.appointmentAlarms[4] = alarmAt(600);
@@ -144,9 +144,9 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
         EXPECT_EQ(clock.today, (CalendarDate{c.nextYear, c.nextMonth, c.nextDay}))
             << c.year << "-" << c.month << "-" << c.day;
         // The selected date and the appointments' month stay.
-        EXPECT_EQ(ps.selDay, c.day);
-        EXPECT_EQ(ps.selMonth, c.month);
-        EXPECT_EQ(ps.selYear, c.year);
+        EXPECT_EQ(view.selected.day, c.day);
+        EXPECT_EQ(view.selected.month, c.month);
+        EXPECT_EQ(view.selected.year, c.year);
         EXPECT_TRUE(allSpent(clock));
     }
 }
@@ -211,7 +211,7 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     h.keys({key::Enter, key::F1}).idle(20 * 1000);
     h.keys({key::Space, key::Space}).idle(2 * 60 * 1000);
     ASSERT_EQ(h.run(), -1);
-    const ProgramState& ps = h.app.ps;
+    const CalendarView& view = h.app.view;
     EXPECT_EQ(h.text(5, 45, 11), "12:02:10 AM");
     EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
@@ -219,7 +219,7 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     EXPECT_EQ(clock.today.year, 9999);
     EXPECT_TRUE(allSpent(clock));
     EXPECT_FALSE(clock.midnightHandled);
-    EXPECT_EQ(ps.selSlot, 3);
+    EXPECT_EQ(view.slot, 3);
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.text(13, 7, 10), "Last party");
     EXPECT_EQ(h.bells(), 0);
@@ -228,10 +228,10 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     // Reset Date kept with Enter.
     h.keys({key::F1, key::F3, key::F10, key::F3, key::F1}).type("\r");
     EXPECT_EQ(testing::resume(h), -1);
-    EXPECT_EQ(ps.programMode, mode::Time);
-    EXPECT_EQ(ps.selYear, 9999);
-    EXPECT_EQ(ps.selMonth, 12);
-    EXPECT_EQ(ps.selDay, 31);
+    EXPECT_EQ(h.app.mode, mode::Time);
+    EXPECT_EQ(view.selected.year, 9999);
+    EXPECT_EQ(view.selected.month, 12);
+    EXPECT_EQ(view.selected.day, 31);
     EXPECT_EQ(clock.today.year, 9999);
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
     EXPECT_EQ(h.text(13, 7, 10), "Last party");

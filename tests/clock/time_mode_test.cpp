@@ -41,9 +41,9 @@ TEST(TimeMode, LegendAndKeysOutsideItBeep) {
         ASSERT_TRUE(command(h, k));
     }
     EXPECT_EQ(h.bells(), 5);
-    EXPECT_EQ(h.app.ps.programMode, mode::Time);
+    EXPECT_EQ(h.app.mode, mode::Time);
     ASSERT_TRUE(command(h, key::F10));
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.row(23).substr(0, 15), " <F1> Calendar ");
 }
 
@@ -249,7 +249,7 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     Harness h;
     withTwoAppointments(h);
     markDay(h.app, attr::Normal);
-    h.app.ps.selDay = 5;
+    h.app.view.selected.day = 5;
     markDay(h.app, attr::Reverse);
     h.type("n");
     EXPECT_FALSE(command(h, key::F5));
@@ -258,10 +258,10 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
 
     Harness after;
     withTwoAppointments(after);
-    after.app.ps.selDay = 5;
+    after.app.view.selected.day = 5;
     after.type("nnn");
     ASSERT_TRUE(command(after, key::F5));
-    EXPECT_EQ(after.app.ps.selDay, 5);
+    EXPECT_EQ(after.app.view.selected.day, 5);
     EXPECT_EQ(after.attrRow(2).substr(19, 2), "RR");  // the 5th is marked again
     EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
 }
@@ -276,7 +276,7 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
                                                record(testing::recordIndex(31, 14), "Not a day")}));
         h.keys({key::Enter, key::F1, key::F2, key::F10, key::F3});
         ASSERT_EQ(h.run(), -1);
-        ASSERT_EQ(h.app.ps.selDay, 30);
+        ASSERT_EQ(h.app.view.selected.day, 30);
         h.app.clockState.appointmentAlarms[5] = AppointmentAlarm{.minute = 600};
     };
     for (const char* typed : {"y5\r", "n", "y\r", "\x1b"}) {
@@ -288,7 +288,7 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
         ASSERT_TRUE(command(h, key::F5)) << typed;
         EXPECT_EQ(appointmentAlarms(h), SlotMinutes{}) << typed;
         EXPECT_EQ(h.bells(), 0) << typed;
-        EXPECT_EQ(h.app.ps.selDay, 30);
+        EXPECT_EQ(h.app.view.selected.day, 30);
         EXPECT_EQ(h.text(9, 28, 23), "Monday November 30,2026") << typed;
         EXPECT_EQ(h.text(12, 7, 7), "Dentist") << typed;
         EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R')) << typed;
@@ -381,15 +381,15 @@ TEST(ResetDate, ToAnotherMonthSavesTheOldOneAndShowsTheNewWithTodaysDate) {
     timeModeScreen(h);
     // An appointment typed today, not yet saved.
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.ps.dayHasAppointments[1] = 1;
-    h.app.ps.appointmentsDirty = 1;
+    h.app.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
-    const ProgramState& ps = h.app.ps;
+    const CalendarView& view = h.app.view;
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(testing::recordIndex(1, 2), "Call the bank")}));
-    EXPECT_EQ(ps.selDay * 10000 + ps.selMonth * 100 + ps.selYear % 100, 100385);
+    EXPECT_EQ(view.selected.day * 10000 + view.selected.month * 100 + view.selected.year % 100,
+              100385);
     const CalendarDate& today = h.app.clockState.today;
     EXPECT_EQ(today.day * 10000 + today.month * 100 + today.year % 100, 100385);
     const LocalTime t = h.app.clock.now();
@@ -425,16 +425,15 @@ TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
     h.app.config.dataDir = h.dir.file("plain");  // a directory that cannot be
     h.app.months = MonthStore(h.app.config.dataDir);
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.ps.dayHasAppointments[1] = 1;
-    h.app.ps.appointmentsDirty = 1;
+    h.app.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
     EXPECT_EQ(h.text(8, 25, 24), "Cannot save Jan85apt.dat");
     EXPECT_EQ(h.bells(), 1);
     EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
-    EXPECT_EQ(h.app.ps.selMonth, 1);
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.view.selected.month, 1);
+    EXPECT_EQ(h.app.view.changed, 1);
     EXPECT_TRUE(testing::slotInUse(h.app, 1, 2));
     EXPECT_NE(h.row(12).substr(0, 15), "Current date is");
 
@@ -479,7 +478,7 @@ TEST(TimeMode, AlarmSetThroughTheMenuRingsInTheMainLoop) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.bells(), 10);
     EXPECT_EQ(testing::minuteOfDay(h.terminal.bellTimes.front()), 9 * 60 + 1);
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(5, 45, 11), " 9:01:12 AM");  // the beeps took two seconds
 }
 

@@ -12,7 +12,7 @@ using namespace korvelda::clock;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({1985, 3, 14, 7, 30, 0, 0});
     fuzzing::timeModeScreen(h);
-    ProgramState& ps = h.app.ps;
+    CalendarView& view = h.app.view;
 
     // Today's appointments: slot s is in use when bit s - 1 of the first three bytes is set.
     std::uint32_t used = 0;
@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int today = h.app.clockState.today.day;
         testing::putAppointment(h.app, today, s,
                                 std::string(kSlotTextLength, static_cast<char>('a' + s)));
-        ps.dayHasAppointments[today] = 1;
     }
-    ps.scheduleStale = 1;
+    view.scheduleStale = 1;
     showSelectedDateHeading(h.app);
     ClockState& clock = h.app.clockState;
     clock.alarm = 1234;

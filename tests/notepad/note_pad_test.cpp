@@ -284,7 +284,7 @@ TEST(NotePad, F10ReturnsToAFullyRedrawnMainScreen) {
     h.dir.write("notepad.dat", record(1, "a note"));
     openPad(h, {key::PgDn, key::Ins}).type("typed\r").keys({key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_TRUE(testing::sameScreen(h.app.cs, before.app.cs));
     EXPECT_EQ(h.text(24, 1, 13), "<F2> Note Pad");
     EXPECT_FALSE(h.app.cs.cursorVisible);

@@ -49,12 +49,13 @@ TEST(SoakChecks, ScreenFaults) {
 
 TEST(SoakChecks, StateOutOfRange) {
     const Planted faults[] = {
-        {"day 32", [](App& a) { a.ps.selDay = 32; }},
-        {"February 29 of 1985", [](App& a) { a.ps.selMonth = 2, a.ps.selDay = 29; }},
-        {"day 0", [](App& a) { a.ps.selDay = 0; }},
-        {"month 13", [](App& a) { a.ps.selMonth = 13; }},
-        {"slot 0", [](App& a) { a.ps.selSlot = 0; }},
-        {"slot 23", [](App& a) { a.ps.selSlot = 23; }},
+        {"day 32", [](App& a) { a.view.selected.day = 32; }},
+        {"February 29 of 1985",
+         [](App& a) { a.view.selected.month = 2, a.view.selected.day = 29; }},
+        {"day 0", [](App& a) { a.view.selected.day = 0; }},
+        {"month 13", [](App& a) { a.view.selected.month = 13; }},
+        {"slot 0", [](App& a) { a.view.slot = 0; }},
+        {"slot 23", [](App& a) { a.view.slot = 23; }},
         {"a negative alarm", [](App& a) { a.clockState.alarm = -5; }},
         {"an alarm past 99:99", [](App& a) { a.clockState.alarm = 99 * 60 + 100; }},
         {"an appointment alarm after its appointment",
@@ -67,11 +68,11 @@ TEST(SoakChecks, StateOutOfRange) {
          }},
         {"note line 16",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.notePlace = {1, 16};
+             a.mode = mode::SubApplication, a.notePlace = {1, 16};
          }},
         {"note page 5",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.notePlace = {5, 1};
+             a.mode = mode::SubApplication, a.notePlace = {5, 1};
          }},
     };
     for (const Planted& p : faults) {
@@ -92,7 +93,7 @@ TEST(SoakChecks, StateOutOfRange) {
     for (const Planted& p : calculatorFaults) {
         Harness h;
         startInMainMenu(h);
-        h.app.ps.programMode = mode::SubApplication;
+        h.app.mode = mode::SubApplication;
         std::memcpy(h.app.calc.entryText, "12", 3);
         h.app.calc.entryLength = 2;
         ASSERT_FALSE(checkState(h.app, Wait::Prompt, true));
@@ -103,9 +104,9 @@ TEST(SoakChecks, StateOutOfRange) {
     // Set Appointment Alarms asks with today's number selected in the month on view.
     Harness h;
     startInMainMenu(h);
-    h.app.ps.programMode = mode::Time;
-    h.app.ps.selMonth = 2;
-    h.app.ps.selDay = 31;
+    h.app.mode = mode::Time;
+    h.app.view.selected.month = 2;
+    h.app.view.selected.day = 31;
     EXPECT_FALSE(checkState(h.app, Wait::Prompt, false));
     EXPECT_TRUE(checkState(h.app, Wait::MainLoop, false));
 }
@@ -115,13 +116,9 @@ TEST(SoakChecks, MainLoopFaults) {
     const Planted faults[] = {
         {"a legend cell overwritten", [](App& a) { a.cs.cells[24][10].ch = 'x'; }},
         {"the legend in reverse", [](App& a) { a.cs.cells[23][1].attr = attr::Reverse; }},
-        {"the calendar's legend in the main menu",
-         [](App& a) { a.ps.programMode = mode::Calendar; }},
+        {"the calendar's legend in the main menu", [](App& a) { a.mode = mode::Calendar; }},
         {"DisplayAttribute left at reverse", [](App& a) { a.cs.DisplayAttribute = attr::Reverse; }},
-        {"a day flag without appointments", [](App& a) { a.ps.dayHasAppointments[5] = 1; }},
-        {"appointments without their day flag",
-         [](App& a) { testing::putAppointment(a, 7, 3, "Dentist"); }},
-        {"the main loop in a tool's mode", [](App& a) { a.ps.programMode = mode::SubApplication; }},
+        {"the main loop in a tool's mode", [](App& a) { a.mode = mode::SubApplication; }},
     };
     for (const Planted& p : faults) {
         Harness h;

@@ -348,7 +348,7 @@ bool Soak::oneRun() {
     }
     app_ = nullptr;
     ++stats.runs;
-    if (app.ps.programMode == mode::Quit) ++stats.quits;
+    if (app.mode == mode::Quit) ++stats.quits;
     stats.bells += static_cast<long>(terminal.bellTimes.size());
     lastToday_ = {};
     if (status != 0) fail("exit status " + std::to_string(status));
@@ -366,7 +366,6 @@ void Soak::onWait(int timeoutMs) {
     check(checkScreen(app.cs));
     check(checkState(app, wait, terminal_->keypadDigits));
     if (wait == Wait::MainLoop) check(checkMainLoop(app, legends_));
-    const ProgramState& ps = app.ps;
     const ClockState& clock = app.clockState;
     const int alarms = (clock.alarm ? 1 : 0) +
                        static_cast<int>(std::count_if(clock.appointmentAlarms.begin(),
@@ -385,10 +384,10 @@ void Soak::onWait(int timeoutMs) {
     lastAlarms_ = alarms;
     lastChimeSounded_ = clock.chimeSounded;
     lastToday_ = clock.today;
-    const int modeIndex = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
-    const int place = wait == Wait::MainLoop                   ? modeIndex
-                      : ps.programMode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
-                                                               : 5;
+    const int modeIndex = static_cast<int>(app_->mode) - static_cast<int>(mode::MainMenu);
+    const int place = wait == Wait::MainLoop               ? modeIndex
+                      : app_->mode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
+                                                           : 5;
     if (place >= 0 && place < 6) ++stats.waits[place];
     if (terminal_->bellTimes.size() > 4096) {
         stats.bells += static_cast<long>(terminal_->bellTimes.size());
@@ -491,7 +490,7 @@ void Soak::sequenceKey(const char* bytes) {
 
 void Soak::anyKey() {
     const int r = rng_.below(1000);
-    const bool mainMenu = mainLoopWait_ && app_->ps.programMode == mode::MainMenu;
+    const bool mainMenu = mainLoopWait_ && app_->mode == mode::MainMenu;
     if (r < 200) {
         // F10 in the main menu quits: a quarter of its share there.
         KeyCode f = static_cast<KeyCode>(key::F1 + rng_.below(10));
@@ -647,7 +646,6 @@ void Soak::mainMenuMacro() {
 }
 
 void Soak::plan(int timeoutMs) {
-    const ProgramState& ps = app_->ps;
     const int r = rng_.below(1000);
     if (r < 1 && rng_.chance(300)) {
         signal(rng_.pick({SIGTERM, SIGHUP, SIGINT, SIGQUIT}));
@@ -656,12 +654,12 @@ void Soak::plan(int timeoutMs) {
     } else if (r < 70) {
         idle(idleLength());
     } else if (timeoutMs >= 0 && r < 110) {
-        if (ps.programMode == mode::Time) timeModeMacro();
-        if (ps.programMode == mode::Calendar) calendarMacro();
-        if (ps.programMode == mode::MainMenu) mainMenuMacro();
+        if (app_->mode == mode::Time) timeModeMacro();
+        if (app_->mode == mode::Calendar) calendarMacro();
+        if (app_->mode == mode::MainMenu) mainMenuMacro();
     } else {
         const std::size_t before = queue_.size();
-        if (ps.programMode == mode::SubApplication && terminal_->keypadDigits) {
+        if (app_->mode == mode::SubApplication && terminal_->keypadDigits) {
             calculatorKey();
         } else {
             anyKey();
