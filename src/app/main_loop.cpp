@@ -25,26 +25,59 @@
 
 namespace korvelda::app {
 
+namespace {
+
+// The idle work of one second: the clock on the screen, today's date following the clock
+// (and with a new date the TODAY box and the selected day shown again), or else the alarms
+// due in this minute; then the chime. One reading of the clock serves all of it.
+void idleSecond(App& app) {
+    clock::showClock(app.con);
+    const LocalTime now = app.clock.now();
+    if (clock::followToday(app.clockState, now)) {
+        clock::showTodayDate(app.con, app.clockState.today);
+        calendar::drawSlotLabels(app.con);
+        calendar::showSelectedDay(app);
+    } else {
+        clock::soundDueAlarms(app, now);
+    }
+    clock::soundChime(app, now);
+}
+
+}  // namespace
+
+bool letsIdleWorkRun(ProgramMode m) {
+    return m == mode::MainMenu || m == mode::Calendar || m == mode::Time;
+}
+
 KeyCode waitForKey(App& app) {
+    if (!letsIdleWorkRun(app.mode)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
         // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
         // the next wake-up, at most a second later.
         const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
-        clock::showClock(app);
-        clock::watchAlarms(app);
+        idleSecond(app);
     }
 }
 
-void redrawMainScreen(App& app) {
-    app.con.clearScreen();
-    calendar::drawMonthGrid(app);
-    clock::drawTodayBox(app);
-    calendar::markDay(app, attr::Reverse);
-    calendar::highlightCurrentSlot(app);
-    showMainMenuLegend(app);
+void showMainScreen(App& app, MainScreenLegend legend) {
+    Console& con = app.con;
+    con.clearScreen();
+    calendar::drawMonthGrid(con, app.view);
+    clock::drawTodayBox(con, app.clockState.today);
+    calendar::drawSlotLabels(con);
+    calendar::showSelectedDay(app);
+    calendar::markDay(con, app.view, attr::Reverse);
+    calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
+    if (legend == MainScreenLegend::Time) {
+        clock::drawTimeLegend(app);
+    } else {
+        showMainMenuLegend(app);
+    }
 }
+
+void redrawMainScreen(App& app) { showMainScreen(app, MainScreenLegend::MainMenu); }
 
 void mainMenuKey(App& app, KeyCode key) {
     switch (key) {
@@ -97,11 +130,8 @@ void startUp(App& app) {
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);
-    calendar::drawMonthGrid(app);
-    app.clockState.today = {view.selected.year, view.selected.month, view.selected.day};
-    clock::drawTodayBox(app);
-    calendar::markDay(app, attr::Reverse);
-    showMainMenuLegend(app);
+    app.clockState.today = view.selected;
+    showMainScreen(app, MainScreenLegend::MainMenu);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
     if (unwritable) showRowEightMessage(app, "Cannot save here: " + *unwritable);
@@ -171,12 +201,14 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
             calendar::calendarKey(app, k);
             break;
         case mode::Time:
-            clock::timeModeKey(app, k);
+            if (clock::timeModeKey(app, k) == clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
             break;
         default:
             break;
     }
-    clock::showClock(app);
+    clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);

@@ -75,10 +75,10 @@ bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
     for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
         if (!windowMatches(appointment, j, text, length)) continue;
         if (day != dayOnView) {
-            markDay(app, attr::Normal);
+            markDay(app.con, app.view, attr::Normal);
             view.selected.day = day;
-            markDay(app, attr::Reverse);
-            showSelectedDateHeading(app, SlotBar::Hidden);
+            markDay(app.con, app.view, attr::Reverse);
+            showSelectedDay(app, SlotBar::Hidden);
             dayOnView = day;
         }
         paintHit(app, appointment, s, j, length, attr::Blink);
@@ -116,13 +116,13 @@ void searchAppointments(App& app) {
 
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    markDay(app, attr::Normal);
+    markDay(app.con, app.view, attr::Normal);
     view.selected.day = keptDay;
-    markDay(app, attr::Reverse);
+    markDay(app.con, app.view, attr::Reverse);
     con.hideCursor();
-    showSelectedDateHeading(app, SlotBar::Hidden);
+    showSelectedDay(app, SlotBar::Hidden);
     refreshSchedulePanel(app, SlotBar::Shown);
-    highlightCurrentSlot(app);
+    highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
 }
 
 }  // namespace korvelda::calendar

@@ -23,22 +23,22 @@ std::optional<Appointment>& currentSlot(App& app) {
 template <typename Change>
 void moveDay(App& app, Change change) {
     CalendarView& view = app.view;
-    markDay(app, attr::Normal);
+    markDay(app.con, app.view, attr::Normal);
     view.previousDay = view.selected.day;
     view.selected.day = static_cast<std::int16_t>(
         change(view.selected.day, daysInMonth(view.selected.month, view.selected.year)));
-    markDay(app, attr::Reverse);
-    showSelectedDateHeading(app);
+    markDay(app.con, app.view, attr::Reverse);
+    showSelectedDay(app);
 }
 
 // The month just made selected.month/selected.year on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
     CalendarView& view = app.view;
     loadMonth(app);
-    drawMonthGrid(app);
-    markDay(app, attr::Reverse);
+    drawMonthGrid(app.con, app.view);
+    markDay(app.con, app.view, attr::Reverse);
     view.scheduleStale = true;
-    showSelectedDateHeading(app);
+    showSelectedDay(app);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
@@ -92,8 +92,8 @@ void calendarKey(App& app, KeyCode key) {
                     [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
             break;
         case key::Space:
-            ++view.slot;
-            highlightCurrentSlot(app);
+            view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
+            highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
             break;
         case key::Ins:
             typeAppointment(app);

@@ -50,9 +50,7 @@ void printWeek(Console& con, int firstCell, int firstDay, int lastDay) {
 
 }  // namespace
 
-void drawMonthGrid(App& app) {
-    Console& con = app.con;
-    const CalendarView& view = app.view;
+void drawMonthGrid(Console& con, const CalendarView& view) {
     con.scrollWindowUp(0, 0, 0, 9, 24);
     con.setCursor(0, 0);
     using namespace glyph;
@@ -74,9 +72,7 @@ void drawMonthGrid(App& app) {
         .write(con);
 }
 
-void markDay(App& app, int attribute) {
-    Console& con = app.con;
-    const CalendarView& view = app.view;
+void markDay(Console& con, const CalendarView& view, int attribute) {
     const int i = weekdayOf(1, view.selected.month, view.selected.year) + view.selected.day - 1;
     const int row = 2 + i / 7;
     const int cell = i % 7 + 1;
@@ -87,9 +83,7 @@ void markDay(App& app, int attribute) {
     con.putAttrText(row, 3 * cell - 2, number, static_cast<std::uint8_t>(attribute));
 }
 
-void showSelectedDateHeading(App& app, SlotBar bar) {
-    Console& con = app.con;
-    const CalendarView& view = app.view;
+void paintDateHeading(Console& con, const CalendarView& view) {
     const char* weekday =
         weekdayNames[weekdayOf(view.selected.day, view.selected.month, view.selected.year)];
     const char* month = monthNames[view.selected.month - 1];
@@ -105,11 +99,14 @@ void showSelectedDateHeading(App& app, SlotBar bar) {
                   .append(",")
                   .number(view.selected.year)
                   .append(" "));
+}
+
+void showSelectedDay(App& app, SlotBar bar) {
+    paintDateHeading(app.con, app.view);
     refreshSchedulePanel(app, bar);
 }
 
-void drawSlotLabels(App& app) {
-    Console& con = app.con;
+void drawSlotLabels(Console& con) {
     for (int k = 0; k < kSlotsPerColumn; ++k) {
         con.write(kScheduleTopRow + k, 1, slotLabels[k]);
         con.write(kScheduleTopRow + k, 40, slotLabels[k + kSlotsPerColumn]);

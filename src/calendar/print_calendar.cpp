@@ -131,9 +131,9 @@ void runPrintCalendar(App& app) {
     choosePrintDays(app);
     view.scheduleStale = true;
     app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
-    drawSlotLabels(app);
-    showSelectedDateHeading(app, SlotBar::Shown);
-    markDay(app, attr::Reverse);
+    drawSlotLabels(app.con);
+    showSelectedDay(app, SlotBar::Shown);
+    markDay(app.con, app.view, attr::Reverse);
     showMainMenuLegend(app);
     if (markedDays(view) != 0) printChosenDays(app);
 }

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 
-#include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "core/app.hpp"
 #include "core/cp437.hpp"
@@ -44,7 +43,7 @@ std::string alarmMessage(const ShownTime& shown, int slot = -1,
 // blank again.
 void announce(App& app, int beeps, int pauseMs, int slot = -1,
               const AppointmentAlarm* appointment = nullptr) {
-    const ShownTime shown = showLongClock(app);
+    const ShownTime shown = showLongClock(app.con);
     if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, slot, appointment));
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
@@ -54,51 +53,45 @@ void announce(App& app, int beeps, int pauseMs, int slot = -1,
 }
 }  // namespace
 
-void rollOverMidnight(App& app) {
-    ClockState& cs = app.clockState;
-    const LocalTime t = app.clock.now();
-    cs.today = dateInCalendar(t.year, t.month, t.day);
-    cs.alarm.reset();
-    cs.appointmentAlarms.fill(std::nullopt);
-    cs.midnightHandled = true;
-    showTodayDate(app);
+bool followToday(ClockState& clock, const LocalTime& now) {
+    const int minute = now.hour * 60 + now.minute;
+    const CalendarDate date = dateInCalendar(now.year, now.month, now.day);
+    if (date != clock.today || (minute == 0 && !clock.midnightHandled)) {
+        clock.today = date;
+        clock.alarm.reset();
+        clock.appointmentAlarms.fill(std::nullopt);
+        clock.midnightHandled = true;
+        return true;
+    }
+    if (minute != 0) clock.midnightHandled = false;
+    return false;
 }
 
-void watchAlarms(App& app) {
-    ClockState& cs = app.clockState;
-    // One reading serves the date and the minute, so that a poll across midnight cannot
-    // mix the two days.
-    const LocalTime t = app.clock.now();
-    const int now = t.hour * 60 + t.minute;
-    // Past the calendar's last day the date stands still; midnights still spend the alarms.
-    const bool newDate = dateInCalendar(t.year, t.month, t.day) != cs.today;
-
-    // The first poll on a new date, or the first poll of minute 0 (a start just after
-    // midnight: the date read at start-up stands), spends the alarms; none is compared.
-    if (newDate || (now == 0 && !cs.midnightHandled)) {
-        rollOverMidnight(app);
-    } else {
-        if (now != 0) cs.midnightHandled = false;
-        if (cs.alarm == now) {
-            announce(app, kAlarmBeeps, kAlarmPauseMs);
-            cs.alarm.reset();
-        }
-        for (int slot = 0; slot < kSlotsPerDay; ++slot) {
-            std::optional<AppointmentAlarm>& alarm = cs.appointmentAlarms[slot];
-            if (!alarm || alarm->minute != now) continue;
-            announce(app, kAlarmBeeps, kAlarmPauseMs, slot, &*alarm);
-            alarm.reset();
-        }
+void soundDueAlarms(App& app, const LocalTime& now) {
+    ClockState& clock = app.clockState;
+    const int minute = now.hour * 60 + now.minute;
+    if (clock.alarm == minute) {
+        announce(app, kAlarmBeeps, kAlarmPauseMs);
+        clock.alarm.reset();
     }
+    for (int slot = 0; slot < kSlotsPerDay; ++slot) {
+        std::optional<AppointmentAlarm>& alarm =
+            clock.appointmentAlarms[static_cast<std::size_t>(slot)];
+        if (!alarm || alarm->minute != minute) continue;
+        announce(app, kAlarmBeeps, kAlarmPauseMs, slot, &*alarm);
+        alarm.reset();
+    }
+}
 
-    if (cs.chime) {
-        const int r = now % minutesOf(*cs.chime);
-        if (r == 0 && !cs.chimeSounded) {
-            announce(app, kChimeBeeps, kChimePauseMs);
-            cs.chimeSounded = true;
-        } else if (r != 0) {
-            cs.chimeSounded = false;
-        }
+void soundChime(App& app, const LocalTime& now) {
+    ClockState& clock = app.clockState;
+    if (!clock.chime) return;
+    const int r = (now.hour * 60 + now.minute) % minutesOf(*clock.chime);
+    if (r == 0 && !clock.chimeSounded) {
+        announce(app, kChimeBeeps, kChimePauseMs);
+        clock.chimeSounded = true;
+    } else if (r != 0) {
+        clock.chimeSounded = false;
     }
 }
 

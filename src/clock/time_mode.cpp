@@ -114,36 +114,26 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
     return digits > 0;
 }
 
-void resetDate(App& app) {
+TimeKey resetDate(App& app) {
     CalendarView& view = app.view;
-    Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
         showRowEightMessage(app, error->message);
-        return;
+        return TimeKey::Handled;
     }
     runDateCommand(app);
-    con.clearScreen();
     readSystemDate(app);
     calendar::loadMonth(app);
-    app.clockState.today = {view.selected.year, view.selected.month, view.selected.day};
-    calendar::drawMonthGrid(app);
+    app.clockState.today = view.selected;
     view.scheduleStale = true;
-    drawTodayBox(app);
-    drawTimeLegend(app);
-    calendar::markDay(app, attr::Reverse);
+    return TimeKey::NewMainScreen;
 }
 
-void resetTime(App& app) {
-    CalendarView& view = app.view;
+TimeKey resetTime(App& app) {
     runTimeCommand(app);
-    app.con.clearScreen();
-    calendar::drawMonthGrid(app);
-    calendar::markDay(app, attr::Reverse);
-    view.scheduleStale = true;
-    drawTodayBox(app);
-    drawTimeLegend(app);
+    app.view.scheduleStale = true;
+    return TimeKey::NewMainScreen;
 }
 
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
@@ -156,10 +146,10 @@ void appointmentAlarms(App& app) {
         Console& con = app.con;
         con.setCursor(calendar::kDateHeadingRow, 1);
         con.clearToEndOfLine();
-        calendar::clearSchedulePanel(app);
+        calendar::clearSchedulePanel(app.con);
         setAppointmentAlarms(app);
         view.scheduleStale = true;
-        calendar::showSelectedDateHeading(app);
+        calendar::showSelectedDay(app);
         return;
     }
     const int remembered = view.selected.day;
@@ -167,13 +157,13 @@ void appointmentAlarms(App& app) {
     if (remembered != today) {
         view.slot = 1;
         view.scheduleStale = true;
-        calendar::showSelectedDateHeading(app);
+        calendar::showSelectedDay(app);
     }
     setAppointmentAlarms(app);
     view.selected.day = remembered;
     if (today != view.selected.day) {
-        calendar::drawMonthGrid(app);
-        calendar::markDay(app, attr::Reverse);
+        calendar::drawMonthGrid(app.con, app.view);
+        calendar::markDay(app.con, app.view, attr::Reverse);
         view.scheduleStale = true;
     }
 }
@@ -281,14 +271,12 @@ void drawTimeLegend(App& app) {
                "<F2> Reset Time   <F4> Set Chime   <F10> Menu");
 }
 
-void timeModeKey(App& app, KeyCode key) {
+TimeKey timeModeKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            resetDate(app);
-            break;
+            return resetDate(app);
         case key::F2:
-            resetTime(app);
-            break;
+            return resetTime(app);
         case key::F3:
             setAlarm(app);
             break;
@@ -306,6 +294,7 @@ void timeModeKey(App& app, KeyCode key) {
             app.con.beep();
             break;
     }
+    return TimeKey::Handled;
 }
 
 void setAlarm(App& app) {

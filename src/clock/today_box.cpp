@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "calendar/month_view.hpp"
-#include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/prompts.hpp"
 #include "core/text_line.hpp"
 
 namespace korvelda::clock {
@@ -29,24 +28,23 @@ void toTwelveHour(char time[9], const char*& suffix) {
 }
 
 namespace {
-ShownTime shownTime(App& app) {
+ShownTime shownTime(Console& con) {
     ShownTime shown;
-    app.con.formatClockTime(shown.time);
+    con.formatClockTime(shown.time);
     toTwelveHour(shown.time, shown.suffix);
     return shown;
 }
 }  // namespace
 
-ShownTime showClock(App& app) {
-    const ShownTime shown = shownTime(app);
-    app.con.setCursor(5, 45);
-    app.con.write(TextLine() << shown.time << ' ' << shown.suffix);
+ShownTime showClock(Console& con) {
+    const ShownTime shown = shownTime(con);
+    con.setCursor(5, 45);
+    con.write(TextLine() << shown.time << ' ' << shown.suffix);
     return shown;
 }
 
-ShownTime showLongClock(App& app) {
-    Console& con = app.con;
-    const ShownTime shown = shownTime(app);
+ShownTime showLongClock(Console& con) {
+    const ShownTime shown = shownTime(con);
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.setCursor(kPromptRow, kPromptColumn);
@@ -64,9 +62,7 @@ void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::ui
 }
 }  // namespace
 
-void showTodayDate(App& app) {
-    Console& con = app.con;
-    const CalendarDate& today = app.clockState.today;
+void showTodayDate(Console& con, const CalendarDate& today) {
     // The inside of the TODAY box: 21 columns from column 41.
     const char* weekday = weekdayNames[weekdayOf(today.day, today.month, today.year)];
     const char* month = monthNames[today.month - 1];
@@ -77,13 +73,10 @@ void showTodayDate(App& app) {
                   decimalDigits(today.year);
     con.setCursor(4, 41 + (21 - n) / 2);
     con.write((TextLine() << month << ' ').number(today.day).append(",").number(today.year) << ' ');
-    showClock(app);
-    calendar::drawSlotLabels(app);
-    calendar::showSelectedDateHeading(app);
+    showClock(con);
 }
 
-void drawTodayBox(App& app) {
-    Console& con = app.con;
+void drawTodayBox(Console& con, const CalendarDate& today) {
     using namespace glyph;
     boxRow(con, 0, DoubleTopLeft, DoubleHorizontal, DoubleTopRight);
     con.setCursor(1, 40);
@@ -93,7 +86,7 @@ void drawTodayBox(App& app) {
     boxRow(con, 2, DoubleVerticalSingleRight, SingleHorizontal, DoubleVerticalSingleLeft);
     for (int row = 3; row <= 5; ++row) boxRow(con, row, DoubleVertical, ' ', DoubleVertical);
     boxRow(con, 6, DoubleBottomLeft, DoubleHorizontal, DoubleBottomRight);
-    showTodayDate(app);
+    showTodayDate(con, today);
 }
 
 }  // namespace korvelda::clock

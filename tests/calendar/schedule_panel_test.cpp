@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "core/dates.hpp"
@@ -48,7 +49,7 @@ struct SchedulePanel : ::testing::Test {
         view.previousDay = 0;
         loadMonth(h.app);
         h.app.con.clearScreen();
-        drawSlotLabels(h.app);
+        drawSlotLabels(h.app.con);
     }
     std::array<std::string, 25> screen() const {
         std::array<std::string, 25> rows;
@@ -91,24 +92,23 @@ TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
     refreshSchedulePanel(h.app);
     for (int s = 2; s <= 11; ++s) {
         h.app.view.slot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app);
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     }
     // Slot 11 holds "Team lunch" then a 13: the bar is as long as the text before it.
     EXPECT_EQ(h.attrRow(21), bar(7, 10));
     EXPECT_EQ(h.attrRow(20), std::string(80, '.'));
 
     h.app.view.slot = 12;  // from the bottom of the left column to the top of the right
-    highlightCurrentSlot(h.app);
+    highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
     EXPECT_EQ(h.attrRow(11), bar(46, 32));
 
     for (int s = 13; s <= 22; ++s) {
         h.app.view.slot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app);
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     }
     EXPECT_EQ(h.attrRow(21), bar(46, 32));
-    h.app.view.slot = 23;  // past the last slot the bar goes back to 8:00
-    highlightCurrentSlot(h.app);
+    calendarKey(h.app, key::Space);  // past the last slot the bar goes back to 8:00
     EXPECT_EQ(h.app.view.slot, 1);
     EXPECT_EQ(h.attrRow(11), bar(7, 32));
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
@@ -132,7 +132,7 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
         SetUp();
         refreshSchedulePanel(h.app);  // day 1 on view, bar on slot 1
         h.app.view.slot = 3;
-        highlightCurrentSlot(h.app);
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
         h.app.view.previousDay = static_cast<std::int16_t>(c.previousDay);
         h.app.view.selected.day = static_cast<std::int16_t>(c.selectedDay);
         const auto before = screen();

@@ -241,7 +241,7 @@ TEST(Alarm, NoIdleWorkWhileAnotherKeyWaitWaits) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
     testing::startedLikeTheProgram(h);
     h.app.clockState.alarm = 9 * 60 + 1;
-    showClock(h.app);
+    showClock(h.app.con);
     h.idle(120000).keys({key::Esc});
     ASSERT_TRUE(h.drive([](App& app) { app.con.readKey(); }));
     EXPECT_EQ(h.text(5, 45, 11), " 9:00:00 AM");  // the clock stood still

@@ -248,9 +248,9 @@ TEST(AppointmentAlarms, ADayWithoutAppointments) {
 TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     Harness h;
     withTwoAppointments(h);
-    markDay(h.app, attr::Normal);
+    markDay(h.app.con, h.app.view, attr::Normal);
     h.app.view.selected.day = 5;
-    markDay(h.app, attr::Reverse);
+    markDay(h.app.con, h.app.view, attr::Reverse);
     h.type("n");
     EXPECT_FALSE(command(h, key::F5));
     EXPECT_EQ(h.text(9, 29, 22), "Tuesday January 1,1985");
@@ -447,7 +447,7 @@ TEST(ResetTime, ChangesTheClockShownAndLaterReadings) {
     timeModeScreen(h);
     h.type("7:30:05\r");
     EXPECT_FALSE(h.drive([](App& app) {
-        timeModeKey(app, key::F2);
+        handleMainLoopKey(app, key::F2);
         waitForKey(app);
     }));
     EXPECT_EQ(h.text(5, 45, 11), " 7:30:05 AM");
