@@ -333,7 +333,7 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 struct MonthBook {
     LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
     // The slots this import filled: bit day * 22 + slot, both from 0.
-    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
+    std::bitset<std::size_t{kMaxDaysInMonth} * kSlotsPerDay> setNow;
     int added = 0;
 };
 
@@ -512,7 +512,8 @@ class Importer {
             if (!book) return false;
             const DayIndex day = DayIndex::ofDayOfMonth(s.day);
             const SlotIndex at = SlotIndex::ofNumber(*slot);
-            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            const std::size_t index = static_cast<std::size_t>(day.index()) * kSlotsPerDay +
+                                      static_cast<std::size_t>(at.index());
             std::optional<Appointment>& target = book->loaded.month.at(day, at);
             if (target) {
                 if (target->text() != text.bytes) {

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/app.hpp"
 
@@ -19,10 +20,10 @@ namespace korvelda {
 
 namespace {
 
-constexpr char kTempPrefix[] = ".korvelda-save-";
-constexpr char kTempSuffix[] = ".tmp";
+constexpr std::string_view kTempPrefix = ".korvelda-save-";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTempRandomLength = 12;
-constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kTempAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // Links followed before a chain counts as a loop (the kernel's own limit).
 constexpr int kMaxLinkHops = 40;
@@ -60,11 +61,11 @@ bool finalTarget(const std::string& path, std::string& target) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        std::array<char, PATH_MAX> buffer;
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size() - 1);
         if (n < 0) return false;
-        link[n] = '\0';
-        if (link[0] == '/') {
+        const std::string link(buffer.data(), static_cast<std::size_t>(n));
+        if (link.starts_with('/')) {
             target = link;
         } else {
             const std::string dir = directoryOf(target);
@@ -180,23 +181,23 @@ std::optional<FileStamp> fileStampOf(const std::string& path) {
 }
 
 bool isTempFileName(const char* name) {
-    const std::size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+    const std::size_t prefix = kTempPrefix.size(), suffix = kTempSuffix.size();
     if (std::strlen(name) != prefix + kTempRandomLength + suffix) return false;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+    if (std::string_view(name, prefix) != kTempPrefix) return false;
     for (std::size_t i = prefix; i < prefix + kTempRandomLength; ++i) {
         const char c = name[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
     }
-    return std::strcmp(name + prefix + kTempRandomLength, kTempSuffix) == 0;
+    return std::string_view(name + prefix + kTempRandomLength) == kTempSuffix;
 }
 
 std::string tempFileName(std::uint64_t random) {
-    std::string name = kTempPrefix;
+    std::string name(kTempPrefix);
     for (std::size_t i = 0; i < kTempRandomLength; ++i) {
         name.push_back(kTempAlphabet[random % 36]);
         random /= 36;
     }
-    return name + kTempSuffix;
+    return name.append(kTempSuffix);
 }
 
 std::uint64_t systemRandom() {
