@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "core/app.hpp"
@@ -88,6 +89,12 @@ void syncDirectory(const std::string& dir) {
     // The rename is done and the file complete whatever this gives: some file systems
     // cannot sync a directory, and the save must not then be reported as failed.
     (void)::fsync(fd.get());
+}
+
+// An open directory stream, closed when it goes; null when it could not be opened.
+using DirectoryStream = std::unique_ptr<DIR, int (*)(DIR*)>;
+DirectoryStream openDirectory(const std::string& dir) {
+    return DirectoryStream(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
 }
 
 // Letter case is folded for ASCII letters only, as the old file systems did.
@@ -228,15 +235,14 @@ Result<TempFile> createTempFile(const std::string& dir, RandomSource random) {
 }
 
 void removeStaleTempFiles(const std::string& dir) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return;
-    const int fd = ::dirfd(d);
-    while (dirent* e = ::readdir(d)) {
+    const int fd = ::dirfd(d.get());
+    while (dirent* e = ::readdir(d.get())) {
         // unlinkat without AT_REMOVEDIR: a symbolic link goes, never what it points to, and
         // a directory of that name stays.
         if (isTempFileName(e->d_name)) (void)::unlinkat(fd, e->d_name, 0);
     }
-    ::closedir(d);
 }
 
 std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
@@ -294,17 +300,16 @@ Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const s
 namespace {
 // The first entry of dir that equals name without regard to case, or name.
 std::string scanFor(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return name;
     std::string found = name;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         if (std::strlen(e->d_name) == name.size() &&
             sameWithoutCase(e->d_name, name.c_str(), name.size())) {
             found = e->d_name;
             break;
         }
     }
-    ::closedir(d);
     return found;
 }
 }  // namespace
@@ -343,14 +348,13 @@ std::string DataFileIndex::resolve(const std::string& dir, const std::string& na
 void DataFileIndex::rebuild(const std::string& dir) {
     names_.clear();
     built_ = false;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         if (!indexed(e->d_name)) continue;
         std::string onDisk = e->d_name;
         names_.emplace_back(folded(onDisk), std::move(onDisk));
     }
-    ::closedir(d);
     // Stable: of names that fold alike, the one listed first stays first.
     std::stable_sort(names_.begin(), names_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
