@@ -49,7 +49,8 @@ void complain(const std::string& message, bool terminalGone) {
 bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir,
                        const char* after) {
     using Status = korvelda::platform::InstanceLock::Status;
-    const korvelda::platform::InstanceLock::Result locked = lock.acquire(dir);
+    const korvelda::platform::InstanceLock::Result locked =
+        lock.acquire(dir, korvelda::platform::InstanceLock::Role::Organiser);
     if (locked.status == Status::Busy) {
         complain("another Korvelda is already working in " + shownDirectory(dir) +
                      "; only one may use its files at a time" + after,
