@@ -25,6 +25,7 @@
 #include "core/app.hpp"
 #include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
@@ -91,6 +92,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
 
     platform::InstanceLock lock;
     if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
+    platform::DirectoryWriteLock writeLock(config.dataDir);
+    config.writeLock = &writeLock;
 
     platform::installSignalHandlers();
     std::unique_ptr<platform::CursesTerminal> terminal;
@@ -162,7 +165,8 @@ int importCalendar(const korvelda::cli::Options& options) {
     }
     platform::InstanceLock lock;
     if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return finish(cli::importCalendar(options, input.text));
+    platform::DirectoryWriteLock writeLock(options.dataDir);
+    return finish(cli::importCalendar(options, input.text, writeLock));
 }
 
 }  // namespace
