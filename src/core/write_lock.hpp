@@ -8,7 +8,7 @@
 // lock: a save renames a whole file into place, so a reader sees the old file or the new.
 //
 //     WriteLockHold hold(lock);               // waits, bounded
-//     if (!hold.held()) return hold.reason(); // "another program is writing here"
+//     if (!hold.held()) return hold.reason(); // "another program is writing"
 //     ... read the month, merge, writeDataFileAtomic ...
 //                                             // released when hold goes
 //

@@ -41,7 +41,7 @@ WriteLockResult DirectoryWriteLock::acquire() {
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            return {false, "another program is writing here"};
+            return {false, "another program is writing"};
         }
         std::this_thread::sleep_for(kRetryEvery);
     }

@@ -6,7 +6,8 @@
 // Every acquire opens the directory anew, so two of these objects exclude each other even in
 // one process, and a command started later never inherits the lock (close-on-exec). The
 // wait for a lock another program holds is bounded: it tries again every few milliseconds
-// until `bound` has passed, then gives up with "another program is writing here".
+// until `bound` has passed, then gives up with "another program is writing" (short enough
+// for the organiser's row 8 after "Cannot save Dec2026apt.dat: ").
 //
 //     platform::DirectoryWriteLock lock(dataDir);          // the organiser's bound
 //     cli::importIcs(dataDir, text, lock);

@@ -370,7 +370,7 @@ TEST_F(MonthOnDisk, ASaveThatCannotHaveTheWriteLockKeepsTheOldFileAndTheEdits) {
     std::optional<testing::OtherWriter> other;
     expectFailedSaveKeepsEverything(
         *this, [&] { other.emplace(h.dir.path()); }, [&] { other.reset(); },
-        "another program is writing here");
+        "another program is writing");
 }
 
 // Root writes into read-only directories: it saves with another user's rights here.

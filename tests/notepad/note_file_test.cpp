@@ -264,7 +264,7 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
         testing::OtherWriter other(h.dir.path());  // past the save's bound
         EXPECT_FALSE(saveNotes(h.app));
     }
-    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: another program is writing here");
+    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: another program is writing");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
     EXPECT_TRUE(saveNotes(h.app));  // once the other program is done
     Bytes saved = old;

@@ -35,7 +35,7 @@ TEST(DirectoryWriteLock, OneWriterAtATimeEvenInOneProcessAndNothingLeftBehind) {
     WriteLockResult refused;
     const milliseconds waited = timed([&] { refused = second.acquire(); });
     EXPECT_FALSE(refused.held);
-    EXPECT_EQ(refused.reason, "another program is writing here");
+    EXPECT_EQ(refused.reason, "another program is writing");
     EXPECT_GE(waited, milliseconds(50));  // it waited its bound, and no longer
     EXPECT_LT(waited, milliseconds(1000));
     first.release();
@@ -105,7 +105,7 @@ TEST(DirectoryWriteLock, AHoldKeepsTheLockForItsScope) {
         EXPECT_FALSE(other.acquire().held);
         const WriteLockHold refused(other);
         EXPECT_FALSE(refused.held());
-        EXPECT_EQ(refused.reason(), "another program is writing here");
+        EXPECT_EQ(refused.reason(), "another program is writing");
     }
     EXPECT_TRUE(other.acquire().held);
     EXPECT_TRUE(WriteLockHold(nullptr).held());
