@@ -71,14 +71,14 @@ void loadNotes(App& app) {
     } else {
         notes.diskName[0] = 0;
     }
-    std::vector<std::uint8_t> bytes;
-    const ReadResult read = readDataFile(path, bytes);
-    std::memcpy(notes.readError, read.reason, sizeof notes.readError);
-    if (read.status != ReadStatus::Read) {
+    const Result<std::optional<FileContents>> read = readDataFile(path);
+    std::snprintf(notes.readError, sizeof notes.readError, "%s",
+                  read ? "" : read.error().message.c_str());
+    if (!read || !*read) {
         clearNotes(notes);
         return;
     }
-    readNoteRecords(notes, bytes.data(), bytes.size());
+    readNoteRecords(notes, (*read)->bytes.data(), (*read)->bytes.size());
 }
 
 bool saveNotes(App& app) {
@@ -95,9 +95,10 @@ bool saveNotes(App& app) {
         app.saveError = "Cannot save " + name + ": " + hold.reason();
         return false;
     }
-    std::string reason;
-    if (!writeDataFileAtomic(dataPath(app.config.dataDir, name), buffer, size, reason)) {
-        app.saveError = "Cannot save " + name + ": " + reason;
+    const Result<FileStamp> saved =
+        writeDataFileAtomic(dataPath(app.config.dataDir, name), std::span(buffer, size));
+    if (!saved) {
+        app.saveError = "Cannot save " + name + ": " + saved.error().message;
         return false;
     }
     return true;

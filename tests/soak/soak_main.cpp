@@ -29,6 +29,7 @@
 #include "calendar/month_file.hpp"
 #include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/month_codec.hpp"
 #include "notepad/note_file.hpp"
 #include "platform/key_decoder.hpp"
 #include "soak/soak_invariants.hpp"
@@ -305,22 +306,16 @@ void Soak::seedDataFiles(int month, int year) {
     const std::size_t n = writeNoteRecords(notes, out);
     dir_.write("notepad.dat", std::vector<std::uint8_t>(out, out + n));
 
-    AppointmentTable table;
-    clearAppointments(table);
+    Month table;
     const int days = daysInMonth(month, year);
     for (int i = rng_.range(1, 30); i > 0; --i) {
-        AppointmentSlot& slot =
-            table.slots[slotIndex(rng_.range(1, days), rng_.range(1, kSlotsPerDay))];
-        slot.bytes[0] = kSlotInUse;
-        for (int b = 1; b <= kSlotTextLength; ++b) {
-            slot.bytes[b] = rng_.chance(30) ? 13 : textByte();
-        }
+        const DayIndex day = DayIndex::ofDayOfMonth(rng_.range(1, days));
+        const SlotIndex slot = SlotIndex::ofNumber(rng_.range(1, kSlotsPerDay));
+        Appointment::Text text;
+        for (std::uint8_t& b : text) b = rng_.chance(30) ? 13 : textByte();
+        table.at(day, slot) = Appointment(text);
     }
-    std::vector<std::uint8_t> bytes;
-    encodeMonthFile(table, bytes);
-    char name[kMonthFileNameSize];
-    monthFileName(month, year, name);
-    dir_.write(name, bytes);
+    dir_.write(monthFileName({year, month}), encodeMonthFile(table));
 }
 
 bool Soak::oneRun() {
