@@ -34,6 +34,8 @@ KeyCode waitForKey(App& app) {
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
         clock::showClock(app);
         clock::watchAlarms(app);
+        // Another program (an import, a sync) may have saved the month on view.
+        if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
     }
 }
 

@@ -10,6 +10,7 @@ namespace korvelda::calendar {
 void loadMonth(App& app) {
     ProgramState& ps = app.ps;
     app.monthOnView = app.months.load({ps.selYear, ps.selMonth}, fileSystemNow(app));
+    app.monthOnViewAsLoaded = app.monthOnView.month;
     const Month& month = app.monthOnView.month;
     ps.dayHasAppointments[0] = 0;
     for (int d = 0; d < kMaxDaysInMonth; ++d) {
@@ -33,15 +34,32 @@ bool leaveMonth(App& app) {
         app.saveError = "Cannot save " + loaded.fileName + ": " + hold.reason();
         return false;
     }
-    const Result<FileStamp> saved = app.months.save(loaded.fileName, loaded.month);
+    Month merged = loaded.month;
+    if (app.months.changedOnDisk(loaded)) {
+        const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app));
+        if (disk.readError) {
+            app.saveError = "Cannot save " + loaded.fileName + ": " + disk.readError->message;
+            return false;
+        }
+        merged = mergeMonths(app.monthOnViewAsLoaded, loaded.month, disk.month);
+    }
+    const Result<FileStamp> saved = app.months.save(loaded.fileName, merged);
     if (!saved) {
         app.saveError = "Cannot save " + loaded.fileName + ": " + saved.error().message;
         return false;
     }
+    loaded.month = merged;
+    app.monthOnViewAsLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
     ps.appointmentsDirty = 0;
     for (std::int16_t& flag : ps.dayHasAppointments) flag = 0;
+    return true;
+}
+
+bool reloadMonthChangedOnDisk(App& app) {
+    if (app.ps.appointmentsDirty != 0 || !app.months.changedOnDisk(app.monthOnView)) return false;
+    loadMonth(app);
     return true;
 }
 

@@ -42,6 +42,9 @@ struct App {
     ConsoleState cs;
     // The month on view (selMonth/selYear) as it stands in memory, with the file it came from.
     LoadedMonth monthOnView;
+    // monthOnView's month as it was loaded or last saved, before the edits since: what a save
+    // merges against when another program (an import, a sync) saved the file meanwhile.
+    Month monthOnViewAsLoaded;
     NoteTable notes;
     CalculatorState calc;
 

@@ -210,22 +210,6 @@ TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
     }
 }
 
-// The directory's write lock that tells when the import asks for it.
-class WatchedLock : public WriteLock {
-  public:
-    explicit WatchedLock(const std::string& dir) : real_(dir, std::chrono::seconds(10)) {}
-    WriteLockResult acquire() override {
-        asked_.set_value();
-        return real_.acquire();
-    }
-    void release() override { real_.release(); }
-    std::future<void> asked() { return asked_.get_future(); }
-
-  private:
-    platform::DirectoryWriteLock real_;
-    std::promise<void> asked_;
-};
-
 // The organiser saves the month while the import waits for the write lock: the import reads
 // the month afresh under the lock, so the organiser's appointments stay, one in a slot the
 // import meant to fill too, and the import's other addition joins them.
@@ -235,7 +219,8 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
         "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
         "BEGIN:VEVENT\r\nDTSTART:20260105T100000\r\nSUMMARY:Review\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
-    WatchedLock lock(dir.path());
+    platform::DirectoryWriteLock real(dir.path(), std::chrono::seconds(10));
+    testing::WatchedLock lock(real);
     std::future<void> asked = lock.asked();
     std::optional<testing::OtherWriter> organiser;
     organiser.emplace(dir.path());
