@@ -17,6 +17,7 @@
 #include "cli/ical_text.hpp"
 #include "core/month.hpp"
 #include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -367,44 +368,32 @@ class MonthBooks {
         bool ok = true;
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            const auto failed = [&](const std::string& name, const std::string& reason) {
-                report.lines.push_back("Cannot save " + store_.pathOf(name) + ": " + reason);
+            int filledMeanwhile = 0;
+            const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
+                Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                    const auto bit = static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index());
+                    if (!book.setNow[bit]) return;
+                    std::optional<Appointment>& slot = disk.at(d, s);
+                    if (!slot) {
+                        slot = book.loaded.month.at(d, s);
+                    } else if (slot != book.loaded.month.at(d, s)) {
+                        ++filledMeanwhile;
+                    }
+                });
+            });
+            if (!done) {
+                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
+                                       done.error().message);
                 report.added -= book.added;
                 ok = false;
-            };
-            const WriteLockHold hold(writeLock);
-            if (!hold.held()) {
-                failed(book.loaded.fileName, hold.reason());
-                continue;
-            }
-            LoadedMonth disk = store_.load(my);
-            if (disk.readError) {
-                failed(disk.fileName, "cannot read it: " + disk.readError->message);
-                continue;
-            }
-            int filledMeanwhile = 0;
-            Month::forEachSlot([&](DayIndex d, SlotIndex s) {
-                if (!book.setNow[static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index())]) {
-                    return;
-                }
-                std::optional<Appointment>& slot = disk.month.at(d, s);
-                const std::optional<Appointment>& ours = book.loaded.month.at(d, s);
-                if (!slot) {
-                    slot = ours;
-                } else if (slot != ours) {
-                    ++filledMeanwhile;
-                }
-            });
-            if (filledMeanwhile > 0) {
+            } else if (filledMeanwhile > 0) {
                 report.added -= filledMeanwhile;
                 book.added -= filledMeanwhile;
-                report.lines.push_back(disk.fileName + ": " + std::to_string(filledMeanwhile) +
+                report.lines.push_back(done->month.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
                                        (filledMeanwhile == 1 ? " slot was" : " slots were") +
                                        " filled by another program during the import and kept");
-                if (book.added == 0) continue;
             }
-            const Result<FileStamp> saved = store_.save(disk.fileName, disk.month);
-            if (!saved) failed(disk.fileName, saved.error().message);
         }
         return ok;
     }
