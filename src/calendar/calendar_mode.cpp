@@ -50,8 +50,8 @@ void changeMonth(App& app, int month, int year, int day) {
         app.con.beep();
         return;
     }
-    if (!leaveMonth(app)) {
-        showRowEightMessage(app, app.saveError);
+    if (const std::optional<Error> error = leaveMonth(app)) {
+        showRowEightMessage(app, error->message);
         return;
     }
     ps.selMonth = static_cast<std::int16_t>(month);

@@ -18,43 +18,35 @@ void loadMonth(App& app) {
     }
 }
 
-bool leaveMonth(App& app) {
+std::optional<Error> leaveMonth(App& app) {
     ProgramState& ps = app.ps;
     LoadedMonth& loaded = app.monthOnView;
     if (ps.appointmentsDirty == 0) {
         loaded.month.clear();
-        return true;
+        return std::nullopt;
     }
     if (loaded.readError) {
-        app.saveError = "Cannot save " + loaded.fileName + ": " + loaded.readError->message;
-        return false;
+        return Error{"Cannot save " + loaded.fileName + ": " + loaded.readError->message};
     }
     const WriteLockHold hold(app.config.writeLock);
-    if (!hold.held()) {
-        app.saveError = "Cannot save " + loaded.fileName + ": " + hold.reason();
-        return false;
-    }
+    if (!hold.held()) return Error{"Cannot save " + loaded.fileName + ": " + hold.reason()};
     Month merged = loaded.month;
     if (app.months.changedOnDisk(loaded)) {
         const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app));
         if (disk.readError) {
-            app.saveError = "Cannot save " + loaded.fileName + ": " + disk.readError->message;
-            return false;
+            return Error{"Cannot save " + loaded.fileName + ": " + disk.readError->message};
         }
         merged = mergeMonths(app.monthOnViewAsLoaded, loaded.month, disk.month);
     }
     const Result<FileStamp> saved = app.months.save(loaded.fileName, merged);
-    if (!saved) {
-        app.saveError = "Cannot save " + loaded.fileName + ": " + saved.error().message;
-        return false;
-    }
+    if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
     loaded.month = merged;
     app.monthOnViewAsLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
     ps.appointmentsDirty = 0;
     for (std::int16_t& flag : ps.dayHasAppointments) flag = 0;
-    return true;
+    return std::nullopt;
 }
 
 bool reloadMonthChangedOnDisk(App& app) {

@@ -1,5 +1,8 @@
 // The month on view and its file: loading it when it comes on view, saving it when it goes.
 #pragma once
+#include <optional>
+
+#include "core/error.hpp"
 
 namespace korvelda {
 struct App;
@@ -14,16 +17,16 @@ namespace korvelda::calendar {
 void loadMonth(App& app);
 // Leaves the month on view, before another is loaded or the program ends: a changed month is
 // written (then appointmentsDirty and the day flags are cleared, the month kept); an
-// unchanged one is not written and emptied (the day flags kept). False when the write
+// unchanged one is not written and emptied (the day flags kept). An error when the write
 // failed, or was refused because the month's file could not be read when it was loaded:
 // then the month has not been left (the file, the month, the flags and appointmentsDirty
-// are as before), and app.saveError says "Cannot save NAME: REASON".
+// are as before), and the error says "Cannot save NAME: REASON".
 //
 // The write happens under the data directory's write lock (app.config.writeLock). When
 // another program saved the file since it was loaded, the file is read afresh and merged
 // slot by slot (mergeMonths): a slot this program changed keeps its text, every other slot
 // takes the disk's; the merged month is written and becomes the month kept.
-bool leaveMonth(App& app);
+std::optional<Error> leaveMonth(App& app);
 
 // When the month on view has no unsaved change and its file is not the one loaded (another
 // program saved, created or removed it since), loads it again and gives true; the bar's

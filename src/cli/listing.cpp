@@ -12,7 +12,7 @@
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
 #include "core/month_store.hpp"
-#include "notepad/note_file.hpp"
+#include "core/note_codec.hpp"
 
 namespace korvelda::cli {
 
@@ -60,10 +60,9 @@ std::string dayAgenda(const Month& month, const Date& date) {
 std::string notesText(const NoteTable& notes) {
     std::string out;
     for (int i = 1; i <= kNoteCount; ++i) {
-        const NoteLine& line = notes.lines[i];
-        if (line.bytes[0] != kNoteInUse) continue;
-        appendLine(out, std::to_string(i) + ".",
-                   trimmedText(std::span(line.bytes + 1, kNoteTextLength)));
+        const std::optional<Note>& note = notes[NoteIndex::ofNumber(i)];
+        if (!note) continue;
+        appendLine(out, std::to_string(i) + ".", trimmedText(note->text()));
     }
     return out;
 }
@@ -101,11 +100,9 @@ Listing listNotes(const std::string& dataDir) {
         listing.error = "cannot read " + path + ": " + read.error().message;
         return listing;
     }
-    auto notes = std::make_unique<NoteTable>();
-    const std::vector<std::uint8_t> none;
-    const std::vector<std::uint8_t>& bytes = *read ? (*read)->bytes : none;
-    notepad::readNoteRecords(*notes, bytes.data(), bytes.size());
-    listing.text = notesText(*notes);
+    NoteTable notes;
+    if (*read) notes.notes = decodeNotesFile((*read)->bytes);
+    listing.text = notesText(notes);
     return listing;
 }
 

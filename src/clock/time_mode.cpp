@@ -122,8 +122,8 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!calendar::leaveMonth(app)) {
-        showRowEightMessage(app, app.saveError);
+    if (const std::optional<Error> error = calendar::leaveMonth(app)) {
+        showRowEightMessage(app, error->message);
         return;
     }
     runDateCommand(app);

@@ -59,8 +59,6 @@ struct App {
     // lookup of notepad.dat.
     MonthStore months;
 
-    // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
-    std::string saveError;
     // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
     // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
     RowEightMessage rowEightMessage = RowEightMessage::None;

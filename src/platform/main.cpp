@@ -117,8 +117,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
             auto app = std::make_unique<App>(*terminal, clock, printer, config,
                                              notifier ? &*notifier : nullptr);
-            status = app::runProgram(*app);
-            if (status != 0) error = app->saveError;
+            app::RunEnd end = app::runProgram(*app);
+            status = end.status;
+            if (end.error) error = std::move(end.error->message);
         }
     } catch (const TerminationRequest&) {
         status = 0;  // the key test has nothing to save

@@ -197,7 +197,7 @@ TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
     setSlot(2, 1, "new");
 
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
@@ -210,7 +210,7 @@ TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
     loadMonth(h.app);  // no file
     setSlot(4, 2, "typed");
     h.app.ps.appointmentsDirty = 0;
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_TRUE(files().empty());
     EXPECT_FALSE(slot(4, 2).has_value());
     EXPECT_EQ(h.app.ps.dayHasAppointments[4], 1);  // the flags are left as they were
@@ -223,7 +223,7 @@ TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
     slot(1, 5).reset();
     h.app.ps.dayHasAppointments[1] = 0;
     h.app.ps.appointmentsDirty = 1;
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
     EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
 }
@@ -245,7 +245,7 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     loadMonth(h.app);
     EXPECT_EQ(text(1, 3), padded("from an old disk", 32));
     setSlot(1, 4, "added");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
     EXPECT_EQ(h.dir.read("JAN85APT.DAT"),
               records({record(3, "from an old disk"), record(4, "added")}));
@@ -257,7 +257,7 @@ TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     loadMonth(h.app);
     EXPECT_EQ(h.app.ps.dayHasAppointments[31], 1);
     setSlot(31, 2, "party");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
               records({record(661, "new year's eve"), record(662, "party")}));
     EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
@@ -286,8 +286,9 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_FALSE(slot(1, 1).has_value());
 
     setSlot(1, 2, "typed meanwhile");
-    ASSERT_FALSE(leaveMonth(h.app));
-    EXPECT_EQ(h.app.saveError, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
+    const std::optional<Error> error = leaveMonth(h.app);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(text(1, 2), padded("typed meanwhile", 32));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
@@ -296,7 +297,7 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     loadMonth(h.app);
     EXPECT_EQ(text(1, 1), padded("unread", 32));
     setSlot(1, 3, "later");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "unread"), record(3, "later"), record(30, "also unread")}));
 }
@@ -313,11 +314,11 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     t.setSlot(2, 3, "only in memory");
 
     breakWrites();
-    const bool saved = leaveMonth(t.h.app);
+    const std::optional<Error> error = leaveMonth(t.h.app);
     mendWrites();
 
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(t.h.app.saveError, "Cannot save Jan85apt.dat: " + reason);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot save Jan85apt.dat: " + reason);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
     EXPECT_EQ(t.text(1, 1), padded("on disk", 32));
@@ -326,7 +327,7 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(t.h.app.ps.appointmentsDirty, 1);
 
-    ASSERT_TRUE(leaveMonth(t.h.app));
+    ASSERT_EQ(leaveMonth(t.h.app), std::nullopt);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
 }
 
@@ -397,9 +398,9 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
 
         testing::putAppointment(fresh.app, 2, 1, "");
         fresh.app.ps.appointmentsDirty = 1;
-        EXPECT_FALSE(leaveMonth(fresh.app)) << c.what;
-        EXPECT_EQ(fresh.app.saveError, std::string("Cannot save JAN85APT.DAT: ") + c.reason)
-            << c.what;
+        const std::optional<Error> error = leaveMonth(fresh.app);
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->message, std::string("Cannot save JAN85APT.DAT: ") + c.reason) << c.what;
         EXPECT_EQ(fresh.app.ps.appointmentsDirty, 1) << c.what;
         struct stat after;
         ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
@@ -421,7 +422,8 @@ TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
         selectMonth(month, 1985);
         loadMonth(h.app);
         setSlot(1, 2, "added");
-        ASSERT_TRUE(leaveMonth(h.app)) << h.app.saveError;
+        const std::optional<Error> error = leaveMonth(h.app);
+        ASSERT_FALSE(error) << error->message;
     }
     EXPECT_EQ(synced.read("january.dat"), records({record(1, "synced"), record(2, "added")}));
     EXPECT_EQ(synced.read("february.dat"), record(2, "added"));
