@@ -22,8 +22,8 @@ if [ "$(id -u)" = 0 ]; then
     command -v setpriv > /dev/null || { echo "SKIP: running as root without setpriv"; exit 0; }
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-cp "$1" "$WORK/korvelda"
-chmod 755 "$WORK/korvelda"
+cp "$1" "$(dirname "$1")/korvelda-tools" "$WORK/"
+chmod 755 "$WORK/korvelda" "$WORK/korvelda-tools"
 
 printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:a DTSTART:20260105T090000 \
     SUMMARY:Dentist END:VEVENT END:VCALENDAR > "$WORK/one.ics"

@@ -25,7 +25,8 @@ line="$(install_line PREFIX=/usr DESTDIR="$stage")" || e2e_fail "make install ru
 got="$(cd "$stage" && find . -type f -printf '%m %p\n' | sort)"
 want="644 ./usr/share/doc/korvelda/README.md
 644 ./usr/share/man/man1/korvelda.1
-755 ./usr/bin/korvelda"
+755 ./usr/bin/korvelda
+755 ./usr/libexec/korvelda/korvelda-tools"
 [ "$got" = "$want" ] || e2e_fail "installed files:
 $got
 expected:
@@ -36,6 +37,10 @@ cmp -s "$stage/usr/share/doc/korvelda/README.md" "$src/README.md" \
     || e2e_fail "the installed README differs from README.md"
 [ "$("$stage/usr/bin/korvelda" --version)" = "$("$E2E_BIN" --version)" ] \
     || e2e_fail "the installed program does not run as the built one"
+# The installed program finds its installed helper for the iCalendar tools.
+"$stage/usr/bin/korvelda" --dir "$E2E_DATA" --export-ics 2>"$E2E_DIR/export.err" \
+    | grep -qx $'BEGIN:VCALENDAR\r' \
+    || e2e_fail "the installed program cannot export: $(cat "$E2E_DIR/export.err")"
 
 # groff's warnings: not a word.
 man="$stage/usr/share/man/man1/korvelda.1"
