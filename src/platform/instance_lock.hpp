@@ -1,5 +1,5 @@
-// One program of a role per data directory (one organiser, one reminder), held for as long
-// as the object holds it.
+// One program of a role per data directory (one organiser, one reminder, one sync), held for
+// as long as the object holds it.
 //
 // The lock is an abstract Unix socket bound to a name made of the role and the directory's
 // device and inode ("korvelda/organiser/DEV:INO" in the abstract namespace). Binding a name
@@ -26,6 +26,7 @@ class InstanceLock {
     enum class Role {
         Organiser,  // the full-screen program
         Reminder,   // --remind
+        Sync,       // --sync: one run at a time, whatever starts it (the timer, a user)
     };
     enum class Status {
         Held,        // this object now owns the directory for its role

@@ -53,11 +53,13 @@ TEST(InstanceLock, OneHolderPerDirectoryAndNothingLeftInIt) {
 // The roles do not exclude each other, and each directory has its own lock.
 TEST(InstanceLock, EachRoleAndEachDirectoryHasALockOfItsOwn) {
     testing::TempDir dir, elsewhere;
-    InstanceLock organiser, reminder, secondReminder, elsewhereOrganiser;
+    InstanceLock organiser, reminder, secondReminder, sync, secondSync, elsewhereOrganiser;
     ASSERT_EQ(organiser.acquire(dir.path(), kOrganiser).status, Status::Held);
     EXPECT_EQ(reminder.acquire(dir.path(), InstanceLock::Role::Reminder).status, Status::Held);
     EXPECT_EQ(secondReminder.acquire(dir.path(), InstanceLock::Role::Reminder).status,
               Status::Busy);
+    EXPECT_EQ(sync.acquire(dir.path(), InstanceLock::Role::Sync).status, Status::Held);
+    EXPECT_EQ(secondSync.acquire(dir.path(), InstanceLock::Role::Sync).status, Status::Busy);
     EXPECT_EQ(elsewhereOrganiser.acquire(elsewhere.path(), kOrganiser).status, Status::Held);
     EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
