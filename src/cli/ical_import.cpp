@@ -14,10 +14,10 @@
 #include <ostream>
 #include <set>
 
-#include "calendar/month_file.hpp"
 #include "cli/ical_text.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -332,34 +332,25 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 // ---- The month files --------------------------------------------------------------------
 
 struct MonthBook {
-    std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string name;                              // the file's name on disk, or the organiser's
-    std::bitset<AppointmentTable::kSlots> setNow;  // slots this import filled
+    LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
+    // The slots this import filled: bit day * 22 + slot, both from 0.
+    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
     int added = 0;
 };
 
 class MonthBooks {
   public:
-    explicit MonthBooks(const std::string& dir) : dir_(dir) {}
+    explicit MonthBooks(const std::string& dir) : store_(dir) {}
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
     MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
         MonthBook book;
-        book.name = resolveDataFileName(dir_, built);
-        const std::string path = dataPath(dir_, book.name);
-        std::vector<std::uint8_t> bytes;
-        DayFlags dayFlags;
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Read) {
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *book.table, dayFlags);
-        } else if (read.status == ReadStatus::Missing) {
-            calendar::clearAppointments(*book.table);
-        } else {
-            error_ = "Cannot read " + path + ": " + read.reason;
+        book.loaded = store_.load(my);
+        if (book.loaded.readError) {
+            error_ = "Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
+                     book.loaded.readError->message;
             return nullptr;
         }
         return &books_.emplace(my, std::move(book)).first->second;
@@ -367,27 +358,48 @@ class MonthBooks {
 
     const std::string& error() const { return error_; }
 
-    // Saves every month that this import changed; false when one could not be saved
-    // (its line in lines, its additions taken off added).
-    bool save(ImportReport& report) {
+    // Saves every month that this import changed, each under the write lock: the month is
+    // read afresh (another program, the organiser or a sync, may have saved it since it was
+    // first read), this import's additions are put into the slots that are still empty, and
+    // it is written. An addition whose slot was filled meanwhile keeps the other program's
+    // appointment and is taken off added, with a line. False when a month could not be
+    // saved (its line in lines, its additions taken off added).
+    bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
-        std::vector<std::uint8_t> bytes;
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            calendar::encodeMonthFile(*book.table, bytes);
-            std::string reason;
-            if (!writeDataFileAtomic(dataPath(dir_, book.name), bytes.data(), bytes.size(),
-                                     reason)) {
-                report.lines.push_back("Cannot save " + dataPath(dir_, book.name) + ": " + reason);
+            int filledMeanwhile = 0;
+            const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
+                Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                    const auto bit = static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index());
+                    if (!book.setNow[bit]) return;
+                    std::optional<Appointment>& slot = disk.at(d, s);
+                    if (!slot) {
+                        slot = book.loaded.month.at(d, s);
+                    } else if (slot != book.loaded.month.at(d, s)) {
+                        ++filledMeanwhile;
+                    }
+                });
+            });
+            if (!done) {
+                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
+                                       done.error().message);
                 report.added -= book.added;
                 ok = false;
+            } else if (filledMeanwhile > 0) {
+                report.added -= filledMeanwhile;
+                book.added -= filledMeanwhile;
+                report.lines.push_back(done->month.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
+                                       (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                       " filled by another program during the import and kept");
             }
         }
         return ok;
     }
 
   private:
-    std::string dir_;
+    MonthStore store_;
     std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
@@ -522,19 +534,19 @@ class Importer {
             }
             MonthBook* book = books_.get({s.year, s.month});
             if (!book) return false;
-            const int index = slotIndex(s.day, *slot);
-            AppointmentSlot& target = book->table->slots[index];
-            if (target.bytes[0] == kSlotInUse) {
-                if (std::memcmp(target.bytes + 1, text.bytes.data(), text.bytes.size()) != 0) {
+            const DayIndex day = DayIndex::ofDayOfMonth(s.day);
+            const SlotIndex at = SlotIndex::ofNumber(*slot);
+            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            std::optional<Appointment>& target = book->loaded.month.at(day, at);
+            if (target) {
+                if (target->text() != text.bytes) {
                     skip(Skip::SlotTaken);
                 } else if (!book->setNow[index]) {
                     ++report_.alreadyIn;
                 }
                 continue;
             }
-            target.bytes[0] = kSlotInUse;
-            std::memcpy(target.bytes + 1, text.bytes.data(), text.bytes.size());
-            target.bytes[kSlotEndByte] = 13;
+            target = Appointment(text.bytes);
             book->setNow[index] = true;
             ++book->added;
             ++report_.added;
@@ -602,7 +614,7 @@ std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
 
 }  // namespace
 
-ImportReport importIcs(const std::string& dataDir, std::string_view text) {
+ImportReport importIcs(const std::string& dataDir, std::string_view text, WriteLock* writeLock) {
     ImportReport report;
     report.status = ImportStatus::Refused;
     if (text.find('\0') != std::string_view::npos) {
@@ -652,13 +664,14 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
             }
         }
     }
-    report.status =
-        importer.books().save(report) ? ImportStatus::Imported : ImportStatus::SaveFailed;
+    report.status = importer.books().save(report, writeLock) ? ImportStatus::Imported
+                                                             : ImportStatus::SaveFailed;
     return report;
 }
 
-int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out) {
-    const ImportReport report = importIcs(dataDir, text);
+int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out,
+              WriteLock* writeLock) {
+    const ImportReport report = importIcs(dataDir, text, writeLock);
     if (report.status != ImportStatus::Refused) {
         out << "Added " << report.added << (report.added == 1 ? " appointment" : " appointments");
         if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";

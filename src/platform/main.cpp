@@ -26,6 +26,7 @@
 #include "platform/alarm_command.hpp"
 #include "platform/command_line.hpp"
 #include "platform/curses_terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/process_setup.hpp"
 #include "platform/signals.hpp"
@@ -61,7 +62,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
+    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir)) return 1;
+    platform::DirectoryWriteLock writeLock(config.dataDir);
+    config.writeLock = &writeLock;
 
     platform::installSignalHandlers();
     std::unique_ptr<platform::CursesTerminal> terminal;
@@ -86,8 +89,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
             auto app = std::make_unique<App>(*terminal, clock, printer, config,
                                              notifier ? &*notifier : nullptr);
-            status = app::runProgram(*app);
-            if (status != 0) error = app->saveError;
+            app::RunEnd end = app::runProgram(*app);
+            status = end.status;
+            if (end.error) error = std::move(end.error->message);
         }
     } catch (const TerminationRequest&) {
         status = 0;  // the key test has nothing to save

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cli/tool_commands.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -46,7 +47,7 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
 
 TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
     TempDir dir;
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82 \xcd"));
     const Options options = optionsFor({"--list", "--dir", dir.path()});
     const auto utf8 = runTextCommand(options, kToday, kNow, "UTF-8");
     ASSERT_TRUE(utf8);
@@ -79,7 +80,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     TempDir dir;
     dir.write("file", {'x'});
     ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Readable"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Readable"));
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string_view> args;
@@ -121,7 +122,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 // even told the locale), and the import reads what it wrote back into another directory.
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
-    from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
+    from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
     const auto exported =
         runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow);
     ASSERT_TRUE(exported);
@@ -132,8 +133,9 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     std::istringstream in(exported->out);
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
+    platform::DirectoryWriteLock writeLock(into.path());
     const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
+        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text, writeLock);
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
