@@ -29,7 +29,8 @@ namespace {
 
 // The idle work of one second: the clock on the screen, today's date following the clock
 // (and with a new date the TODAY box and the selected day shown again), or else the alarms
-// due in this minute; then the chime. One reading of the clock serves all of it.
+// due in this minute; then the chime (one reading of the clock serves these); then the month
+// on view loaded again if another program saved it and it has no change of its own here.
 void idleSecond(App& app) {
     clock::showClock(app.con);
     const LocalTime now = app.clock.now();
@@ -41,6 +42,8 @@ void idleSecond(App& app) {
         clock::soundDueAlarms(app, now);
     }
     clock::soundChime(app, now);
+    // Another program (an import, a sync) may have saved the month on view.
+    if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
 }
 
 }  // namespace
@@ -122,11 +125,13 @@ void startUp(App& app) {
     readSystemDate(app);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
-    // The directory is this program's now (its lock is held): a temporary file of a save
-    // found there was left by a run that ended during the save. (After the loads: the check
-    // below changes the directory's time, which would have the notes' lookup read the
-    // directory once more.)
-    removeStaleTempFiles(app.config.dataDir);
+    // While the write lock is held no other program is in the middle of a save: a temporary
+    // file of a save found then was left by a run that ended during the save. (After the
+    // loads: the check below changes the directory's time, which would have the notes'
+    // lookup read the directory once more.)
+    if (const WriteLockHold hold(app.config.writeLock); hold.held()) {
+        removeStaleTempFiles(app.config.dataDir);
+    }
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);

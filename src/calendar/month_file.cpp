@@ -11,6 +11,7 @@ void loadMonth(App& app) {
     const CalendarView& view = app.view;
     app.monthOnView =
         app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app));
+    app.monthOnViewAsLoaded = app.monthOnView.month;
 }
 
 std::optional<Error> leaveMonth(App& app) {
@@ -23,12 +24,30 @@ std::optional<Error> leaveMonth(App& app) {
     if (loaded.readError) {
         return Error{"Cannot save " + loaded.fileName + ": " + loaded.readError->message};
     }
-    const Result<FileStamp> saved = app.months.save(loaded.fileName, loaded.month);
+    const WriteLockHold hold(app.config.writeLock);
+    if (!hold.held()) return Error{"Cannot save " + loaded.fileName + ": " + hold.reason()};
+    Month merged = loaded.month;
+    if (app.months.changedOnDisk(loaded)) {
+        const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app));
+        if (disk.readError) {
+            return Error{"Cannot save " + loaded.fileName + ": " + disk.readError->message};
+        }
+        merged = mergeMonths(app.monthOnViewAsLoaded, loaded.month, disk.month);
+    }
+    const Result<FileStamp> saved = app.months.save(loaded.fileName, merged);
     if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
+    loaded.month = merged;
+    app.monthOnViewAsLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
     view.changed = false;
     return std::nullopt;
+}
+
+bool reloadMonthChangedOnDisk(App& app) {
+    if (app.view.changed || !app.months.changedOnDisk(app.monthOnView)) return false;
+    loadMonth(app);
+    return true;
 }
 
 }  // namespace korvelda::calendar

@@ -119,4 +119,13 @@ void drawSlotLabels(Console& con) {
     con.writeChar(glyph::DoubleTopRight);
 }
 
+void redrawMonthOnView(App& app) {
+    CalendarView& view = app.view;
+    drawMonthGrid(app.con, view);
+    markDay(app.con, view, attr::Reverse);
+    view.scheduleStale = false;
+    paintSchedulePanel(app.con, view, app.monthOnView.month, SlotBar::Hidden);
+    highlightCurrentSlot(app.con, view, app.monthOnView.month);
+}
+
 }  // namespace korvelda::calendar

@@ -27,5 +27,9 @@ void drawSlotLabels(Console& con);
 // The selected day shown: its heading, then the schedule panel refreshed with the bar given
 // (refreshSchedulePanel, which may put the bar back on slot 1).
 void showSelectedDay(App& app, SlotBar bar = SlotBar::Shown);
+// The month on view after it was loaded again: the grid with the selected day marked and the
+// schedule panel of the selected day drawn again, the bar on its slot as before; the
+// schedule is current.
+void redrawMonthOnView(App& app);
 
 }  // namespace korvelda::calendar

@@ -17,6 +17,7 @@
 #include "cli/ical_text.hpp"
 #include "core/month.hpp"
 #include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -333,7 +334,7 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 struct MonthBook {
     LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
     // The slots this import filled: bit day * 22 + slot, both from 0.
-    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
+    std::bitset<std::size_t{kMaxDaysInMonth} * kSlotsPerDay> setNow;
     int added = 0;
 };
 
@@ -357,18 +358,46 @@ class MonthBooks {
 
     const std::string& error() const { return error_; }
 
-    // Saves every month that this import changed; false when one could not be saved
-    // (its line in lines, its additions taken off added).
-    bool save(ImportReport& report) {
+    // Saves every month that this import changed, each under the write lock: the month is
+    // read afresh (another program, the organiser or a sync, may have saved it since it was
+    // first read), this import's additions are put into the slots that are still empty, and
+    // it is written. An addition whose slot was filled meanwhile keeps the other program's
+    // appointment and is taken off added, with a line. False when a month could not be
+    // saved (its line in lines, its additions taken off added).
+    bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
-        for (auto& [my, book] : books_) {
+        for (auto& entry : books_) {
+            // Named, not bound: the lambda below uses it, and clang 14 captures no
+            // structured binding.
+            const MonthOfYear my = entry.first;
+            MonthBook& book = entry.second;
             if (book.added == 0) continue;
-            const Result<FileStamp> saved = store_.save(book.loaded.fileName, book.loaded.month);
-            if (!saved) {
+            int filledMeanwhile = 0;
+            const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
+                Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                    const std::size_t bit = static_cast<std::size_t>(d.index()) * kSlotsPerDay +
+                                            static_cast<std::size_t>(s.index());
+                    if (!book.setNow[bit]) return;
+                    std::optional<Appointment>& slot = disk.at(d, s);
+                    if (!slot) {
+                        slot = book.loaded.month.at(d, s);
+                    } else if (slot != book.loaded.month.at(d, s)) {
+                        ++filledMeanwhile;
+                    }
+                });
+            });
+            if (!done) {
                 report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
-                                       saved.error().message);
+                                       done.error().message);
                 report.added -= book.added;
                 ok = false;
+            } else if (filledMeanwhile > 0) {
+                report.added -= filledMeanwhile;
+                book.added -= filledMeanwhile;
+                report.lines.push_back(done->month.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
+                                       (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                       " filled by another program during the import and kept");
             }
         }
         return ok;
@@ -512,7 +541,8 @@ class Importer {
             if (!book) return false;
             const DayIndex day = DayIndex::ofDayOfMonth(s.day);
             const SlotIndex at = SlotIndex::ofNumber(*slot);
-            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            const std::size_t index = static_cast<std::size_t>(day.index()) * kSlotsPerDay +
+                                      static_cast<std::size_t>(at.index());
             std::optional<Appointment>& target = book->loaded.month.at(day, at);
             if (target) {
                 if (target->text() != text.bytes) {
@@ -590,7 +620,7 @@ std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
 
 }  // namespace
 
-ImportReport importIcs(const std::string& dataDir, std::string_view text) {
+ImportReport importIcs(const std::string& dataDir, std::string_view text, WriteLock* writeLock) {
     ImportReport report;
     report.status = ImportStatus::Refused;
     if (text.find('\0') != std::string_view::npos) {
@@ -640,13 +670,14 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
             }
         }
     }
-    report.status =
-        importer.books().save(report) ? ImportStatus::Imported : ImportStatus::SaveFailed;
+    report.status = importer.books().save(report, writeLock) ? ImportStatus::Imported
+                                                             : ImportStatus::SaveFailed;
     return report;
 }
 
-int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out) {
-    const ImportReport report = importIcs(dataDir, text);
+int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out,
+              WriteLock* writeLock) {
+    const ImportReport report = importIcs(dataDir, text, writeLock);
     if (report.status != ImportStatus::Refused) {
         out << "Added " << report.added << (report.added == 1 ? " appointment" : " appointments");
         if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";

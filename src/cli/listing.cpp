@@ -12,7 +12,7 @@
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
 #include "core/month_store.hpp"
-#include "notepad/note_file.hpp"
+#include "core/note_codec.hpp"
 
 namespace korvelda::cli {
 
@@ -60,16 +60,15 @@ std::string dayAgenda(const Month& month, const Date& date) {
 std::string notesText(const NoteTable& notes) {
     std::string out;
     for (int i = 1; i <= kNoteCount; ++i) {
-        const NoteLine& line = notes.lines[i];
-        if (line.bytes[0] != kNoteInUse) continue;
-        appendLine(out, std::to_string(i) + ".",
-                   trimmedText(std::span(line.bytes + 1, kNoteTextLength)));
+        const std::optional<Note>& note = notes[NoteIndex::ofNumber(i)];
+        if (!note) continue;
+        appendLine(out, std::to_string(i) + ".", trimmedText(note->text()));
     }
     return out;
 }
 
 Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
-    Listing listing;
+    std::string listing;
     // One month at a time, read when the span enters the month.
     const MonthStore store(dataDir);
     std::optional<LoadedMonth> month;
@@ -79,34 +78,25 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
         if (!month || month->which != MonthOfYear{date->year, date->month}) {
             month = store.load({date->year, date->month});
             if (month->readError) {
-                listing.error = "cannot read " + store.pathOf(month->fileName) + ": " +
-                                month->readError->message;
-                listing.text.clear();
-                return listing;
+                return Error{"cannot read " + store.pathOf(month->fileName) + ": " +
+                             month->readError->message};
             }
         }
         const std::string day = dayAgenda(month->month, *date);
         if (day.empty()) continue;
-        if (!listing.text.empty()) listing.text += '\n';
-        listing.text += day;
+        if (!listing.empty()) listing += '\n';
+        listing += day;
     }
     return listing;
 }
 
 Listing listNotes(const std::string& dataDir) {
-    Listing listing;
     const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, "notepad.dat"));
     const Result<std::optional<FileContents>> read = readDataFile(path);
-    if (!read) {
-        listing.error = "cannot read " + path + ": " + read.error().message;
-        return listing;
-    }
-    auto notes = std::make_unique<NoteTable>();
-    const std::vector<std::uint8_t> none;
-    const std::vector<std::uint8_t>& bytes = *read ? (*read)->bytes : none;
-    notepad::readNoteRecords(*notes, bytes.data(), bytes.size());
-    listing.text = notesText(*notes);
-    return listing;
+    if (!read) return Error{"cannot read " + path + ": " + read.error().message};
+    NoteTable notes;
+    if (*read) notes.notes = decodeNotesFile((*read)->bytes);
+    return notesText(notes);
 }
 
 }  // namespace korvelda::cli

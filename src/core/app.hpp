@@ -15,11 +15,15 @@
 #include "core/printer.hpp"
 #include "core/prompts.hpp"
 #include "core/terminal.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda {
 
 struct AppConfig {
     std::string dataDir = ".";  // where the month files and notepad.dat live
+    // Taken around every save in dataDir (see core/write_lock.hpp). Null for a directory no
+    // other program writes in (a test of one routine).
+    WriteLock* writeLock = nullptr;
 };
 
 struct App {
@@ -42,6 +46,9 @@ struct App {
     // The month on view (selected.month/selected.year) as it stands in memory, with the file it
     // came from.
     LoadedMonth monthOnView;
+    // monthOnView's month as it was loaded or last saved, before the edits since: what a save
+    // merges against when another program (an import, a sync) saved the file meanwhile.
+    Month monthOnViewAsLoaded;
     NoteTable notes;
     NotePlace notePlace;  // the note pad's bar
     CalculatorState calc;

@@ -7,7 +7,7 @@ namespace korvelda::notepad {
 
 namespace {
 
-NoteLine& currentNote(App& app) { return app.notes.lines[app.notePlace.index()]; }
+std::optional<Note>& currentNote(App& app) { return app.notes[app.notePlace.index()]; }
 
 int currentRow(const App& app) { return app.notePlace.line + 2; }
 
@@ -26,11 +26,10 @@ void writeSides(Console& con, int row) {
     con.writeChar(glyph::DoubleVertical);
 }
 
-// The 70 text cells of the current note with the given attribute.
+// The 70 text cells of the current note (blanks for an empty one) with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
-    const NoteLine& note = currentNote(app);
-    app.con.putAttrText(currentRow(app), kNoteTextColumn,
-                        std::span(note.bytes + 1, kNoteTextLength), attribute);
+    const Note note = currentNote(app).value_or(Note());
+    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.text(), attribute);
 }
 
 }  // namespace
@@ -62,9 +61,9 @@ void drawNotePage(App& app) {
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
         con.write(TextLine().number(l, 2) << ". ");
-        const NoteLine& note = app.notes.lines[NotePlace{place.page, l}.index()];
-        if (note.bytes[0] != kNoteInUse) continue;
-        for (int i = 1; i <= kNoteTextLength; ++i) app.con.putGlyph(note.bytes[i]);
+        const std::optional<Note>& note = app.notes[NoteIndex::onPage(place.page, l)];
+        if (!note) continue;
+        for (std::uint8_t c : note->text()) app.con.putGlyph(c);
     }
 }
 
@@ -76,11 +75,9 @@ KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
 
 void typeNote(App& app) {
     Console& con = app.con;
-    NoteLine& note = currentNote(app);
-    note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
-    note.bytes[kNoteEndByte] = 13;
-    const LineResult typed =
-        editLine(app, noteField(currentRow(app)), std::span(note.bytes + 1, kNoteTextLength));
+    std::optional<Note>& note = currentNote(app);
+    if (!note) note.emplace();  // in use from here on, however the typing ends
+    const LineResult typed = editLine(app, noteField(currentRow(app)), note->editable());
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as
@@ -89,20 +86,16 @@ void typeNote(App& app) {
         return;
     }
     // Behind the typed text, from the cursor on: spaces stored and shown.
-    for (int i = typed.length + 1; i <= kNoteTextLength; ++i) {
-        note.bytes[i] = ' ';
-        con.teletypeChar(' ');
-    }
+    note->blankFrom(typed.length);
+    for (int i = typed.length + 1; i <= kNoteTextLength; ++i) con.teletypeChar(' ');
 }
 
 void eraseNote(App& app) {
     Console& con = app.con;
-    NoteLine& note = currentNote(app);
-    for (int i = 0; i <= kNoteTextLength; ++i) note.bytes[i] = kNoteEmpty;
-    note.bytes[kNoteEndByte] = 13;
+    currentNote(app).reset();
     for (int i = 1; i <= kNoteTextLength; ++i) {
         con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
-        con.writeChar(note.bytes[i]);
+        con.writeChar(' ');
     }
 }
 

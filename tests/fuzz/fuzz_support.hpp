@@ -13,6 +13,7 @@
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
 #include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 

@@ -12,6 +12,7 @@
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
 #include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "core/prompts.hpp"
 #include "notepad/note_file.hpp"
 #include "support/harness.hpp"
@@ -220,10 +221,7 @@ Failure checkDataFiles(const std::string& dir) {
         if (month) {
             again = encodeMonthFile(decodeMonthFile(bytes));
         } else {
-            NoteTable table;
-            readNoteRecords(table, bytes.data(), bytes.size());
-            std::uint8_t out[kNotesFileMaxSize];
-            again.assign(out, out + writeNoteRecords(table, out));
+            again = encodeNotesFile(decodeNotesFile(bytes));
         }
         if (again != bytes) return name + " does not encode again to its own bytes";
     }
@@ -232,10 +230,9 @@ Failure checkDataFiles(const std::string& dir) {
 
 Failure checkSavedTables(const App& app) {
     const std::string& dir = app.config.dataDir;
-    if (app.notes.readError[0] == 0) {
-        const std::string name = app.notes.diskName[0] ? app.notes.diskName : "notepad.dat";
-        std::uint8_t out[kNotesFileMaxSize];
-        const std::vector<std::uint8_t> want(out, out + writeNoteRecords(app.notes, out));
+    if (!app.notes.readError) {
+        const std::string name = app.notes.diskName.empty() ? "notepad.dat" : app.notes.diskName;
+        const std::vector<std::uint8_t> want = encodeNotesFile(app.notes.notes);
         const Result<std::optional<FileContents>> onDisk = readDataFile(dataPath(dir, name));
         if (!onDisk || !*onDisk) return "no " + name + " after the run";
         if ((*onDisk)->bytes != want) return name + " is not the note table";

@@ -31,6 +31,7 @@
 #include "core/app.hpp"
 #include "core/dates.hpp"
 #include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "notepad/note_file.hpp"
 #include "platform/key_decoder.hpp"
 #include "soak/soak_invariants.hpp"
@@ -298,15 +299,13 @@ LocalTime Soak::pickStart() {
 // control bytes and 13 included.
 void Soak::seedDataFiles(int month, int year) {
     NoteTable notes;
-    clearNotes(notes);
     for (int i = rng_.range(0, 12); i > 0; --i) {
-        NoteLine& line = notes.lines[rng_.range(1, kNoteCount)];
-        line.bytes[0] = kNoteInUse;
-        for (int b = 1; b <= kNoteTextLength; ++b) line.bytes[b] = textByte();
+        std::optional<Note>& note = notes[NoteIndex::ofNumber(rng_.range(1, kNoteCount))];
+        Note::Text text;
+        for (std::uint8_t& b : text) b = textByte();
+        note = Note(text);
     }
-    std::uint8_t out[kNotesFileMaxSize];
-    const std::size_t n = writeNoteRecords(notes, out);
-    dir_.write("notepad.dat", std::vector<std::uint8_t>(out, out + n));
+    dir_.write("notepad.dat", encodeNotesFile(notes.notes));
 
     Month table;
     const int days = daysInMonth(month, year);

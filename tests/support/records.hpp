@@ -104,9 +104,15 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-// A note's 70 text bytes.
-inline std::string textOf(const NoteLine& line) {
-    return std::string(reinterpret_cast<const char*>(line.bytes + 1), 70);
+// A note's 70 text bytes; 70 spaces for an empty note.
+inline std::string textOf(const std::optional<Note>& note) {
+    const Note n = note.value_or(Note());
+    return std::string(n.text().begin(), n.text().end());
+}
+
+// Note 1..60 of the pad.
+inline const std::optional<Note>& noteOf(const NoteTable& notes, int number) {
+    return notes[NoteIndex::ofNumber(number)];
 }
 
 }  // namespace notes
