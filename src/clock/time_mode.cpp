@@ -281,7 +281,7 @@ TimeKey timeModeKey(App& app, KeyCode key) {
         case key::F2:
             return resetTime(app);
         case key::F3:
-            setAlarm(app);
+            beginAlarm(app);
             break;
         case key::F4:
             setChime(app);
@@ -300,12 +300,22 @@ TimeKey timeModeKey(App& app, KeyCode key) {
     return TimeKey::Handled;
 }
 
-void setAlarm(App& app) {
-    Console& con = app.con;
+static_assert(kAlarmTimeField.room <= std::tuple_size_v<decltype(LinePrompt::answer)>,
+              "the alarm's answer is kept in the prompt");
+
+void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
-    std::array<std::uint8_t, kAlarmTimeField.room> typed{};
-    const LineResult answer = editLine(app, kAlarmTimeField, typed);
+    app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        finishAlarm(app, *typed);
+        app.linePrompt.reset();
+    }
+}
+
+void finishAlarm(App& app, const LineResult& answer) {
+    Console& con = app.con;
     if (answer.end == LineEnd::Enter) {
+        const std::array<std::uint8_t, 8>& typed = app.linePrompt->answer;
         const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
         if (minute < 0) {
             con.beep();  // not a time: the alarm stays as it was

@@ -77,7 +77,11 @@ enum class TimeKey : std::uint8_t {
 TimeKey timeModeKey(App& app, KeyCode key);
 
 // The questions of the commands, each on row 8 (the clock stands still meanwhile).
-void setAlarm(App& app);
+// Set Alarm: the question asked and its answer opened (the main loop feeds it); when the answer
+// ends, Enter sets the alarm to a time typed as H:MM or HH:MM (a small p behind the minutes
+// for the afternoon), or beeps for anything else; Esc keeps it as it was.
+void beginAlarm(App& app);
+void finishAlarm(App& app, const LineResult& answer);
 void setChime(App& app);
 // The questions about today's appointments, on the appointment table of the month on view.
 void setAppointmentAlarms(App& app);
