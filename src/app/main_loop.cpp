@@ -191,12 +191,16 @@ RunEnd endRun(App& app) {
 
 namespace {
 
-// A key of the typed field that is open. When it ends its owner finishes it, and, over the
-// main screen, the clock is shown as after any key there.
+// A key of the typed field that is open. When it ends, the field is closed and its owner
+// finishes it (which may open the next question); once no field is open, over the main
+// screen, the clock is shown as after any key there.
 void linePromptKey(App& app, KeyCode k) {
     const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
     if (!ended) return;
-    switch (app.linePrompt->purpose) {
+    const LinePurpose purpose = app.linePrompt->purpose;
+    const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+    app.linePrompt.reset();
+    switch (purpose) {
         case LinePurpose::Appointment:
             calendar::finishAppointment(app, *ended);
             break;
@@ -204,11 +208,13 @@ void linePromptKey(App& app, KeyCode k) {
             notepad::finishNote(app, *ended);
             break;
         case LinePurpose::AlarmTime:
-            clock::finishAlarm(app, *ended);
+            clock::finishAlarm(app, *ended, answer);
+            break;
+        case LinePurpose::Chime:
+            clock::finishChime(app, *ended, answer);
             break;
     }
-    app.linePrompt.reset();
-    if (!isTool(app.mode)) clock::showClock(app.con);
+    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
 }
 
 // A key of a tool that has the screen. When the tool closes, the main menu has the main

@@ -149,8 +149,8 @@ void beginAppointment(App& app) {
     app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
                            slot->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        finishAppointment(app, *typed);
         app.linePrompt.reset();
+        finishAppointment(app, *typed);
     }
 }
 

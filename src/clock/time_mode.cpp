@@ -284,7 +284,7 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             beginAlarm(app);
             break;
         case key::F4:
-            setChime(app);
+            beginChime(app);
             break;
         case key::F5:
             appointmentAlarms(app);
@@ -307,15 +307,15 @@ void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
     app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        finishAlarm(app, *typed);
+        const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
         app.linePrompt.reset();
+        finishAlarm(app, *typed, answer);
     }
 }
 
-void finishAlarm(App& app, const LineResult& answer) {
+void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed) {
     Console& con = app.con;
     if (answer.end == LineEnd::Enter) {
-        const std::array<std::uint8_t, 8>& typed = app.linePrompt->answer;
         const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
         if (minute < 0) {
             con.beep();  // not a time: the alarm stays as it was
@@ -327,24 +327,27 @@ void finishAlarm(App& app, const LineResult& answer) {
     con.hideCursor();
 }
 
-void setChime(App& app) {
+void beginChime(App& app) {
+    ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
+    app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        const std::array<std::uint8_t, 8> letters = app.linePrompt->answer;
+        app.linePrompt.reset();
+        finishChime(app, *typed, letters);
+    }
+}
+
+void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters) {
     Console& con = app.con;
-    for (;;) {
-        ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-        std::array<std::uint8_t, kChimeField.room> letters{};
-        const LineResult answer = editLine(app, kChimeField, letters);
-        if (answer.end == LineEnd::Esc) {
+    if (answer.end != LineEnd::Esc) {
+        if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {
+            // Not OH or HH: a beep, and the question again.
+            con.beep();
             con.hideCursor();
-            clearRowEight(app);
+            beginChime(app);
             return;
         }
-        if (answer.length == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
-            app.clockState.chime =
-                letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
-            break;
-        }
-        con.beep();
-        con.hideCursor();
+        app.clockState.chime = letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
     }
     con.hideCursor();
     clearRowEight(app);

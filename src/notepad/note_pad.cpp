@@ -76,8 +76,8 @@ void beginNote(App& app) {
     if (!note) note.emplace();  // in use from here on, however the typing ends
     app.linePrompt.emplace(LinePurpose::Note, noteField(currentRow(app)), note->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        finishNote(app, *typed);
         app.linePrompt.reset();
+        finishNote(app, *typed);
     }
 }
 
