@@ -31,8 +31,9 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
 
 // Whether the characters j .. j + length - 1 (from 1) of the appointment are the text.
 bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* text, int length) {
+    const std::size_t from = static_cast<std::size_t>(j - 1);
     for (int k = 0; k < length; ++k) {
-        if (capital(appointment.text()[static_cast<std::size_t>(j - 1 + k)]) != text[k]) {
+        if (capital(appointment.text()[from + static_cast<std::size_t>(k)]) != text[k]) {
             return false;
         }
     }
