@@ -106,9 +106,11 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     return input;
 }
 
-Outcome importCalendar(const Options& options, std::string_view text) {
+Outcome importCalendar(const Options& options, std::string_view text, const Date& today,
+                       const ElapsedTime& elapsed) {
     std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report);
+    const ImportSettings settings{defaultImportWindow(today), {}, elapsed};
+    const int status = importIcs(options.dataDir, text, settings, report);
     return Outcome{status, "", report.str()};
 }
 

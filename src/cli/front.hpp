@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/date_arg.hpp"
+#include "cli/ical_import.hpp"
 #include "cli/options.hpp"
 
 namespace korvelda::cli {
@@ -41,7 +42,10 @@ struct CalendarInput {
 CalendarInput readCalendarInput(const std::string& file, std::istream& in);
 
 // --import-ics once the data directory's lock is held: the calendar merged into the month
-// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text);
+// files, recurring events over the window around `today`, within the time `elapsed` counts
+// from the start of the import; the report on standard error; status 0 once it was read and
+// saved, 1 otherwise.
+Outcome importCalendar(const Options& options, std::string_view text, const Date& today,
+                       const ElapsedTime& elapsed);
 
 }  // namespace korvelda::cli

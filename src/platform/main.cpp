@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -161,7 +162,11 @@ int importCalendar(const korvelda::cli::Options& options) {
     }
     platform::InstanceLock lock;
     if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return finish(cli::importCalendar(options, input.text));
+    const LocalTime now = platform::SystemClock().now();
+    const auto began = std::chrono::steady_clock::now();
+    const cli::ElapsedTime elapsed = [began] { return std::chrono::steady_clock::now() - began; };
+    return finish(
+        cli::importCalendar(options, input.text, {now.year, now.month, now.day}, elapsed));
 }
 
 }  // namespace

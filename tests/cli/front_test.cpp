@@ -126,8 +126,8 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     std::istringstream in(exported->out);
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
-    const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
+    const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
+                                            input.text, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));

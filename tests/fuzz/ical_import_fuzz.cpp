@@ -16,12 +16,15 @@
 using namespace korvelda;
 using namespace korvelda::calendar;
 
+// Recurring events over the years of the seeds; no clock (the run is bounded by the steps).
+const cli::ImportSettings kSettings{{{2025, 12, 1}, {2028, 12, 31}}};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static testing::TempDir dir;
     for (const std::string& name : testing::entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::ImportReport report = cli::importIcs(dir.path(), text);
+    const cli::ImportReport report = cli::importIcs(dir.path(), text, kSettings);
     const std::set<std::string> written = testing::entriesOf(dir.path());
     FUZZ_CHECK(report.status != cli::ImportStatus::SaveFailed, "an empty directory takes saves");
     if (report.status == cli::ImportStatus::Refused) {
