@@ -403,15 +403,25 @@ class Occurrences {
         starts_.push_back(*local);
         if (const auto slot = slotOfTime(local->hour, local->minute)) {
             filled_.insert((day - firstDay_) * kSlotsPerDay + *slot);
-            if (filled_.size() ==
-                static_cast<std::size_t>(lastDay_ - firstDay_ + 1) * kSlotsPerDay) {
-                return false;
-            }
+            if (full()) return false;
         }
         return true;
     }
-    bool full() const {
-        return filled_.size() == static_cast<std::size_t>(lastDay_ - firstDay_ + 1) * kSlotsPerDay;
+    bool full() const { return filled_.size() >= reachable_; }
+
+    // The first occurrence: no slot before its own can be filled.
+    void startAt(const CivilTime& local) {
+        if (!isValidCivilTime(local)) return;
+        const std::int64_t day = dayNumber(local.year, local.month, local.day);
+        std::int64_t first = (day - firstDay_) * kSlotsPerDay + 1;  // its day's first slot
+        if (local.hour >= 19) {
+            first += kSlotsPerDay;
+        } else if (const auto slot = slotOfTime(local.hour, local.minute)) {
+            first += *slot - 1;
+        }
+        const std::int64_t last = (lastDay_ - firstDay_ + 1) * kSlotsPerDay;
+        first = std::max<std::int64_t>(first, 1);
+        reachable_ = first > last ? 0 : static_cast<std::size_t>(last - first + 1);
     }
     // The starts taken, in order, each once.
     std::vector<CivilTime> starts() {
@@ -433,6 +443,7 @@ class Occurrences {
     std::vector<CivilTime> excluded_;
     std::vector<std::int64_t> excludedDays_;
     std::unordered_set<std::int64_t> filled_;
+    std::size_t reachable_ = std::numeric_limits<std::size_t>::max();
     int outside_ = 0;
 };
 
@@ -565,6 +576,19 @@ class FineRule {
                     // The first and the last occurrence of the half hour.
                     std::optional<std::int64_t> earliest, latest;
                     const std::int64_t hour = base + h * 3600;
+                    if (plain_) {
+                        // Every step of the rule from its start: found by arithmetic.
+                        const std::int64_t from = std::max(hour + half * 1800, start_);
+                        const std::int64_t to = std::min(hour + half * 1800 + 1799, last);
+                        const std::int64_t step = interval_ * unit_;
+                        const std::int64_t a = start_ + (from - start_ + step - 1) / step * step;
+                        const std::int64_t z = start_ + (to - start_) / step * step;
+                        if (!budget.step()) return Followed::TooCostly;
+                        if (hour + half * 1800 > last) stop = true;
+                        if (a <= to && !take(a)) return Followed::Done;
+                        if (z > a && z >= from && !take(z)) return Followed::Done;
+                        continue;
+                    }
                     for (int m = half * 30; m < half * 30 + 30 && !earliest && !stop; ++m) {
                         if (!minutes_[static_cast<std::size_t>(m)]) continue;
                         for (int s = 0; s < 60 && !earliest && !stop; ++s) {
@@ -763,6 +787,7 @@ Recurrence recurrenceOf(icalcomponent* event, icalcomponent* cal, const ZonedTim
         if (seconds == startSeconds) return true;
         return occurrences.take({icalTimeOf(civilOf(seconds), start.zone), start.zone, {}});
     };
+    if (const auto local = localTime(start)) occurrences.startAt(*local);
     bool more = occurrences.take(start);
     std::set<std::string> rulesSeen;  // a rule written twice is followed once
     for (icalproperty* p : propertiesOf(event, ICAL_RRULE_PROPERTY)) {

@@ -347,7 +347,8 @@ TEST_F(IcsImport, ReportAndExitStatus) {
 }
 
 // A rule that repeats every second gives each slot of the window once, at the level of the
-// half hour, from its start at 9:00 on the 5th to the window's end on the 6th.
+// half hour (the first and the last second of each), from its start at 9:00 on the 5th, and
+// stops once every slot it can reach is filled: at 6:30 PM on the 6th, the window's last day.
 TEST_F(IcsImport, ARuleOfEverySecondFillsEachSlotOfTheWindowOnce) {
     const std::string text =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
@@ -358,7 +359,8 @@ TEST_F(IcsImport, ARuleOfEverySecondFillsEachSlotOfTheWindowOnce) {
     EXPECT_EQ(report.added, 20 + 22);  // 9:00 to 6:30 on the 5th, all of the 6th
     EXPECT_EQ(report.movedStarts, 0);
     ASSERT_EQ(report.lines.size(), 1u);
-    EXPECT_EQ(report.lines[0].substr(0, 31), "\"Tick\" 2026-01-05 19:00 and 71 ");
+    // From 7:00 PM to 8:00 AM, 26 half hours of two.
+    EXPECT_EQ(report.lines[0].substr(0, 31), "\"Tick\" 2026-01-05 19:00 and 51 ");
 }
 
 TEST(IcsImportWindow, DefaultRunsFromTwelveMonthsBeforeToTwentyFourAfter) {
