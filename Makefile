@@ -110,9 +110,10 @@ fuzz: deps
 	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
-	@cmake --build $(BUILD) --target korvelda_bench korvelda_month_bench
+	@cmake --build $(BUILD) --target korvelda_bench korvelda_month_bench korvelda_ical_bench
 	@./$(BUILD)/korvelda_bench ./$(BUILD)/korvelda
 	@./$(BUILD)/korvelda_month_bench ./$(BUILD)/korvelda
+	@./$(BUILD)/korvelda_ical_bench ./$(BUILD)/korvelda
 
 clean:
 	rm -rf build build-asan build-fuzz

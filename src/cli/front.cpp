@@ -34,23 +34,19 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
     return std::nullopt;
 }
 
-std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
+std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
+                                      std::time_t /*now: the export's, see exportCalendar*/,
                                       std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
+        case Mode::ExportIcs:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
-        case Mode::ExportIcs: {
-            if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
-            IcsExport calendar = exportIcs(options.dataDir, options.exportMonth, now);
-            if (!calendar.ok) return failure(1, calendar.error);
-            return Outcome{0, std::move(calendar.text), ""};
-        }
         case Mode::List:
         case Mode::Notes:
             break;
@@ -70,6 +66,14 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (!listing.error.empty()) return failure(1, listing.error);
     return Outcome{0, toCharset(listing.text, codeset), ""};
+}
+
+Outcome exportCalendar(const Options& options, std::time_t now, std::ostream& out) {
+    if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
+    std::optional<MonthRange> months;
+    if (options.exportMonth) months = MonthRange{*options.exportMonth, *options.exportMonth};
+    if (const auto error = writeIcs(options.dataDir, months, now, out)) return failure(1, *error);
+    return Outcome{};
 }
 
 CalendarInput readCalendarInput(const std::string& file, std::istream& in) {

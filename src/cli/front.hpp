@@ -23,14 +23,17 @@ struct Outcome {
 // nullopt when it is a directory. Creates nothing.
 std::optional<std::string> dataDirProblem(const std::string& dir);
 
-// What the modes that only read and print do (--help, --version, --list, --notes,
-// --export-ics), the text of --list and --notes in the character set `codeset`
-// (nl_langinfo(CODESET) of the locale), the calendar in UTF-8 as iCalendar has it; nullopt
-// for the modes that open the screen or take the data directory's lock (the organiser,
-// --keys, --import-ics). `today` is the system clock's date, `now` its time (the export's
-// time stamp).
+// What the modes that only read and print do (--help, --version, --list, --notes), the
+// text of --list and --notes in the character set `codeset` (nl_langinfo(CODESET) of the
+// locale); nullopt for the modes that open the screen, take the data directory's lock
+// (the organiser, --keys, --import-ics) or stream (--export-ics). `today` is the system
+// clock's date.
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
                                       std::string_view codeset);
+
+// --export-ics: the calendar, in UTF-8 as iCalendar has it, written to `out` a month at a
+// time (the outcome holds only the status and the message); `now` is the time stamp.
+Outcome exportCalendar(const Options& options, std::time_t now, std::ostream& out);
 
 // The calendar that --import-ics reads: its FILE whole, or standard input (`in`) for "-".
 // Either the text or why it cannot be read.

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <sstream>
 
 #include "calendar/month_file.hpp"
+#include "cli/ical_handles.hpp"
 #include "core/appointment_table.hpp"
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
@@ -17,11 +20,6 @@
 namespace korvelda::cli {
 
 namespace {
-
-struct ComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 // A DATE-TIME property of floating local time. libical's time constructors refuse the
 // years after 3000 (they write 00000000T000000); a value made from its text has no such
@@ -35,9 +33,16 @@ icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, 
     return property;
 }
 
-// The events of one month's appointments, added to cal.
-void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& table,
-                    icaltimetype stamp) {
+// The text libical makes of a component (CR LF line ends, folded at 75 octets).
+std::optional<std::string> textOf(icalcomponent* component) {
+    const IcalBuffer text(icalcomponent_as_ical_string_r(component));
+    if (!text) return std::nullopt;
+    return std::string(text.get());
+}
+
+// The events of one month's appointments, written to out one at a time.
+std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my,
+                                            const AppointmentTable& table, icaltimetype stamp) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
@@ -49,19 +54,32 @@ void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& 
                           hour, minute);
             const std::string summary = summaryOfSlotText(
                 std::span<const std::uint8_t, kSlotTextLength>(s.bytes + 1, kSlotTextLength));
-            icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-            icalcomponent_add_property(event, icalproperty_new_uid(uid));
-            icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(event, floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year,
-                                                                   my.month, day, hour, minute));
+            const IcalComponent event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+            icalcomponent_add_property(event.get(), icalproperty_new_uid(uid));
+            icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+            icalcomponent_add_property(
+                event.get(),
+                floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year, my.month, day, hour, minute));
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
             icalcomponent_add_property(
-                event, floatingTimeProperty(ICAL_DTEND_PROPERTY, my.year, my.month, day,
-                                            minute == 30 ? hour + 1 : hour, (minute + 30) % 60));
-            icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
-            icalcomponent_add_component(cal, event);
+                event.get(),
+                floatingTimeProperty(ICAL_DTEND_PROPERTY, my.year, my.month, day,
+                                     minute == 30 ? hour + 1 : hour, (minute + 30) % 60));
+            icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.c_str()));
+            const std::optional<std::string> text = textOf(event.get());
+            if (!text) {
+                return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
+            }
+            out << *text;
         }
     }
+    return std::nullopt;
+}
+
+std::string pathOfMonth(const std::string& dataDir, MonthOfYear my) {
+    char built[calendar::kMonthFileNameSize];
+    calendar::monthFileName(my.month, my.year, built);
+    return dataPath(dataDir, resolveDataFileName(dataDir, built));
 }
 
 }  // namespace
@@ -85,48 +103,69 @@ bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months) {
     return true;
 }
 
+std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<MonthRange> range,
+                                    std::time_t stamp, std::ostream& out) {
+    std::vector<MonthOfYear> months;
+    if (!listMonthFiles(dataDir, months)) {
+        return "Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
+               std::strerror(errno);
+    }
+    if (range) {
+        std::erase_if(months,
+                      [&](MonthOfYear my) { return my < range->first || range->last < my; });
+    }
+    // Every month file is read once before a byte is written, so that one that cannot be
+    // read fails the whole export; each is read again, one at a time, as it is written.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> paths;
+    for (MonthOfYear my : months) {
+        paths.push_back(pathOfMonth(dataDir, my));
+        const ReadResult read = readDataFile(paths.back(), bytes);
+        if (read.status == ReadStatus::Unreadable) {
+            return "Cannot read " + paths.back() + ": " + read.reason;
+        }
+    }
+
+    const IcalComponent cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(cal.get(), icalproperty_new_prodid(kIcsProductId));
+    const std::optional<std::string> frame = textOf(cal.get());
+    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+    if (!frame || frame->size() < kEnd.size()) {
+        return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
+    }
+    out << std::string_view(*frame).substr(0, frame->size() - kEnd.size());
+
+    const icaltimetype dtstamp =
+        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+    auto table = std::make_unique<AppointmentTable>();
+    DayFlags dayFlags;
+    for (std::size_t i = 0; i < months.size() && out; ++i) {
+        const ReadResult read = readDataFile(paths[i], bytes);
+        if (read.status == ReadStatus::Missing) continue;  // gone since: no appointments
+        if (read.status == ReadStatus::Unreadable) {
+            return "Cannot read " + paths[i] + ": " + read.reason;
+        }
+        calendar::decodeMonthFile(bytes.data(), bytes.size(), *table, dayFlags);
+        if (auto error = writeMonthEvents(out, months[i], *table, dtstamp)) return error;
+    }
+    out << kEnd;
+    out.flush();
+    if (!out) return std::string("cannot write the calendar");
+    return std::nullopt;
+}
+
 IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month,
                     std::time_t stamp) {
     IcsExport result;
-    std::vector<MonthOfYear> months;
-    if (month) {
-        months.push_back(*month);
-    } else if (!listMonthFiles(dataDir, months)) {
-        result.error = "Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-                       std::strerror(errno);
+    std::ostringstream out;
+    std::optional<MonthRange> range;
+    if (month) range = MonthRange{*month, *month};
+    if (auto error = writeIcs(dataDir, range, stamp, out)) {
+        result.error = std::move(*error);
         return result;
     }
-
-    Component cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(cal.get(), icalproperty_new_prodid(kIcsProductId));
-    const icaltimetype dtstamp =
-        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
-
-    auto table = std::make_unique<AppointmentTable>();
-    DayFlags dayFlags;
-    std::vector<std::uint8_t> bytes;
-    for (MonthOfYear my : months) {
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
-        const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, built));
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Missing) continue;  // a month without appointments
-        if (read.status == ReadStatus::Unreadable) {
-            result.error = "Cannot read " + path + ": " + read.reason;
-            return result;
-        }
-        calendar::decodeMonthFile(bytes.data(), bytes.size(), *table, dayFlags);
-        addMonthEvents(cal.get(), my, *table, dtstamp);
-    }
-
-    char* text = icalcomponent_as_ical_string_r(cal.get());
-    if (!text) {
-        result.error = "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
-        return result;
-    }
-    result.text = text;
-    icalmemory_free_buffer(text);
+    result.text = std::move(out).str();
     result.ok = true;
     return result;
 }

@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
         return finish(*outcome);
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
+    if (options.mode == cli::Mode::ExportIcs) {
+        return finish(cli::exportCalendar(options, std::time(nullptr), std::cout));
+    }
     if (options.mode == cli::Mode::Organiser) {
         if (const auto problem = cli::dataDirProblem(options.dataDir)) {
             complain(*problem, false);

@@ -102,8 +102,13 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
          "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
     };
     for (const Case& c : cases) {
-        const auto outcome = runTextCommand(optionsFor(c.args), kToday, kNow, "UTF-8");
+        const Options options = optionsFor(c.args);
+        std::ostringstream out;
+        const auto outcome = options.mode == Mode::ExportIcs
+                                 ? exportCalendar(options, kNow, out)
+                                 : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
+        EXPECT_EQ(out.str(), "") << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
         EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
@@ -116,14 +121,15 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
     from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
-    const auto exported = runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}),
-                                         kToday, kNow, "ANSI_X3.4-1968");
-    ASSERT_TRUE(exported);
-    EXPECT_EQ(exported->status, 0);
-    EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
-    EXPECT_NE(exported->out.find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
+    std::ostringstream calendar;
+    const Outcome exported =
+        exportCalendar(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow, calendar);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "");
+    EXPECT_NE(calendar.str().find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << calendar.str();
+    EXPECT_NE(calendar.str().find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
 
-    std::istringstream in(exported->out);
+    std::istringstream in(calendar.str());
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
     const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
