@@ -58,5 +58,14 @@ TEST(IcsImportCost, EachCostlyCalendarEndsSoonWithItsReport) {
     }
 }
 
+// The fuzzer starts from the small form of each (tests/fuzz/corpus/ical_import/costly_*).
+TEST(IcsImportCost, TheFuzzerHasTheSmallFormOfEachAmongItsSeeds) {
+    for (const testing::Pathological& p : testing::pathologicalCalendars(0)) {
+        EXPECT_EQ(testing::icsFixture("../../fuzz/corpus/ical_import/costly_" + p.name + ".ics"),
+                  p.text)
+            << p.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvelda::cli
