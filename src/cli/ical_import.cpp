@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -1269,6 +1270,19 @@ ImportReport refusal(const std::string& line) {
     return report;
 }
 
+// libical does not survive an allocation that fails (its parser writes through the null
+// pointer): the memory a parse takes, some 15 times the text, is asked for first, so that a
+// run short of memory (ulimit -v, a strict overcommit) stops here, before libical starts.
+// What is asked for is given back at once, untouched.
+bool roomToParse(std::size_t textSize) {
+    constexpr std::size_t kFactor = 24, kBase = std::size_t{32} << 20;
+    if (textSize > (std::numeric_limits<std::size_t>::max() - kBase) / kFactor) return false;
+    void* volatile room = std::malloc(textSize * kFactor + kBase);
+    if (!room) return false;
+    std::free(room);
+    return true;
+}
+
 // Everything up to the saves: the report, and the bytes of each month file to write.
 ImportReport decide(const std::string& dataDir, std::string_view text,
                     const ImportSettings& settings, std::vector<MonthBooks::Save>& saves) {
@@ -1278,6 +1292,7 @@ ImportReport decide(const std::string& dataDir, std::string_view text,
     if (text.find('\0') != std::string_view::npos) {
         return refusal("Not iCalendar text: it holds a NUL byte; nothing imported");
     }
+    if (!roomToParse(text.size())) throw std::bad_alloc();
     // The outline comes first: libical writes some faults of structure to standard error,
     // and frees components by recursion.
     TextOutline outline = outlineOf(text);

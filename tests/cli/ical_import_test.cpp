@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -32,6 +33,13 @@ using Lines = std::vector<std::string>;
 
 // The fixtures' year as the window of recurring events.
 const ImportSettings k2026{{{2026, 1, 1}, {2026, 12, 31}}};
+
+std::string calendarOf(const std::string& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+}
+std::string eventOf(const std::string& lines) {
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
 
 // Month file name -> its records (slot index -> 32 text bytes).
 using Books = std::map<std::string, std::map<int, std::string>>;
@@ -221,6 +229,28 @@ TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jul2026apt.dat"}));
 }
 
+// Every month is decided and encoded before the first is written; a save that fails after
+// others were written stops the import, and the report says which files were written and
+// which were not. (March's file is a link into a directory that does not exist: it reads as
+// missing, and cannot be saved.)
+TEST_F(IcsImport, ASaveThatFailsAfterOthersSaysWhatWasWrittenAndWhatWasNot) {
+    ASSERT_EQ(::symlink("no-such-directory/target", dir.file("Mar2026apt.dat").c_str()), 0);
+    const std::string text = calendarOf(eventOf("UID:a\r\nDTSTART:20260105T090000\r\n") +
+                                        eventOf("UID:b\r\nDTSTART:20260305T090000\r\n") +
+                                        eventOf("UID:c\r\nDTSTART:20260405T090000\r\n"));
+    const ImportReport report = importIcs(dir.path(), text, k2026);
+    EXPECT_EQ(report.status, ImportStatus::SaveFailed);
+    EXPECT_EQ(report.added, 1);
+    ASSERT_EQ(report.lines.size(), 3u);
+    EXPECT_EQ(report.lines[0].rfind("Cannot save " + dir.file("Mar2026apt.dat") + ": ", 0), 0u)
+        << report.lines[0];
+    EXPECT_EQ(report.lines[1], "Saved: " + dir.file("Jan2026apt.dat"));
+    EXPECT_EQ(report.lines[2],
+              "Not saved: " + dir.file("Mar2026apt.dat") + ", " + dir.file("Apr2026apt.dat"));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jan2026apt.dat", "Mar2026apt.dat"}));
+    EXPECT_EQ(monthRecords(dir.read("Jan2026apt.dat")), book({{5, 3, "(no title)"}}));
+}
+
 TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
     const std::string event =
         "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:x\r\n"
@@ -380,13 +410,6 @@ TEST(IcsImportWindow, DefaultRunsFromTwelveMonthsBeforeToTwentyFourAfter) {
         EXPECT_EQ(defaultImportWindow(c.today), c.window)
             << c.today.year << "-" << c.today.month << "-" << c.today.day;
     }
-}
-
-std::string calendarOf(const std::string& events) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
-}
-std::string eventOf(const std::string& lines) {
-    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
 }
 
 // Recurring events give what falls in the window and count the rest; single events are taken
