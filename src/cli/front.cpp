@@ -7,11 +7,8 @@
 #include <fstream>
 #include <istream>
 #include <new>
-#include <sstream>
 
 #include "cli/charset.hpp"
-#include "cli/ical_export.hpp"
-#include "cli/ical_import.hpp"
 #include "cli/listing.hpp"
 
 namespace korvelda::cli {
@@ -36,13 +33,12 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
 }
 
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
-                                      std::time_t /*now: the export's, see exportCalendar*/,
-                                      std::string_view codeset) {
+                                      [[maybe_unused]] std::time_t now, std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
-        case Mode::ExportIcs:
+        case Mode::ExportIcs:  // the helper program's (cli/tool_commands.hpp)
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
@@ -54,7 +50,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
-    Listing listing;
+    Listing listing = std::string();
     if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
@@ -65,16 +61,8 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         }
         listing = listAgenda(options.dataDir, first, options.listDays);
     }
-    if (!listing.error.empty()) return failure(1, listing.error);
-    return Outcome{0, toCharset(listing.text, codeset), ""};
-}
-
-Outcome exportCalendar(const Options& options, std::time_t now, std::ostream& out) {
-    if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
-    std::optional<MonthRange> months;
-    if (options.exportMonth) months = MonthRange{*options.exportMonth, *options.exportMonth};
-    if (const auto error = writeIcs(options.dataDir, months, now, out)) return failure(1, *error);
-    return Outcome{};
+    if (!listing) return failure(1, listing.error().message);
+    return Outcome{0, toCharset(*listing, codeset), ""};
 }
 
 CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
@@ -115,14 +103,6 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     }
     input.ok = true;
     return input;
-}
-
-Outcome importCalendar(const Options& options, std::string_view text, const Date& today,
-                       const ElapsedTime& elapsed) {
-    std::ostringstream report;
-    const ImportSettings settings{defaultImportWindow(today), {}, elapsed};
-    const int status = importIcs(options.dataDir, text, settings, report);
-    return Outcome{status, "", report.str()};
 }
 
 }  // namespace korvelda::cli

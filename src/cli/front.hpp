@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "cli/date_arg.hpp"
-#include "cli/ical_import.hpp"
 #include "cli/options.hpp"
 
 namespace korvelda::cli {
@@ -23,17 +22,13 @@ struct Outcome {
 // nullopt when it is a directory. Creates nothing.
 std::optional<std::string> dataDirProblem(const std::string& dir);
 
-// What the modes that only read and print do (--help, --version, --list, --notes), the
-// text of --list and --notes in the character set `codeset` (nl_langinfo(CODESET) of the
-// locale); nullopt for the modes that open the screen, take the data directory's lock
-// (the organiser, --keys, --import-ics) or stream (--export-ics). `today` is the system
-// clock's date.
+// What the modes that only read and print do (--help, --version, --list, --notes), the text
+// of --list and --notes in the character set `codeset` (nl_langinfo(CODESET) of the
+// locale); nullopt for the modes that open the screen (the organiser, --keys) and for the
+// helper program's tools (--export-ics, --import-ics: cli/tool_commands.hpp). `today` is
+// the system clock's date, `now` its time.
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
                                       std::string_view codeset);
-
-// --export-ics: the calendar, in UTF-8 as iCalendar has it, written to `out` a month at a
-// time (the outcome holds only the status and the message); `now` is the time stamp.
-Outcome exportCalendar(const Options& options, std::time_t now, std::ostream& out);
 
 // The calendar that --import-ics reads: its FILE whole, or standard input (`in`) for "-".
 // Either the text or why it cannot be read.
@@ -43,12 +38,5 @@ struct CalendarInput {
     std::string error;  // "cannot read FILE: REASON"
 };
 CalendarInput readCalendarInput(const std::string& file, std::istream& in);
-
-// --import-ics once the data directory's lock is held: the calendar merged into the month
-// files, recurring events over the window around `today`, within the time `elapsed` counts
-// from the start of the import; the report on standard error; status 0 once it was read and
-// saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text, const Date& today,
-                       const ElapsedTime& elapsed);
 
 }  // namespace korvelda::cli

@@ -1,6 +1,5 @@
 #include "cli/ical_export.hpp"
 
-#include <dirent.h>
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -11,11 +10,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "calendar/month_file.hpp"
 #include "cli/ical_handles.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
 
 namespace korvelda::cli {
 
@@ -41,19 +39,19 @@ std::optional<std::string> textOf(icalcomponent* component) {
 }
 
 // The events of one month's appointments, written to out one at a time.
-std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my,
-                                            const AppointmentTable& table, icaltimetype stamp) {
+std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, const Month& table,
+                                            icaltimetype stamp) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-            const AppointmentSlot& s = table.slots[slotIndex(day, slot)];
-            if (s.bytes[0] != kSlotInUse) continue;
+            const std::optional<Appointment>& s =
+                table.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot));
+            if (!s) continue;
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             char uid[64];
             std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month, day,
                           hour, minute);
-            const std::string summary = summaryOfSlotText(
-                std::span<const std::uint8_t, kSlotTextLength>(s.bytes + 1, kSlotTextLength));
+            const std::string summary = summaryOfSlotText(s->text());
             const IcalComponent event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
             icalcomponent_add_property(event.get(), icalproperty_new_uid(uid));
             icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
@@ -76,53 +74,28 @@ std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my,
     return std::nullopt;
 }
 
-std::string pathOfMonth(const std::string& dataDir, MonthOfYear my) {
-    char built[calendar::kMonthFileNameSize];
-    calendar::monthFileName(my.month, my.year, built);
-    return dataPath(dataDir, resolveDataFileName(dataDir, built));
-}
-
 }  // namespace
-
-bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months) {
-    months.clear();
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    errno = 0;
-    while (dirent* e = ::readdir(d)) {
-        if (auto my = monthOfFileName(e->d_name)) months.push_back(*my);
-    }
-    const int err = errno;
-    ::closedir(d);
-    if (err != 0) {
-        errno = err;
-        return false;
-    }
-    std::sort(months.begin(), months.end());
-    months.erase(std::unique(months.begin(), months.end()), months.end());
-    return true;
-}
 
 std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<MonthRange> range,
                                     std::time_t stamp, std::ostream& out) {
-    std::vector<MonthOfYear> months;
-    if (!listMonthFiles(dataDir, months)) {
+    const MonthStore store(dataDir);
+    Result<std::vector<MonthOfYear>> found = store.months();
+    if (!found) {
         return "Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-               std::strerror(errno);
+               found.error().message;
     }
+    std::vector<MonthOfYear> months = std::move(*found);
     if (range) {
         std::erase_if(months,
                       [&](MonthOfYear my) { return my < range->first || range->last < my; });
     }
     // Every month file is read once before a byte is written, so that one that cannot be
     // read fails the whole export; each is read again, one at a time, as it is written.
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::string> paths;
     for (MonthOfYear my : months) {
-        paths.push_back(pathOfMonth(dataDir, my));
-        const ReadResult read = readDataFile(paths.back(), bytes);
-        if (read.status == ReadStatus::Unreadable) {
-            return "Cannot read " + paths.back() + ": " + read.reason;
+        const LoadedMonth loaded = store.load(my);
+        if (loaded.readError) {
+            return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
+                   loaded.readError->message;
         }
     }
 
@@ -138,16 +111,13 @@ std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<Mo
 
     const icaltimetype dtstamp =
         icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
-    auto table = std::make_unique<AppointmentTable>();
-    DayFlags dayFlags;
     for (std::size_t i = 0; i < months.size() && out; ++i) {
-        const ReadResult read = readDataFile(paths[i], bytes);
-        if (read.status == ReadStatus::Missing) continue;  // gone since: no appointments
-        if (read.status == ReadStatus::Unreadable) {
-            return "Cannot read " + paths[i] + ": " + read.reason;
+        const LoadedMonth loaded = store.load(months[i]);
+        if (loaded.readError) {
+            return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
+                   loaded.readError->message;
         }
-        calendar::decodeMonthFile(bytes.data(), bytes.size(), *table, dayFlags);
-        if (auto error = writeMonthEvents(out, months[i], *table, dtstamp)) return error;
+        if (auto error = writeMonthEvents(out, months[i], loaded.month, dtstamp)) return error;
     }
     out << kEnd;
     out.flush();

@@ -12,10 +12,6 @@ namespace korvelda::cli {
 
 inline constexpr const char* kIcsProductId = "-//Korvelda//Korvelda 2.10//EN";
 
-// The month files of dir that the organiser knows by name (the letter case aside),
-// chronologically, each month once. False when dir cannot be listed, with errno saying why.
-bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months);
-
 // Months from `first` to `last`, both included.
 struct MonthRange {
     MonthOfYear first, last;

@@ -18,12 +18,12 @@
 #include <set>
 #include <unordered_set>
 
-#include "calendar/month_file.hpp"
 #include "cli/ical_handles.hpp"
 #include "cli/ical_text.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -218,7 +218,8 @@ std::int64_t dayNumber(int year, int month, int day) {
 
 // Seconds since 1970-01-01 00:00 of the same calendar, no zone.
 std::int64_t civilSeconds(const CivilTime& t) {
-    return dayNumber(t.year, t.month, t.day) * kDay + t.hour * 3600 + t.minute * 60 + t.second;
+    return dayNumber(t.year, t.month, t.day) * kDay + std::int64_t{t.hour} * 3600 +
+           std::int64_t{t.minute} * 60 + t.second;
 }
 
 CivilTime civilOf(std::int64_t seconds) {
@@ -556,14 +557,14 @@ class FineRule {
             if (unit_ == kDay && floorMod(day - startPeriod, interval_) != 0) continue;
             if (!dayMatches(day)) continue;
             const std::int64_t base = day * kDay;
-            for (int h = 0; h < 24 && !stop; ++h) {
+            for (std::int64_t h = 0; h < 24 && !stop; ++h) {
                 if (!hours_[static_cast<std::size_t>(h)]) continue;
-                for (int half = 0; half < 2 && !stop; ++half) {
+                for (std::int64_t half = 0; half < 2 && !stop; ++half) {
                     if (every) {
                         // Every occurrence.
-                        for (int m = half * 30; m < half * 30 + 30 && !stop; ++m) {
+                        for (std::int64_t m = half * 30; m < half * 30 + 30 && !stop; ++m) {
                             if (!minutes_[static_cast<std::size_t>(m)]) continue;
-                            for (int s = 0; s < 60 && !stop; ++s) {
+                            for (std::int64_t s = 0; s < 60 && !stop; ++s) {
                                 if (!seconds_[static_cast<std::size_t>(s)]) continue;
                                 if (!budget.step()) return Followed::TooCostly;
                                 const std::int64_t t = base + h * 3600 + m * 60 + s;
@@ -590,17 +591,19 @@ class FineRule {
                         if (z > a && z >= from && !take(z)) return Followed::Done;
                         continue;
                     }
-                    for (int m = half * 30; m < half * 30 + 30 && !earliest && !stop; ++m) {
+                    for (std::int64_t m = half * 30; m < half * 30 + 30 && !earliest && !stop;
+                         ++m) {
                         if (!minutes_[static_cast<std::size_t>(m)]) continue;
-                        for (int s = 0; s < 60 && !earliest && !stop; ++s) {
+                        for (std::int64_t s = 0; s < 60 && !earliest && !stop; ++s) {
                             if (!seconds_[static_cast<std::size_t>(s)]) continue;
                             if (!budget.step()) return Followed::TooCostly;
                             if (consider(hour + m * 60 + s)) earliest = hour + m * 60 + s;
                         }
                     }
-                    for (int m = half * 30 + 29; earliest && m >= half * 30 && !latest; --m) {
+                    for (std::int64_t m = half * 30 + 29; earliest && m >= half * 30 && !latest;
+                         --m) {
                         if (!minutes_[static_cast<std::size_t>(m)]) continue;
-                        for (int s = 59; s >= 0 && !latest; --s) {
+                        for (std::int64_t s = 59; s >= 0 && !latest; --s) {
                             if (!seconds_[static_cast<std::size_t>(s)]) continue;
                             const std::int64_t t = hour + m * 60 + s;
                             if (t <= *earliest) break;
@@ -939,34 +942,25 @@ std::vector<std::string> prepareZones(icalcomponent* cal, int fromYear) {
 // ---- The month files --------------------------------------------------------------------
 
 struct MonthBook {
-    std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string name;                              // the file's name on disk, or the organiser's
-    std::bitset<AppointmentTable::kSlots> setNow;  // slots this import filled
+    LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
+    // The slots this import filled: bit day * 22 + slot, both from 0.
+    std::bitset<std::size_t{kMaxDaysInMonth} * kSlotsPerDay> setNow;
     int added = 0;
 };
 
 class MonthBooks {
   public:
-    explicit MonthBooks(const std::string& dir) : dir_(dir) {}
+    explicit MonthBooks(const std::string& dir) : store_(dir) {}
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
     MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
         MonthBook book;
-        book.name = resolveDataFileName(dir_, built);
-        const std::string path = dataPath(dir_, book.name);
-        std::vector<std::uint8_t> bytes;
-        DayFlags dayFlags;
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Read) {
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *book.table, dayFlags);
-        } else if (read.status == ReadStatus::Missing) {
-            calendar::clearAppointments(*book.table);
-        } else {
-            error_ = "Cannot read " + path + ": " + read.reason;
+        book.loaded = store_.load(my);
+        if (book.loaded.readError) {
+            error_ = "Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
+                     book.loaded.readError->message;
             return nullptr;
         }
         return &books_.emplace(my, std::move(book)).first->second;
@@ -974,61 +968,76 @@ class MonthBooks {
 
     const std::string& error() const { return error_; }
 
-    // The bytes of every month this import changed, in the order they are saved; made
-    // before the first is written, so that running out of memory writes nothing.
-    struct Save {
-        std::string path;
-        std::vector<std::uint8_t> bytes;
-        int added = 0;
-    };
-    std::vector<Save> saves() {
-        std::vector<Save> all;
+    // Saves every month that this import changed, in order, each under the write lock: the
+    // month is read afresh (another program, the organiser or a sync, may have saved it since
+    // it was first read), this import's additions are put into the slots that are still
+    // empty, and it is written. An addition whose slot was filled meanwhile keeps the other
+    // program's appointment and is taken off added, with a line. Stops at the first month
+    // that cannot be saved: its line, and, when months were written before it, which were
+    // and which were not; added then counts those written. False then.
+    bool save(ImportReport& report, WriteLock* writeLock) {
+        std::vector<MonthBook*> changed;
         for (auto& [my, book] : books_) {
-            if (book.added == 0) continue;
-            Save save{dataPath(dir_, book.name), {}, book.added};
-            calendar::encodeMonthFile(*book.table, save.bytes);
-            all.push_back(std::move(save));
-            book.table.reset();
+            if (book.added > 0) changed.push_back(&book);
         }
-        return all;
+        int saved = 0;
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            MonthBook& book = *changed[i];
+            int filledMeanwhile = 0;
+            std::optional<std::string> failure;
+            try {
+                const Result<MonthUpdate> done =
+                    updateMonth(store_, writeLock, book.loaded.which, [&](Month& disk) {
+                        Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                            const auto bit = static_cast<std::size_t>(d.index()) * kSlotsPerDay +
+                                             static_cast<std::size_t>(s.index());
+                            if (!book.setNow[bit]) return;
+                            std::optional<Appointment>& slot = disk.at(d, s);
+                            if (!slot) {
+                                slot = book.loaded.month.at(d, s);
+                            } else if (slot != book.loaded.month.at(d, s)) {
+                                ++filledMeanwhile;
+                            }
+                        });
+                    });
+                if (!done) failure = done.error().message;
+            } catch (const std::bad_alloc&) {
+                failure = "out of memory";
+            }
+            if (failure) {
+                report.added = saved;
+                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
+                                       *failure);
+                if (i > 0) {
+                    std::string written, notWritten;
+                    for (std::size_t k = 0; k < changed.size(); ++k) {
+                        std::string& list = k < i ? written : notWritten;
+                        list +=
+                            (list.empty() ? "" : ", ") + store_.pathOf(changed[k]->loaded.fileName);
+                    }
+                    report.lines.push_back("Saved: " + written);
+                    report.lines.push_back("Not saved: " + notWritten);
+                }
+                return false;
+            }
+            if (filledMeanwhile > 0) {
+                report.added -= filledMeanwhile;
+                book.added -= filledMeanwhile;
+                report.lines.push_back(book.loaded.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
+                                       (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                       " filled by another program during the import and kept");
+            }
+            saved += book.added;
+        }
+        return true;
     }
 
   private:
-    std::string dir_;
+    MonthStore store_;
     std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
-
-// Writes the saves in order and stops at the first that fails: its line, and, when some
-// were written before it, which were and which were not. Gives whether all were written.
-bool writeSaves(const std::vector<MonthBooks::Save>& saves, ImportReport& report) {
-    for (std::size_t i = 0; i < saves.size(); ++i) {
-        std::string reason;
-        bool saved = false;
-        try {
-            saved = writeDataFileAtomic(saves[i].path, saves[i].bytes.data(), saves[i].bytes.size(),
-                                        reason);
-        } catch (const std::bad_alloc&) {
-            reason = "out of memory";
-        }
-        if (saved) continue;
-        int added = 0;
-        std::string written, notWritten;
-        for (std::size_t k = 0; k < saves.size(); ++k) {
-            std::string& list = k < i ? written : notWritten;
-            list += (list.empty() ? "" : ", ") + saves[k].path;
-            if (k < i) added += saves[k].added;
-        }
-        report.added = added;
-        report.lines.push_back("Cannot save " + saves[i].path + ": " + reason);
-        if (i > 0) {
-            report.lines.push_back("Saved: " + written);
-            report.lines.push_back("Not saved: " + notWritten);
-        }
-        return false;
-    }
-    return true;
-}
 
 // ---- Events -----------------------------------------------------------------------------
 
@@ -1083,8 +1092,8 @@ using Overrides = std::map<std::string, std::set<CivilTime>>;  // UID -> moved o
 
 class Importer {
   public:
-    Importer(const std::string& dir, const ImportSettings& settings, ImportReport& report)
-        : books_(dir),
+    Importer(MonthBooks& books, const ImportSettings& settings, ImportReport& report)
+        : books_(books),
           settings_(settings),
           budget_(settings.budget, settings.elapsed),
           report_(report) {}
@@ -1194,19 +1203,20 @@ class Importer {
             }
             MonthBook* book = books_.get({s.year, s.month});
             if (!book) return false;
-            const int index = slotIndex(s.day, *slot);
-            AppointmentSlot& target = book->table->slots[index];
-            if (target.bytes[0] == kSlotInUse) {
-                if (std::memcmp(target.bytes + 1, text.bytes.data(), text.bytes.size()) != 0) {
+            const DayIndex day = DayIndex::ofDayOfMonth(s.day);
+            const SlotIndex at = SlotIndex::ofNumber(*slot);
+            const std::size_t index = static_cast<std::size_t>(day.index()) * kSlotsPerDay +
+                                      static_cast<std::size_t>(at.index());
+            std::optional<Appointment>& target = book->loaded.month.at(day, at);
+            if (target) {
+                if (target->text() != text.bytes) {
                     skip(Skip::SlotTaken);
                 } else if (!book->setNow[index]) {
                     ++report_.alreadyIn;
                 }
                 continue;
             }
-            target.bytes[0] = kSlotInUse;
-            std::memcpy(target.bytes + 1, text.bytes.data(), text.bytes.size());
-            target.bytes[kSlotEndByte] = 13;
+            target = Appointment(text.bytes);
             book->setNow[index] = true;
             ++book->added;
             ++report_.added;
@@ -1240,10 +1250,10 @@ class Importer {
         return componentsOf(cal, ICAL_VEVENT_COMPONENT);
     }
 
-    MonthBooks& books() { return books_; }
+    const MonthBooks& books() const { return books_; }
 
   private:
-    MonthBooks books_;
+    MonthBooks& books_;
     const ImportSettings& settings_;
     Budget budget_;
     ImportReport& report_;
@@ -1283,9 +1293,9 @@ bool roomToParse(std::size_t textSize) {
     return true;
 }
 
-// Everything up to the saves: the report, and the bytes of each month file to write.
-ImportReport decide(const std::string& dataDir, std::string_view text,
-                    const ImportSettings& settings, std::vector<MonthBooks::Save>& saves) {
+// Everything up to the saves: the report, and the months to save in books. libical's objects
+// are gone when it returns.
+ImportReport decide(std::string_view text, const ImportSettings& settings, MonthBooks& books) {
     ImportReport report;
     report.status = ImportStatus::Refused;
     report.window = settings.window;
@@ -1312,7 +1322,7 @@ ImportReport decide(const std::string& dataDir, std::string_view text,
         return refusal("Not iCalendar text: no complete VCALENDAR in it; nothing imported");
     }
 
-    Importer importer(dataDir, settings, report);
+    Importer importer(books, settings, report);
     std::size_t eventCount = 0;
     for (icalcomponent* cal : calendars) {
         for (const std::string& id : prepareZones(cal, settings.window.first.year - 1)) {
@@ -1342,7 +1352,6 @@ ImportReport decide(const std::string& dataDir, std::string_view text,
                                (importer.leftForCost() == 1 ? "" : "s") + " " + kTooCostly +
                                " (the import's budget was spent)");
     }
-    saves = importer.books().saves();
     report.status = ImportStatus::Imported;
     return report;
 }
@@ -1360,22 +1369,22 @@ std::string counted(int n, const char* one, const char* many) {
 }  // namespace
 
 ImportReport importIcs(const std::string& dataDir, std::string_view text,
-                       const ImportSettings& settings) {
-    std::vector<MonthBooks::Save> saves;
+                       const ImportSettings& settings, WriteLock* writeLock) {
+    MonthBooks books(dataDir);
     ImportReport report;
     try {
-        report = decide(dataDir, text, settings, saves);
+        report = decide(text, settings, books);
     } catch (const std::bad_alloc&) {
         return refusal("Out of memory; nothing imported");
     }
     if (report.status != ImportStatus::Imported) return report;
-    if (!writeSaves(saves, report)) report.status = ImportStatus::SaveFailed;
+    if (!books.save(report, writeLock)) report.status = ImportStatus::SaveFailed;
     return report;
 }
 
 int importIcs(const std::string& dataDir, std::string_view text, const ImportSettings& settings,
-              std::ostream& out) {
-    const ImportReport report = importIcs(dataDir, text, settings);
+              std::ostream& out, WriteLock* writeLock) {
+    const ImportReport report = importIcs(dataDir, text, settings, writeLock);
     if (report.status != ImportStatus::Refused) {
         out << "Added " << counted(report.added, "appointment", "appointments");
         if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";

@@ -178,7 +178,7 @@ KeyCode Console::pollKeyWithin(int timeoutMs) {
 void Console::formatClockTime(char buffer[9]) {
     const LocalTime t = clock_.now();
     const int parts[3] = {t.hour, t.minute, t.second};
-    for (int i = 0; i < 3; ++i) {
+    for (std::ptrdiff_t i = 0; i < 3; ++i) {
         buffer[i * 3] = static_cast<char>('0' + parts[i] / 10);
         buffer[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
         if (i < 2) buffer[i * 3 + 2] = ':';

@@ -1,10 +1,12 @@
 // Date arithmetic and the calendar's name tables. Weekdays run 0 = Sunday to 6 = Saturday.
 // Dates are those of the proleptic Gregorian calendar, counted with <chrono>'s.
 #pragma once
+#include <array>
 #include <chrono>
+#include <compare>
 #include <cstdint>
 
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 
@@ -13,6 +15,12 @@ namespace korvelda {
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 constexpr bool yearInCalendar(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+// One month of the calendar; ordered chronologically.
+struct MonthOfYear {
+    int year = 1985, month = 1;
+    friend auto operator<=>(const MonthOfYear&, const MonthOfYear&) = default;
+};
 
 struct CalendarDate {
     int year, month, day;
@@ -66,8 +74,17 @@ struct MonthLengths {
     std::int16_t operator[](int month) const { return days[month]; }
 };
 
-extern const char monthNames[12][10];
-extern const char weekdayNames[7][11];
-extern const char slotLabels[kSlotsPerDay][6];
+inline constexpr std::array<const char*, 12> monthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+inline constexpr std::array<const char*, 7> weekdayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// The times of the 22 slots as the schedule panel labels them.
+inline constexpr std::array<const char*, kSlotsPerDay> slotLabels = {
+    " 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30", "11:00", "11:30",
+    "12:00", "12:30", " 1:00", " 1:30", " 2:00", " 2:30", " 3:00", " 3:30",
+    " 4:00", " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
 
 }  // namespace korvelda

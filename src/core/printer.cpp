@@ -16,7 +16,8 @@ void PrintJob::print(const char* format, ...) {
     va_start(args, format);
     const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    const int length = n < 0 ? 0 : (n < static_cast<int>(sizeof text) ? n : sizeof text - 1);
+    const int room = static_cast<int>(sizeof text);
+    const int length = n < 0 ? 0 : (n < room ? n : room - 1);
     for (int i = 0; i < length; ++i) {
         if (text[i] == '\n') bytes_.push_back('\r');
         bytes_.push_back(text[i]);

@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/appointment_table.hpp"
+#include "cli/tool_commands.hpp"
+#include "core/month.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -32,6 +34,8 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
     EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, kNow, "UTF-8"));
     // The import takes the directory's lock first: the caller's work.
     EXPECT_FALSE(runTextCommand(optionsFor({"--import-ics", "x.ics"}), kToday, kNow, "UTF-8"));
+    // The helper program's: the export is never made by the organiser's own program.
+    EXPECT_FALSE(runTextCommand(optionsFor({"--export-ics"}), kToday, kNow, "UTF-8"));
     const auto help = runTextCommand(optionsFor({"-h"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
@@ -43,7 +47,7 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
 
 TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
     TempDir dir;
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82 \xcd"));
     const Options options = optionsFor({"--list", "--dir", dir.path()});
     const auto utf8 = runTextCommand(options, kToday, kNow, "UTF-8");
     ASSERT_TRUE(utf8);
@@ -76,7 +80,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     TempDir dir;
     dir.write("file", {'x'});
     ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Readable"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Readable"));
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string_view> args;
@@ -103,12 +107,12 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     };
     for (const Case& c : cases) {
         const Options options = optionsFor(c.args);
-        std::ostringstream out;
-        const auto outcome = options.mode == Mode::ExportIcs
-                                 ? exportCalendar(options, kNow, out)
+        std::ostringstream calendar;
+        const auto outcome = isToolMode(options.mode)
+                                 ? runToolCommand(options, kNow, calendar)
                                  : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
-        EXPECT_EQ(out.str(), "") << c.errStart;
+        EXPECT_EQ(calendar.str(), "") << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
         EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
@@ -116,24 +120,26 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0) << "a missing directory is not made";
 }
 
-// The export is UTF-8 whatever the locale (iCalendar has no other character set), and the
-// import reads what it wrote back into another directory.
+// The export is UTF-8 whatever the locale (iCalendar has no other character set: it is not
+// even told the locale), and the import reads what it wrote back into another directory.
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
-    from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
+    from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
     std::ostringstream calendar;
-    const Outcome exported =
-        exportCalendar(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow, calendar);
-    EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.out, "");
+    const auto exported =
+        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow, calendar);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->status, 0);
+    EXPECT_EQ(exported->out, "");
     EXPECT_NE(calendar.str().find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << calendar.str();
     EXPECT_NE(calendar.str().find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
 
     std::istringstream in(calendar.str());
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
+    platform::DirectoryWriteLock writeLock(into.path());
     const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
-                                            input.text, kToday, {});
+                                            input.text, writeLock, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));

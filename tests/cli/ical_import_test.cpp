@@ -4,17 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "cli/ical_export.hpp"
 #include "cli/ical_support.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 
@@ -47,7 +53,8 @@ using Books = std::map<std::string, std::map<int, std::string>>;
 // The appointments of one month file: {day, slot, text}.
 std::map<int, std::string> book(std::initializer_list<std::tuple<int, int, std::string>> list) {
     std::map<int, std::string> records;
-    for (const auto& [day, slot, text] : list) records[slotIndex(day, slot)] = padded(text, 32);
+    for (const auto& [day, slot, text] : list)
+        records[testing::recordIndex(day, slot)] = padded(text, 32);
     return records;
 }
 
@@ -178,9 +185,10 @@ TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
 // name in other letter case is kept, and the file's other records stay as they were.
 TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
     dir.write("MAR2026APT.DAT",
-              records({record(slotIndex(2, 1), "First slot"), record(slotIndex(2, 14), "Dentist"),
-                       record(slotIndex(31, 22), "day 31"),
-                       record(slotIndex(5, 3), std::string(32, '\xB1'))}));
+              records({record(testing::recordIndex(2, 1), "First slot"),
+                       record(testing::recordIndex(2, 14), "Dentist"),
+                       record(testing::recordIndex(31, 22), "day 31"),
+                       record(testing::recordIndex(5, 3), std::string(32, '\xB1'))}));
     const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.added, 1);
@@ -215,6 +223,41 @@ TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
             EXPECT_EQ(line.find("cut to 32"), std::string::npos) << line;
         }
     }
+}
+
+// The organiser saves the month while the import waits for the write lock: the import reads
+// the month afresh under the lock, so the organiser's appointments stay, one in a slot the
+// import meant to fill too, and the import's other addition joins them.
+TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments) {
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20260105T100000\r\nSUMMARY:Review\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    platform::DirectoryWriteLock real(dir.path(), std::chrono::seconds(10));
+    testing::WatchedLock lock(real);
+    std::future<void> asked = lock.asked();
+    std::optional<testing::OtherWriter> organiser;
+    organiser.emplace(dir.path());
+    ImportReport report;
+    std::thread import([&] { report = importIcs(dir.path(), text, k2026, &lock); });
+    const bool waits = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (waits) {
+        dir.write("Jan2026apt.dat",
+                  records({record(testing::recordIndex(5, 3), "Typed in the organiser"),
+                           record(testing::recordIndex(6, 1), "Also typed")}));
+    }
+    organiser.reset();
+    import.join();
+    ASSERT_TRUE(waits) << "the import never asked for the write lock";
+
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(report.lines, (Lines{"Jan2026apt.dat: 1 slot was filled by another program "
+                                   "during the import and kept"}));
+    EXPECT_EQ(booksIn(dir), (Books{{"Jan2026apt.dat", book({{5, 3, "Typed in the organiser"},
+                                                            {5, 5, "Review"},
+                                                            {6, 1, "Also typed"}})}}));
 }
 
 // A month file that stands there but cannot be read (a directory in its place, which even
@@ -304,19 +347,19 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
         std::string text(
             everyByte.begin() + static_cast<long>(start),
             everyByte.begin() + static_cast<long>(std::min(start + 32, everyByte.size())));
-        const auto r = record(slotIndex(static_cast<int>(day), 9), text);
+        const auto r = record(testing::recordIndex(static_cast<int>(day), 9), text);
         january.insert(january.end(), r.begin(), r.end());
     }
     const std::vector<std::uint8_t> march = records({
-        record(slotIndex(1, 1), "   leading blanks"),
-        record(slotIndex(1, 2), ""),
-        record(slotIndex(1, 3), "Thirty-two characters, no more.!"),
-        record(slotIndex(1, 4), "Commas, semicolons; \\ and \"quotes\""),
-        record(slotIndex(31, 22), std::string(32, '\xCD')),
+        record(testing::recordIndex(1, 1), "   leading blanks"),
+        record(testing::recordIndex(1, 2), ""),
+        record(testing::recordIndex(1, 3), "Thirty-two characters, no more.!"),
+        record(testing::recordIndex(1, 4), "Commas, semicolons; \\ and \"quotes\""),
+        record(testing::recordIndex(31, 22), std::string(32, '\xCD')),
     });
     book.write("Jan2026apt.dat", january);
     book.write("Mar85apt.dat", march);
-    book.write("Feb2024apt.dat", record(slotIndex(29, 12), "Leap day"));
+    book.write("Feb2024apt.dat", record(testing::recordIndex(29, 12), "Leap day"));
     book.write("Jan0001apt.dat", record(1, "The first slot of all"));
     book.write("Dec9999apt.dat", record(682, "The last slot of all"));
 

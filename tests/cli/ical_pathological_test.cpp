@@ -11,7 +11,6 @@
 
 #include "cli/ical_import.hpp"
 #include "cli/ical_support.hpp"
-#include "core/appointment_table.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -33,7 +32,7 @@ TEST(IcsImportCost, EachCostlyCalendarEndsSoonWithItsReport) {
     const ScopedTimeZone zone{"Europe/Berlin"};
     for (const testing::Pathological& p : testing::pathologicalCalendars(std::size_t{1} << 20)) {
         TempDir dir;
-        const auto kept = record(slotIndex(5, 1), "Kept");
+        const auto kept = record(testing::recordIndex(5, 1), "Kept");
         dir.write("Jan2026apt.dat", kept);
         const auto began = std::chrono::steady_clock::now();
         const ImportSettings settings{{{2025, 12, 1}, {2028, 12, 31}}, {}, [began] {

@@ -1,6 +1,7 @@
 // The headless driver: the program's own flow on the cell screen, with scripted keys and a
 // fake clock. A test scripts keys and idle time, runs, then reads rows, attributes, cursor.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/clock_source.hpp"
 #include "core/keys.hpp"
 #include "core/terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
@@ -106,7 +108,8 @@ class Harness {
     Harness& signal(int sig);
 
     // Runs the whole program from start-up (the title screen takes the first key).
-    // Returns the exit status, or -1 when the script ended while the program waited.
+    // Returns the exit status, or -1 when the script ended while the program waited; what
+    // the program tells standard error at its end is in endError.
     int run();
     // Runs fn(app) against the scripted keys; false when the script ended inside it.
     template <typename Fn>
@@ -132,8 +135,13 @@ class Harness {
     FakeClock clock;
     FakeTerminal terminal{clock};
     TempDir dir;
+    // What the last run() or resume() that ended the program had for standard error.
+    std::optional<Error> endError;
     RecordingPrinter printer;
     RecordingNotifier notifier;  // every alarm and chime message
+    // The real write lock of dir, with a short bound: a test that holds it sees a save wait
+    // and then give up.
+    platform::DirectoryWriteLock writeLock{dir.path(), std::chrono::milliseconds(300)};
     App app;
 };
 
