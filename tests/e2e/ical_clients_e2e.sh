@@ -126,7 +126,10 @@ EOF
     calcurse -D "$WORK/theirs" -xical > "$WORK/theirs.ics" 2> "$WORK/theirs.err" ||
         fail "calcurse -xical failed: $(cat "$WORK/theirs.err")"
     # Today (it sets the window of the weekly series) as the export's time stamp.
-    faketime -f '2026-01-01 12:34:56' "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
+    # (the preload itself: the faketime wrapper's semaphore can clash with another test's)
+    LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" \
+        FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
         2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'

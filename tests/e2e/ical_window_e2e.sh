@@ -11,9 +11,12 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN \
     BEGIN:VEVENT UID:weekly DTSTART:20200101T100000 RRULE:FREQ=WEEKLY 'SUMMARY:Team meeting' \
     END:VEVENT BEGIN:VEVENT UID:once DTSTART:20010917T090000 'SUMMARY:Long ago' END:VEVENT \
     END:VCALENDAR > "$E2E_DIR/weekly.ics"
-# Wednesday 2026-12-30, as the series is on Wednesdays.
-today='2026-12-30 12:00:00'
-faketime "$today" "$E2E_BIN" --dir "$E2E_DATA" --import-ics "$E2E_DIR/weekly.ics" \
+# Today is Wednesday 2026-12-30, as the series is on Wednesdays.
+at_today() {
+    LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-12-30 12:00:00" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}
+at_today "$E2E_BIN" --dir "$E2E_DATA" --import-ics "$E2E_DIR/weekly.ics" \
     2> "$E2E_DIR/report" || e2e_fail "not imported: $(cat "$E2E_DIR/report")"
 # 161 Wednesdays from 2025-12-03 to 2028-12-27, and the single event; 309 from 2020-01-01
 # to 2025-11-26 left out.
@@ -24,7 +27,7 @@ printf '%s\n' 'Added 162 appointments.' \
 
 # This week's meeting is in the book, and so is the single event of 2001.
 for day in 12-30-2026 09-17-2001; do
-    faketime "$today" "$E2E_BIN" --dir "$E2E_DATA" --list "$day" > "$E2E_DIR/day.txt" ||
+    at_today "$E2E_BIN" --dir "$E2E_DATA" --list "$day" > "$E2E_DIR/day.txt" ||
         e2e_fail "--list $day failed"
     grep -qE '(10:00 AM Team meeting|9:00 AM Long ago)' "$E2E_DIR/day.txt" ||
         e2e_fail "$day holds: $(cat "$E2E_DIR/day.txt")"
