@@ -452,16 +452,23 @@ class Occurrences {
 // How following one rule ended.
 enum class Followed { Done, TooCostly };
 
-// A rule of days, hours, minutes or seconds, followed here rather than by libical's
-// iterator, whose one call can step through years of seconds looking for a match: days are
-// passed over by their date, and a rule finer than the slots gives at most the first and the
-// last of its occurrences in each half hour.
+// A rule of weeks, days, hours, minutes or seconds, followed here rather than by libical's
+// iterator, whose one call can step through years of seconds looking for a match (and which
+// works each step out through ICU's calendar): days are passed over by their date, and a
+// rule finer than the slots gives at most the first and the last of its occurrences in each
+// half hour.
 class FineRule {
   public:
     // Nothing when the rule has parts this reading does not follow (BYSETPOS, BYWEEKNO, a
-    // BYDAY with a number): libical's reading of those is left out as too costly.
+    // BYDAY with a number; for weeks BYMONTHDAY and BYYEARDAY too).
     static std::optional<FineRule> of(const icalrecurrencetype& r, const CivilTime& start) {
         FineRule f;
+        if (r.freq == ICAL_WEEKLY_RECURRENCE) {
+            if (!byValues(r.by_month_day).empty() || !byValues(r.by_year_day).empty()) return {};
+            f.weekly_ = true;
+            // Weekdays from Sunday (0); the week begins on WKST, Monday unless it says.
+            f.weekStart_ = r.week_start == ICAL_NO_WEEKDAY ? 1 : static_cast<int>(r.week_start) - 1;
+        }
         switch (r.freq) {
             case ICAL_SECONDLY_RECURRENCE:
                 f.unit_ = 1;
@@ -504,19 +511,28 @@ class FineRule {
                 (icalrecurrencetype_day_day_of_week(static_cast<short>(v)) + 6) % 7));
             f.plain_ = false;
         }
-        if (f.weekdays_.none()) f.weekdays_.set();
-        for (int v : byValues(r.by_month)) {
+        if (f.weekdays_.none()) {
+            if (f.weekly_) {
+                f.weekdays_.set(static_cast<std::size_t>(
+                    (weekdayOf(start.day, start.month, start.year) + 6) % 7));
+            } else {
+                f.weekdays_.set();
+            }
+        }
+        const std::vector<int> months = byValues(r.by_month);
+        for (int v : months) {
             if (v >= 1 && v <= 12) f.months_.set(static_cast<std::size_t>(v));
             f.plain_ = false;
         }
-        if (f.months_.none()) f.months_.set();
+        if (months.empty()) f.months_.set();
         f.monthDays_ = byValues(r.by_month_day);
         f.yearDays_ = byValues(r.by_year_day);
         if (!f.monthDays_.empty() || !f.yearDays_.empty()) f.plain_ = false;
         // Without BY parts every occurrence is a whole number of intervals from the start:
         // COUNT is where the last one falls.
         if (f.plain_ && f.count_ > 0) {
-            f.until_ = std::min(f.until_, f.start_ + (f.count_ - 1) * f.interval_ * f.unit_);
+            const std::int64_t period = f.weekly_ ? 7 * kDay : f.unit_;
+            f.until_ = std::min(f.until_, f.start_ + (f.count_ - 1) * f.interval_ * period);
             f.count_ = 0;
         }
         return f;
@@ -530,6 +546,10 @@ class FineRule {
     template <class Take>
     Followed follow(std::int64_t scanFirst, std::int64_t scanLast, Budget& budget,
                     Take take) const {
+        // A part that allows no value (BYSECOND=60, BYMONTH=13): never.
+        if (hours_.none() || minutes_.none() || seconds_.none() || months_.none()) {
+            return Followed::Done;
+        }
         const std::int64_t last = std::min(until_, scanLast);
         // Rules of days and hours are followed from their start, every occurrence (so those
         // before the window are counted); finer ones, without a COUNT, from the window on.
@@ -541,7 +561,8 @@ class FineRule {
         // One time of the day: false ends the rule.
         bool stop = false;
         const auto aligned = [&](std::int64_t t) {
-            return floorMod(floorDiv(t, unit_) - startPeriod, interval_) == 0;
+            // A week's days are in step once the week is.
+            return weekly_ || floorMod(floorDiv(t, unit_) - startPeriod, interval_) == 0;
         };
         const auto consider = [&](std::int64_t t) -> bool {  // true: an occurrence
             if (t < start_ || !aligned(t)) return false;
@@ -554,7 +575,8 @@ class FineRule {
         for (std::int64_t day = floorDiv(first, kDay); day <= floorDiv(last, kDay) && !stop;
              ++day) {
             if (!budget.step()) return Followed::TooCostly;
-            if (unit_ == kDay && floorMod(day - startPeriod, interval_) != 0) continue;
+            if (weekly_ && floorMod(weekOf(day) - weekOf(startPeriod), interval_) != 0) continue;
+            if (!weekly_ && unit_ == kDay && floorMod(day - startPeriod, interval_) != 0) continue;
             if (!dayMatches(day)) continue;
             const std::int64_t base = day * kDay;
             for (std::int64_t h = 0; h < 24 && !stop; ++h) {
@@ -621,6 +643,10 @@ class FineRule {
     }
 
   private:
+    // The week of a day, counted in weeks that begin on weekStart_ (1970-01-01 was a
+    // Thursday).
+    std::int64_t weekOf(std::int64_t day) const { return floorDiv(day + 4 - weekStart_, 7); }
+
     bool dayMatches(std::int64_t day) const {
         const auto sys = std::chrono::sys_days{std::chrono::days{day}};
         const CalendarDate d = dateOf(sys);
@@ -643,6 +669,8 @@ class FineRule {
     std::int64_t until_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t count_ = 0;  // 0: none
     bool plain_ = true;
+    bool weekly_ = false;
+    int weekStart_ = 1;  // the weekday a week begins on, from Sunday (0)
     std::bitset<60> hours_, minutes_, seconds_;
     std::bitset<7> weekdays_;  // Monday first
     std::bitset<13> months_;   // 1..12
@@ -804,13 +832,16 @@ Recurrence recurrenceOf(icalcomponent* event, icalcomponent* cal, const ZonedTim
             result.ruleRefused = true;
             continue;
         }
-        if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
-            rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_DAILY_RECURRENCE) {
-            std::optional<FineRule> fine = FineRule::of(rule, startFields);
-            if (!fine) {
-                result.tooCostly = true;
-                return result;
-            }
+        const bool fineOnly =
+            rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
+            rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_DAILY_RECURRENCE;
+        std::optional<FineRule> fine;
+        if (fineOnly || rule.freq == ICAL_WEEKLY_RECURRENCE) fine = FineRule::of(rule, startFields);
+        if (fineOnly && !fine) {
+            result.tooCostly = true;
+            return result;
+        }
+        if (fine) {
             if (!icaltime_is_null_time(rule.until)) {
                 icaltimetype until = rule.until;
                 if (icaltime_is_date(until)) {
