@@ -66,6 +66,11 @@ int finish(const cli::Outcome& outcome) {
 
 int runToolsProgram(char** argv) {
     const std::string folder = ownFolder();
+    if (folder.empty()) {
+        // Never a program of that name in the current directory.
+        complain("cannot run korvelda-tools: the folder of this program is not known", false);
+        return 1;
+    }
     std::string beside = folder;
     beside.append(kToolsProgram);
     std::string installed = folder;
