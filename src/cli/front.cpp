@@ -40,6 +40,8 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
+        case Mode::Remind:
+        case Mode::Sync:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
@@ -47,18 +49,24 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
             return Outcome{0, kVersionText, ""};
         case Mode::ExportIcs: {
             if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
-            IcsExport calendar = exportIcs(options.dataDir, options.exportMonth, now);
+            if (options.exportFrom != options.exportTo) {
+                return failure(1, "a range of months cannot be exported yet: give one month");
+            }
+            IcsExport calendar = exportIcs(options.dataDir, options.exportFrom, now);
             if (!calendar.ok) return failure(1, calendar.error);
             return Outcome{0, std::move(calendar.text), ""};
         }
         case Mode::List:
+        case Mode::Search:
         case Mode::Notes:
             break;
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
     Listing listing;
-    if (options.mode == Mode::Notes) {
+    if (options.mode == Mode::Search) {
+        return failure(1, "--search cannot be done yet");
+    } else if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
         const Date first = options.listDate.value_or(today);

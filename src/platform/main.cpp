@@ -170,8 +170,10 @@ int main(int argc, char** argv) {
     using namespace korvelda;
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const LocalTime now = platform::SystemClock().now();
     cli::Environment env;
     if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    env.today = {now.year, now.month, now.day};
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
@@ -179,12 +181,15 @@ int main(int argc, char** argv) {
     }
     const cli::Options& options = std::get<cli::Options>(parsed);
 
-    const LocalTime now = platform::SystemClock().now();
     if (const auto outcome = cli::runTextCommand(options, {now.year, now.month, now.day},
                                                  std::time(nullptr), ::nl_langinfo(CODESET))) {
         return finish(*outcome);
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
+    if (options.mode == cli::Mode::Remind || options.mode == cli::Mode::Sync) {
+        complain("this Korvelda cannot do that yet", false);
+        return 1;
+    }
     if (options.mode == cli::Mode::Organiser) {
         if (const auto problem = cli::dataDirProblem(options.dataDir)) {
             complain(*problem, false);

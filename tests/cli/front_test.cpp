@@ -22,7 +22,7 @@ constexpr Date kToday{1985, 1, 3};
 constexpr std::time_t kNow = 473562000;  // 1985-01-03 01:00 UTC
 
 Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
-    auto parsed = parseOptions(args, Environment{envDir});
+    auto parsed = parseOptions(args, Environment{envDir, kToday});
     EXPECT_TRUE(std::holds_alternative<Options>(parsed));
     return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
 }
