@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -117,7 +118,15 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
 Outcome importCalendar(const Options& options, std::string_view text) {
     std::ostringstream report;
     const int status = importIcs(options.dataDir, text, report);
-    return Outcome{status, "", report.str()};
+    // Every line the program writes on standard error begins with its name.
+    std::string err;
+    const std::string lines = report.str();
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        err += "korvelda: " + lines.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return Outcome{status, "", err};
 }
 
 }  // namespace korvelda::cli

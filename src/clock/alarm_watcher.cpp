@@ -40,10 +40,11 @@ std::string alarmMessage(const ShownTime& shown, const AlarmAppointment* appoint
 
 // The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
 // blank again.
-void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointment = nullptr) {
+void announce(App& app, int beeps, int pauseMs, AlarmKind kind,
+              const AlarmAppointment* appointment = nullptr) {
     app.ps.clockMessagePending = 1;
     const ShownTime shown = showClock(app);
-    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment));
+    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment), kind);
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
         app.con.beep();
@@ -83,7 +84,9 @@ void watchAlarms(App& app) {
         const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
         for (int i = 0; i <= last; ++i) {
             if (ps.alarmTable[i] != now) continue;
-            announce(app, kAlarmBeeps, kAlarmPauseMs, &ps.alarmAppointments[i]);
+            // Entry 0 is the alarm set for a time, the others are before appointments.
+            announce(app, kAlarmBeeps, kAlarmPauseMs,
+                     i == 0 ? AlarmKind::Alarm : AlarmKind::Appointment, &ps.alarmAppointments[i]);
             ps.alarmTable[i] = kAlarmSpent;
         }
     }
@@ -91,7 +94,7 @@ void watchAlarms(App& app) {
     if (ps.chimeInterval > 0 && ps.chimeInterval <= 60) {
         const int r = now % ps.chimeInterval;
         if (r == 0 && ps.chimeSounded == 0) {
-            announce(app, kChimeBeeps, kChimePauseMs);
+            announce(app, kChimeBeeps, kChimePauseMs, AlarmKind::Chime);
             ps.chimeSounded = 1;
         } else if (r != 0 && ps.chimeSounded == 1) {
             ps.chimeSounded = 0;

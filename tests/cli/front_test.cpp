@@ -129,7 +129,7 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     const Outcome imported =
         importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "Added 1 appointment.\n");
+    EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
 }
 

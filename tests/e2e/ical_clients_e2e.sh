@@ -128,9 +128,9 @@ EOF
     "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" 2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
-Added 6 appointments.
-"Holiday" 2026-01-08: all-day event
-"Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
+korvelda: Added 6 appointments.
+korvelda: "Holiday" 2026-01-08: all-day event
+korvelda: "Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
 EOF
     sort "$WORK/report.txt" | diff <(sort "$WORK/report.expected") - > "$WORK/report.diff" ||
         fail "the report differs: $(cat "$WORK/report.diff")"

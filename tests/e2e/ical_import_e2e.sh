@@ -35,7 +35,7 @@ e2e_keys F10
 
 # Once it has quit, the import goes through; standard input ("-") reads the same.
 [ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 0 ] || e2e_fail "not imported: $(cat "$E2E_DIR/report")"
-[ "$(cat "$E2E_DIR/report")" = "Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
+[ "$(cat "$E2E_DIR/report")" = "korvelda: Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
 record "$(slot 3 14)" "Dentist, then lunch" | cmp -s - "$E2E_DATA/Jan85apt.dat" \
     || e2e_fail "Jan85apt.dat holds: $(od -c "$E2E_DATA/Jan85apt.dat" | head -3)"
 mkdir "$E2E_DIR/piped"

@@ -36,7 +36,7 @@ chmod 555 "$WORK/data"
 "${as_user[@]}" "$WORK/korvelda" --dir "$WORK/data" --import-ics "$WORK/one.ics" 2> "$WORK/report.txt"
 status=$?
 [ "$status" = 1 ] || fail "exit status $status, not 1"
-printf 'Added 0 appointments.\nCannot save %s: Permission denied\n' \
+printf 'korvelda: Added 0 appointments.\nkorvelda: Cannot save %s: Permission denied\n' \
     "$WORK/data/Jan2026apt.dat" | diff - "$WORK/report.txt" > "$WORK/report.diff" ||
     fail "the report differs: $(cat "$WORK/report.diff")"
 [ "$(cat "$WORK/data/Jan2026apt.dat")" = "old bytes" ] || fail "the month file changed"
