@@ -66,7 +66,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
 
     Listing listing;
     if (options.mode == Mode::Search) {
-        return failure(1, "--search cannot be done yet");
+        listing = searchAgenda(options.dataDir, options.searchText, options.listFormat);
     } else if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
@@ -75,7 +75,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
             return failure(1, "the system clock's year " + std::to_string(first.year) +
                                   " lies outside the calendar's years 1-9999");
         }
-        listing = listAgenda(options.dataDir, first, options.listDays);
+        listing = listAgenda(options.dataDir, first, options.listDays, options.listFormat);
     }
     if (!listing.error.empty()) return failure(1, listing.error);
     return Outcome{0, toCharset(listing.text, codeset), ""};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/month_file.hpp"
+#include "cli/ical_export.hpp"
 #include "core/cp437.hpp"
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
@@ -17,8 +18,6 @@
 namespace korvelda::cli {
 
 namespace {
-
-constexpr int kFirstAfternoonSlot = 9;  // 12:00
 
 // Stored text as UTF-8 without its trailing blanks: bytes that show as blank cells (0,
 // 32, and 255, which also fills a record cut short).
@@ -46,25 +45,57 @@ bool readIfThere(const std::string& dir, const char* name, std::vector<std::uint
     return false;
 }
 
-}  // namespace
+constexpr int kFirstAfternoonSlot = 9;  // 12:00
 
-std::string dayAgenda(const AppointmentTable& month, const Date& date) {
+std::uint8_t capital(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// Every slot in use of the day that `keep` keeps, as `format` prints them.
+template <typename Keep>
+std::string dayText(const AppointmentTable& month, const Date& date, ListFormat format, Keep keep) {
     std::string out;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         const AppointmentSlot& slot = month.slots[slotIndex(date.day, s)];
-        if (slot.bytes[0] != kSlotInUse) continue;
+        if (slot.bytes[0] != kSlotInUse || !keep(slot)) continue;
+        const std::string text = trimmedText(std::span(slot.bytes + 1, kSlotTextLength));
+        char prefix[64];
+        if (format == ListFormat::Line) {
+            const int minutes = 8 * 60 + (s - 1) * 30;
+            std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d %02d:%02d", date.year, date.month,
+                          date.day, minutes / 60, minutes % 60);
+            appendLine(out, prefix, text);
+            continue;
+        }
         if (out.empty()) {
-            char heading[64];
-            std::snprintf(heading, sizeof heading, "%s %s %d,%d\n",
+            std::snprintf(prefix, sizeof prefix, "%s %s %d,%d\n",
                           weekdayNames[weekdayOf(date.day, date.month, date.year)],
                           monthNames[date.month - 1], date.day, date.year);
-            out += heading;
+            out += prefix;
         }
-        const std::string time =
-            std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM");
-        appendLine(out, time, trimmedText(std::span(slot.bytes + 1, kSlotTextLength)));
+        appendLine(out, std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM"),
+                   text);
     }
     return out;
+}
+
+// Adds one day's text to a listing: an empty line between two days with headings.
+void appendDay(std::string& listing, const std::string& day, ListFormat format) {
+    if (day.empty()) return;
+    if (format == ListFormat::Heading && !listing.empty()) listing += '\n';
+    listing += day;
+}
+
+constexpr auto kEverySlot = [](const AppointmentSlot&) { return true; };
+
+}  // namespace
+
+std::string dayAgenda(const AppointmentTable& month, const Date& date) {
+    return dayText(month, date, ListFormat::Heading, kEverySlot);
+}
+
+std::string dayAgendaLines(const AppointmentTable& month, const Date& date) {
+    return dayText(month, date, ListFormat::Line, kEverySlot);
 }
 
 std::string notesText(const NoteTable& notes) {
@@ -78,31 +109,78 @@ std::string notesText(const NoteTable& notes) {
     return out;
 }
 
-Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
+bool readMonthTable(const std::string& dataDir, const MonthOfYear& month, AppointmentTable& table,
+                    std::string& error) {
+    char name[calendar::kMonthFileNameSize];
+    calendar::monthFileName(month.month, month.year, name);
+    std::vector<std::uint8_t> bytes;
+    if (!readIfThere(dataDir, name, bytes, error)) return false;
+    DayFlags dayFlags;
+    calendar::decodeMonthFile(bytes.data(), bytes.size(), table, dayFlags);
+    return true;
+}
+
+Listing listAgenda(const std::string& dataDir, const Date& first, int days, ListFormat format) {
     Listing listing;
     // One month's table at a time, read when the span enters the month.
     auto month = std::make_unique<AppointmentTable>();
-    DayFlags dayFlags;
-    int loadedYear = 0, loadedMonth = 0;
-    std::vector<std::uint8_t> bytes;
+    std::optional<MonthOfYear> loaded;
 
     std::optional<Date> date = first;
     for (int n = 0; n < days && date; ++n, date = nextDay(*date)) {
-        if (date->year != loadedYear || date->month != loadedMonth) {
-            char name[calendar::kMonthFileNameSize];
-            calendar::monthFileName(date->month, date->year, name);
-            if (!readIfThere(dataDir, name, bytes, listing.error)) {
+        const MonthOfYear wanted{date->year, date->month};
+        if (loaded != wanted) {
+            if (!readMonthTable(dataDir, wanted, *month, listing.error)) {
                 listing.text.clear();
                 return listing;
             }
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *month, dayFlags);
-            loadedYear = date->year;
-            loadedMonth = date->month;
+            loaded = wanted;
         }
-        const std::string day = dayAgenda(*month, *date);
-        if (day.empty()) continue;
-        if (!listing.text.empty()) listing.text += '\n';
-        listing.text += day;
+        appendDay(listing.text, dayText(*month, *date, format, kEverySlot), format);
+    }
+    return listing;
+}
+
+SlotTextMatcher::SlotTextMatcher(std::string_view text) {
+    // 0 never stands for a character of the text: it marks the ones code page 437 lacks.
+    for (std::uint8_t b : utf8ToCp437(text, 0)) {
+        if (b == 0) possible_ = false;
+        folded_.push_back(capital(b));
+    }
+    if (folded_.size() > static_cast<std::size_t>(kSlotTextLength)) possible_ = false;
+}
+
+bool SlotTextMatcher::matches(const AppointmentSlot& slot) const {
+    if (!possible_) return false;
+    const std::size_t n = folded_.size();
+    for (std::size_t at = 1; at + n <= 1 + static_cast<std::size_t>(kSlotTextLength); ++at) {
+        std::size_t k = 0;
+        while (k < n && capital(slot.bytes[at + k]) == folded_[k]) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {
+    Listing listing;
+    std::vector<MonthOfYear> months;
+    if (!listMonthFiles(dataDir, months)) {
+        listing.error = "cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
+                        std::strerror(errno);
+        return listing;
+    }
+    const SlotTextMatcher matcher(text);
+    const auto keep = [&](const AppointmentSlot& slot) { return matcher.matches(slot); };
+    auto month = std::make_unique<AppointmentTable>();
+    for (const MonthOfYear& m : months) {
+        if (!readMonthTable(dataDir, m, *month, listing.error)) {
+            listing.text.clear();
+            return listing;
+        }
+        const int days = daysInMonth(m.month, m.year);
+        for (int day = 1; day <= days; ++day) {
+            appendDay(listing.text, dayText(*month, {m.year, m.month, day}, format, keep), format);
+        }
     }
     return listing;
 }

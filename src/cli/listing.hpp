@@ -2,8 +2,10 @@
 // the lock and without writing anything.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "cli/date_arg.hpp"
+#include "cli/options.hpp"
 #include "core/appointment_table.hpp"
 #include "core/note_table.hpp"
 
@@ -20,12 +22,44 @@ struct Listing {
 // "12:30 PM Lunch"), trailing blanks cut. Nothing for a day without appointments.
 std::string dayAgenda(const AppointmentTable& month, const Date& date);
 
+// The same day one appointment a line: "1985-01-03 09:00 Dentist" (the time 24-hour, the
+// text as above; "1985-01-03 09:30" for one without text). Nothing for a day without
+// appointments.
+std::string dayAgendaLines(const AppointmentTable& month, const Date& date);
+
 // Every note in use, in order, as "N. text" with trailing blanks cut.
 std::string notesText(const NoteTable& notes);
 
 // The days from `first` on (`days` of them, none past December 31, 9999) that have
-// appointments, as dayAgenda gives them, one empty line between two days.
-Listing listAgenda(const std::string& dataDir, const Date& first, int days);
+// appointments, as dayAgenda gives them with one empty line between two days, or as
+// dayAgendaLines gives them.
+Listing listAgenda(const std::string& dataDir, const Date& first, int days,
+                   ListFormat format = ListFormat::Heading);
+
+// Whether a slot's text holds `text` (UTF-8), the letters a to z matched without regard
+// to case as the calendar's search matches them, every other character as it is. A text
+// with a character code page 437 lacks is found nowhere.
+class SlotTextMatcher {
+  public:
+    explicit SlotTextMatcher(std::string_view text);
+    bool matches(const AppointmentSlot& slot) const;
+
+  private:
+    std::basic_string<std::uint8_t> folded_;  // the text's bytes, a to z as capitals
+    bool possible_ = true;
+};
+
+// The appointments of every month file of the data directory whose text holds `text`
+// (see SlotTextMatcher), in date and slot order, as listAgenda prints them. Records of
+// days past their month's end are left out, as the calendar leaves them.
+Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format);
+
+// The month's table as its file in the data directory gives it (found under its name in
+// any letter case); a missing file is an empty month. False, with "cannot read PATH:
+// REASON", when a file stands there but cannot be read. The one reader of month files of
+// the command-line tools.
+bool readMonthTable(const std::string& dataDir, const MonthOfYear& month, AppointmentTable& table,
+                    std::string& error);
 
 // notepad.dat of the data directory as notesText gives it; no file is an empty listing.
 Listing listNotes(const std::string& dataDir);
