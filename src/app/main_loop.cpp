@@ -95,11 +95,13 @@ void startUp(App& app) {
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
-    // The directory is this program's now (its lock is held): a temporary file of a save
-    // found there was left by a run that ended during the save. (After the loads: the check
-    // below changes the directory's time, which would have the notes' lookup read the
-    // directory once more.)
-    removeStaleTempFiles(app.config.dataDir);
+    // While the write lock is held no other program is in the middle of a save: a temporary
+    // file of a save found then was left by a run that ended during the save. (After the
+    // loads: the check below changes the directory's time, which would have the notes'
+    // lookup read the directory once more.)
+    if (const WriteLockHold hold(app.config.writeLock); hold.held()) {
+        removeStaleTempFiles(app.config.dataDir);
+    }
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);

@@ -106,6 +106,11 @@ bool leaveMonth(App& app) {
     }
     std::vector<std::uint8_t> bytes;
     encodeMonthFile(app.appointments, bytes);
+    const WriteLockHold hold(app.config.writeLock);
+    if (!hold.held()) {
+        app.saveError = "Cannot save " + name + ": " + hold.reason();
+        return false;
+    }
     std::string reason;
     if (!writeDataFileAtomic(dataPath(app.config.dataDir, name), bytes.data(), bytes.size(),
                              reason)) {

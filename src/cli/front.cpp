@@ -115,9 +115,9 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     return input;
 }
 
-Outcome importCalendar(const Options& options, std::string_view text) {
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock) {
     std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report);
+    const int status = importIcs(options.dataDir, text, report, &writeLock);
     // Every line the program writes on standard error begins with its name.
     std::string err;
     const std::string lines = report.str();

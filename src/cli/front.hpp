@@ -9,6 +9,7 @@
 
 #include "cli/date_arg.hpp"
 #include "cli/options.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda::cli {
 
@@ -40,8 +41,8 @@ struct CalendarInput {
 };
 CalendarInput readCalendarInput(const std::string& file, std::istream& in);
 
-// --import-ics once the data directory's lock is held: the calendar merged into the month
-// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text);
+// --import-ics: the calendar merged into the month files, each under writeLock, the report
+// on standard error; status 0 once it was read and saved, 1 otherwise.
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock);
 
 }  // namespace korvelda::cli

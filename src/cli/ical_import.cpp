@@ -367,21 +367,56 @@ class MonthBooks {
 
     const std::string& error() const { return error_; }
 
-    // Saves every month that this import changed; false when one could not be saved
-    // (its line in lines, its additions taken off added).
-    bool save(ImportReport& report) {
+    // Saves every month that this import changed, each under the write lock: the month is
+    // read afresh (another program, the organiser or a sync, may have saved it since it was
+    // first read), this import's additions are put into the slots that are still empty, and
+    // it is written. An addition whose slot was filled meanwhile keeps the other program's
+    // appointment and is taken off added, with a line. False when a month could not be
+    // saved (its line in lines, its additions taken off added).
+    bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
         std::vector<std::uint8_t> bytes;
+        const auto merged = std::make_unique<AppointmentTable>();
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            calendar::encodeMonthFile(*book.table, bytes);
-            std::string reason;
-            if (!writeDataFileAtomic(dataPath(dir_, book.name), bytes.data(), bytes.size(),
-                                     reason)) {
-                report.lines.push_back("Cannot save " + dataPath(dir_, book.name) + ": " + reason);
-                report.added -= book.added;
-                ok = false;
+            const std::string path = dataPath(dir_, book.name);
+            const WriteLockHold hold(writeLock);
+            const ReadResult read = hold.held() ? readDataFile(path, bytes) : ReadResult{};
+            std::string reason = hold.held() ? std::string() : hold.reason();
+            if (hold.held() && read.status == ReadStatus::Unreadable) {
+                reason = std::string("cannot read it: ") + read.reason;
             }
+            if (reason.empty()) {
+                DayFlags dayFlags;
+                if (read.status == ReadStatus::Read) {
+                    calendar::decodeMonthFile(bytes.data(), bytes.size(), *merged, dayFlags);
+                } else {
+                    calendar::clearAppointments(*merged);
+                }
+                int filledMeanwhile = 0;
+                for (std::size_t i = 0; i < book.setNow.size(); ++i) {
+                    if (!book.setNow[i]) continue;
+                    AppointmentSlot& slot = merged->slots[i];
+                    const AppointmentSlot& ours = book.table->slots[i];
+                    if (slot.bytes[0] != kSlotInUse) {
+                        slot = ours;
+                    } else if (std::memcmp(slot.bytes + 1, ours.bytes + 1, kSlotTextLength) != 0) {
+                        ++filledMeanwhile;
+                    }
+                }
+                if (filledMeanwhile > 0) {
+                    report.added -= filledMeanwhile;
+                    book.added -= filledMeanwhile;
+                    report.lines.push_back(book.name + ": " + std::to_string(filledMeanwhile) +
+                                           (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                           " filled by another program during the import and kept");
+                }
+                calendar::encodeMonthFile(*merged, bytes);
+                if (writeDataFileAtomic(path, bytes.data(), bytes.size(), reason)) continue;
+            }
+            report.lines.push_back("Cannot save " + path + ": " + reason);
+            report.added -= book.added;
+            ok = false;
         }
         return ok;
     }
@@ -602,7 +637,7 @@ std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
 
 }  // namespace
 
-ImportReport importIcs(const std::string& dataDir, std::string_view text) {
+ImportReport importIcs(const std::string& dataDir, std::string_view text, WriteLock* writeLock) {
     ImportReport report;
     report.status = ImportStatus::Refused;
     if (text.find('\0') != std::string_view::npos) {
@@ -652,13 +687,14 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
             }
         }
     }
-    report.status =
-        importer.books().save(report) ? ImportStatus::Imported : ImportStatus::SaveFailed;
+    report.status = importer.books().save(report, writeLock) ? ImportStatus::Imported
+                                                             : ImportStatus::SaveFailed;
     return report;
 }
 
-int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out) {
-    const ImportReport report = importIcs(dataDir, text);
+int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out,
+              WriteLock* writeLock) {
+    const ImportReport report = importIcs(dataDir, text, writeLock);
     if (report.status != ImportStatus::Refused) {
         out << "Added " << report.added << (report.added == 1 ? " appointment" : " appointments");
         if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";

@@ -15,11 +15,15 @@
 #include "core/program_state.hpp"
 #include "core/prompts.hpp"
 #include "core/terminal.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda {
 
 struct AppConfig {
     std::string dataDir = ".";  // where the month files and notepad.dat live
+    // Taken around every save in dataDir (see core/write_lock.hpp). Null for a directory no
+    // other program writes in (a test of one routine).
+    WriteLock* writeLock = nullptr;
 };
 
 struct App {

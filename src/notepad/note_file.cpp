@@ -90,6 +90,11 @@ bool saveNotes(App& app) {
     }
     std::uint8_t buffer[kNotesFileMaxSize];
     const std::size_t size = writeNoteRecords(notes, buffer);
+    const WriteLockHold hold(app.config.writeLock);
+    if (!hold.held()) {
+        app.saveError = "Cannot save " + name + ": " + hold.reason();
+        return false;
+    }
     std::string reason;
     if (!writeDataFileAtomic(dataPath(app.config.dataDir, name), buffer, size, reason)) {
         app.saveError = "Cannot save " + name + ": " + reason;

@@ -25,6 +25,7 @@
 #include "core/app.hpp"
 #include "platform/alarm_command.hpp"
 #include "platform/curses_terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
@@ -49,7 +50,8 @@ void complain(const std::string& message, bool terminalGone) {
 bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir,
                        const char* after) {
     using Status = korvelda::platform::InstanceLock::Status;
-    const korvelda::platform::InstanceLock::Result locked = lock.acquire(dir);
+    const korvelda::platform::InstanceLock::Result locked =
+        lock.acquire(dir, korvelda::platform::InstanceLock::Role::Organiser);
     if (locked.status == Status::Busy) {
         complain("another Korvelda is already working in " + shownDirectory(dir) +
                      "; only one may use its files at a time" + after,
@@ -90,6 +92,8 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
 
     platform::InstanceLock lock;
     if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
+    platform::DirectoryWriteLock writeLock(config.dataDir);
+    config.writeLock = &writeLock;
 
     platform::installSignalHandlers();
     std::unique_ptr<platform::CursesTerminal> terminal;
@@ -161,7 +165,8 @@ int importCalendar(const korvelda::cli::Options& options) {
     }
     platform::InstanceLock lock;
     if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return finish(cli::importCalendar(options, input.text));
+    platform::DirectoryWriteLock writeLock(options.dataDir);
+    return finish(cli::importCalendar(options, input.text, writeLock));
 }
 
 }  // namespace

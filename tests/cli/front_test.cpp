@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/appointment_table.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -126,8 +127,9 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     std::istringstream in(exported->out);
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
+    platform::DirectoryWriteLock writeLock(into.path());
     const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
+        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text, writeLock);
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 
@@ -259,6 +260,16 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     }
     EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: File too large");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
+    {
+        testing::OtherWriter other(h.dir.path());  // past the save's bound
+        EXPECT_FALSE(saveNotes(h.app));
+    }
+    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: another program is writing");
+    EXPECT_EQ(h.dir.read("notepad.dat"), old);
+    EXPECT_TRUE(saveNotes(h.app));  // once the other program is done
+    Bytes saved = old;
+    for (unsigned i = 2; i <= 10; ++i) saved = saved + record(i, "more");
+    EXPECT_EQ(h.dir.read("notepad.dat"), saved);
 }
 
 TEST(NoteFile, QuitWithAFailedSaveStaysThenSecondF10ExitsWithStatus1) {
