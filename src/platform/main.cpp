@@ -27,6 +27,7 @@
 #include "platform/curses_terminal.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
+#include "platform/reminder_loop.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
@@ -191,7 +192,16 @@ int main(int argc, char** argv) {
         return finish(*outcome);
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
-    if (options.mode == cli::Mode::Remind || options.mode == cli::Mode::Sync) {
+    if (options.mode == cli::Mode::Remind) {
+        if (const auto problem = cli::dataDirProblem(options.dataDir)) {
+            complain(*problem, false);
+            return 2;
+        }
+        const char* alarmCommand = std::getenv("KORVELDA_ALARM");
+        return platform::runReminder(options.dataDir, options.remindLead,
+                                     alarmCommand ? alarmCommand : "");
+    }
+    if (options.mode == cli::Mode::Sync) {
         complain("this Korvelda cannot do that yet", false);
         return 1;
     }
