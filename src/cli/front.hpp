@@ -26,8 +26,8 @@ std::optional<std::string> dataDirProblem(const std::string& dir);
 // What the modes that only read and print do (--help, --version, --list, --notes,
 // --export-ics), the text of --list and --notes in the character set `codeset`
 // (nl_langinfo(CODESET) of the locale), the calendar in UTF-8 as iCalendar has it; nullopt
-// for the modes that open the screen or take the data directory's lock (the organiser,
-// --keys, --import-ics). `today` is the system clock's date, `now` its time (the export's
+// for the modes that open the screen or write in the data directory (the organiser, --keys,
+// --import-ics). `today` is the system clock's date, `now` its time (the export's
 // time stamp).
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
                                       std::string_view codeset);

@@ -14,10 +14,10 @@
 #include <ostream>
 #include <set>
 
-#include "calendar/month_file.hpp"
 #include "cli/ical_text.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -332,34 +332,25 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 // ---- The month files --------------------------------------------------------------------
 
 struct MonthBook {
-    std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string name;                              // the file's name on disk, or the organiser's
-    std::bitset<AppointmentTable::kSlots> setNow;  // slots this import filled
+    LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
+    // The slots this import filled: bit day * 22 + slot, both from 0.
+    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
     int added = 0;
 };
 
 class MonthBooks {
   public:
-    explicit MonthBooks(const std::string& dir) : dir_(dir) {}
+    explicit MonthBooks(const std::string& dir) : store_(dir) {}
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
     MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
         MonthBook book;
-        book.name = resolveDataFileName(dir_, built);
-        const std::string path = dataPath(dir_, book.name);
-        std::vector<std::uint8_t> bytes;
-        DayFlags dayFlags;
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Read) {
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *book.table, dayFlags);
-        } else if (read.status == ReadStatus::Missing) {
-            calendar::clearAppointments(*book.table);
-        } else {
-            error_ = "Cannot read " + path + ": " + read.reason;
+        book.loaded = store_.load(my);
+        if (book.loaded.readError) {
+            error_ = "Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
+                     book.loaded.readError->message;
             return nullptr;
         }
         return &books_.emplace(my, std::move(book)).first->second;
@@ -375,54 +366,40 @@ class MonthBooks {
     // saved (its line in lines, its additions taken off added).
     bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
-        std::vector<std::uint8_t> bytes;
-        const auto merged = std::make_unique<AppointmentTable>();
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            const std::string path = dataPath(dir_, book.name);
-            const WriteLockHold hold(writeLock);
-            const ReadResult read = hold.held() ? readDataFile(path, bytes) : ReadResult{};
-            std::string reason = hold.held() ? std::string() : hold.reason();
-            if (hold.held() && read.status == ReadStatus::Unreadable) {
-                reason = std::string("cannot read it: ") + read.reason;
-            }
-            if (reason.empty()) {
-                DayFlags dayFlags;
-                if (read.status == ReadStatus::Read) {
-                    calendar::decodeMonthFile(bytes.data(), bytes.size(), *merged, dayFlags);
-                } else {
-                    calendar::clearAppointments(*merged);
-                }
-                int filledMeanwhile = 0;
-                for (std::size_t i = 0; i < book.setNow.size(); ++i) {
-                    if (!book.setNow[i]) continue;
-                    AppointmentSlot& slot = merged->slots[i];
-                    const AppointmentSlot& ours = book.table->slots[i];
-                    if (slot.bytes[0] != kSlotInUse) {
-                        slot = ours;
-                    } else if (std::memcmp(slot.bytes + 1, ours.bytes + 1, kSlotTextLength) != 0) {
+            int filledMeanwhile = 0;
+            const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
+                Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                    const auto bit = static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index());
+                    if (!book.setNow[bit]) return;
+                    std::optional<Appointment>& slot = disk.at(d, s);
+                    if (!slot) {
+                        slot = book.loaded.month.at(d, s);
+                    } else if (slot != book.loaded.month.at(d, s)) {
                         ++filledMeanwhile;
                     }
-                }
-                if (filledMeanwhile > 0) {
-                    report.added -= filledMeanwhile;
-                    book.added -= filledMeanwhile;
-                    report.lines.push_back(book.name + ": " + std::to_string(filledMeanwhile) +
-                                           (filledMeanwhile == 1 ? " slot was" : " slots were") +
-                                           " filled by another program during the import and kept");
-                }
-                calendar::encodeMonthFile(*merged, bytes);
-                if (writeDataFileAtomic(path, bytes.data(), bytes.size(), reason)) continue;
+                });
+            });
+            if (!done) {
+                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
+                                       done.error().message);
+                report.added -= book.added;
+                ok = false;
+            } else if (filledMeanwhile > 0) {
+                report.added -= filledMeanwhile;
+                book.added -= filledMeanwhile;
+                report.lines.push_back(done->month.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
+                                       (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                       " filled by another program during the import and kept");
             }
-            report.lines.push_back("Cannot save " + path + ": " + reason);
-            report.added -= book.added;
-            ok = false;
         }
         return ok;
     }
 
   private:
-    std::string dir_;
+    MonthStore store_;
     std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
@@ -557,19 +534,19 @@ class Importer {
             }
             MonthBook* book = books_.get({s.year, s.month});
             if (!book) return false;
-            const int index = slotIndex(s.day, *slot);
-            AppointmentSlot& target = book->table->slots[index];
-            if (target.bytes[0] == kSlotInUse) {
-                if (std::memcmp(target.bytes + 1, text.bytes.data(), text.bytes.size()) != 0) {
+            const DayIndex day = DayIndex::ofDayOfMonth(s.day);
+            const SlotIndex at = SlotIndex::ofNumber(*slot);
+            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            std::optional<Appointment>& target = book->loaded.month.at(day, at);
+            if (target) {
+                if (target->text() != text.bytes) {
                     skip(Skip::SlotTaken);
                 } else if (!book->setNow[index]) {
                     ++report_.alreadyIn;
                 }
                 continue;
             }
-            target.bytes[0] = kSlotInUse;
-            std::memcpy(target.bytes + 1, text.bytes.data(), text.bytes.size());
-            target.bytes[kSlotEndByte] = 13;
+            target = Appointment(text.bytes);
             book->setNow[index] = true;
             ++book->added;
             ++report_.added;

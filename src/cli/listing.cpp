@@ -8,22 +8,23 @@
 #include <span>
 #include <vector>
 
-#include "calendar/month_file.hpp"
-#include "cli/ical_export.hpp"
 #include "core/cp437.hpp"
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
-#include "notepad/note_file.hpp"
+#include "core/month_store.hpp"
+#include "core/note_codec.hpp"
 
 namespace korvelda::cli {
 
 namespace {
 
+constexpr int kFirstAfternoonSlot = 9;  // 12:00
+
 // Stored text as UTF-8 without its trailing blanks: bytes that show as blank cells (0,
 // 32, and 255, which also fills a record cut short).
 std::string trimmedText(std::span<const std::uint8_t> bytes) {
     std::size_t n = bytes.size();
-    while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == 0 || bytes[n - 1] == 255)) --n;
+    while (n > 0 && isBlankCell(bytes[n - 1])) --n;
     return cp437ToUtf8(bytes.first(n));
 }
 
@@ -34,31 +35,19 @@ void appendLine(std::string& out, const std::string& prefix, const std::string& 
     out += '\n';
 }
 
-// The data file `name` of dir, read whole; false with the message when it stands but
-// cannot be read. A missing file reads as no bytes.
-bool readIfThere(const std::string& dir, const char* name, std::vector<std::uint8_t>& bytes,
-                 std::string& error) {
-    const std::string path = dataPath(dir, resolveDataFileName(dir, name));
-    const ReadResult read = readDataFile(path, bytes);
-    if (read.status != ReadStatus::Unreadable) return true;
-    error = "cannot read " + path + ": " + read.reason;
-    return false;
-}
-
-constexpr int kFirstAfternoonSlot = 9;  // 12:00
-
 std::uint8_t capital(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
-// Every slot in use of the day that `keep` keeps, as `format` prints them.
+// Every appointment of the day that `keep` keeps, as `format` prints them.
 template <typename Keep>
-std::string dayText(const AppointmentTable& month, const Date& date, ListFormat format, Keep keep) {
+std::string dayText(const Month& month, const Date& date, ListFormat format, Keep keep) {
     std::string out;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
-        const AppointmentSlot& slot = month.slots[slotIndex(date.day, s)];
-        if (slot.bytes[0] != kSlotInUse || !keep(slot)) continue;
-        const std::string text = trimmedText(std::span(slot.bytes + 1, kSlotTextLength));
+        const std::optional<Appointment>& slot =
+            month.at(DayIndex::ofDayOfMonth(date.day), SlotIndex::ofNumber(s));
+        if (!slot || !keep(*slot)) continue;
+        const std::string text = cp437ToUtf8(slot->trimmed());
         char prefix[64];
         if (format == ListFormat::Line) {
             const int minutes = 8 * 60 + (s - 1) * 30;
@@ -86,54 +75,55 @@ void appendDay(std::string& listing, const std::string& day, ListFormat format) 
     listing += day;
 }
 
-constexpr auto kEverySlot = [](const AppointmentSlot&) { return true; };
+constexpr auto kEverySlot = [](const Appointment&) { return true; };
 
 }  // namespace
 
-std::string dayAgenda(const AppointmentTable& month, const Date& date) {
+std::string dayAgenda(const Month& month, const Date& date) {
     return dayText(month, date, ListFormat::Heading, kEverySlot);
 }
 
-std::string dayAgendaLines(const AppointmentTable& month, const Date& date) {
+std::string dayAgendaLines(const Month& month, const Date& date) {
     return dayText(month, date, ListFormat::Line, kEverySlot);
 }
 
 std::string notesText(const NoteTable& notes) {
     std::string out;
     for (int i = 1; i <= kNoteCount; ++i) {
-        const NoteLine& line = notes.lines[i];
-        if (line.bytes[0] != kNoteInUse) continue;
-        appendLine(out, std::to_string(i) + ".",
-                   trimmedText(std::span(line.bytes + 1, kNoteTextLength)));
+        const std::optional<Note>& note = notes[NoteIndex::ofNumber(i)];
+        if (!note) continue;
+        appendLine(out, std::to_string(i) + ".", trimmedText(note->text()));
     }
     return out;
 }
 
-bool readMonthTable(const std::string& dataDir, const MonthOfYear& month, AppointmentTable& table,
-                    std::string& error) {
-    char name[calendar::kMonthFileNameSize];
-    calendar::monthFileName(month.month, month.year, name);
-    std::vector<std::uint8_t> bytes;
-    if (!readIfThere(dataDir, name, bytes, error)) return false;
-    DayFlags dayFlags;
-    calendar::decodeMonthFile(bytes.data(), bytes.size(), table, dayFlags);
-    return true;
+Result<Month> readMonth(const std::string& dataDir, const MonthOfYear& month) {
+    const MonthStore store(dataDir);
+    LoadedMonth loaded = store.load(month);
+    if (loaded.readError) {
+        return Error{"cannot read " + store.pathOf(loaded.fileName) + ": " +
+                     loaded.readError->message};
+    }
+    return std::move(loaded.month);
 }
 
 Listing listAgenda(const std::string& dataDir, const Date& first, int days, ListFormat format) {
     Listing listing;
-    // One month's table at a time, read when the span enters the month.
-    auto month = std::make_unique<AppointmentTable>();
+    // One month at a time, read when the span enters the month.
     std::optional<MonthOfYear> loaded;
+    auto month = std::make_unique<Month>();
 
     std::optional<Date> date = first;
     for (int n = 0; n < days && date; ++n, date = nextDay(*date)) {
         const MonthOfYear wanted{date->year, date->month};
         if (loaded != wanted) {
-            if (!readMonthTable(dataDir, wanted, *month, listing.error)) {
+            Result<Month> read = readMonth(dataDir, wanted);
+            if (!read) {
+                listing.error = read.error().message;
                 listing.text.clear();
                 return listing;
             }
+            *month = std::move(*read);
             loaded = wanted;
         }
         appendDay(listing.text, dayText(*month, *date, format, kEverySlot), format);
@@ -150,12 +140,13 @@ SlotTextMatcher::SlotTextMatcher(std::string_view text) {
     if (folded_.size() > static_cast<std::size_t>(kSlotTextLength)) possible_ = false;
 }
 
-bool SlotTextMatcher::matches(const AppointmentSlot& slot) const {
+bool SlotTextMatcher::matches(const Appointment& appointment) const {
     if (!possible_) return false;
+    const Appointment::Text& bytes = appointment.text();
     const std::size_t n = folded_.size();
-    for (std::size_t at = 1; at + n <= 1 + static_cast<std::size_t>(kSlotTextLength); ++at) {
+    for (std::size_t at = 0; at + n <= bytes.size(); ++at) {
         std::size_t k = 0;
-        while (k < n && capital(slot.bytes[at + k]) == folded_[k]) ++k;
+        while (k < n && capital(bytes[at + k]) == folded_[k]) ++k;
         if (k == n) return true;
     }
     return false;
@@ -163,23 +154,27 @@ bool SlotTextMatcher::matches(const AppointmentSlot& slot) const {
 
 Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {
     Listing listing;
-    std::vector<MonthOfYear> months;
-    if (!listMonthFiles(dataDir, months)) {
+    const MonthStore store(dataDir);
+    const Result<std::vector<MonthOfYear>> months = store.months();
+    if (!months) {
         listing.error = "cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-                        std::strerror(errno);
+                        months.error().message;
         return listing;
     }
     const SlotTextMatcher matcher(text);
-    const auto keep = [&](const AppointmentSlot& slot) { return matcher.matches(slot); };
-    auto month = std::make_unique<AppointmentTable>();
-    for (const MonthOfYear& m : months) {
-        if (!readMonthTable(dataDir, m, *month, listing.error)) {
+    const auto keep = [&](const Appointment& a) { return matcher.matches(a); };
+    for (const MonthOfYear& m : *months) {
+        const LoadedMonth loaded = store.load(m);
+        if (loaded.readError) {
+            listing.error =
+                "cannot read " + store.pathOf(loaded.fileName) + ": " + loaded.readError->message;
             listing.text.clear();
             return listing;
         }
         const int days = daysInMonth(m.month, m.year);
         for (int day = 1; day <= days; ++day) {
-            appendDay(listing.text, dayText(*month, {m.year, m.month, day}, format, keep), format);
+            appendDay(listing.text, dayText(loaded.month, {m.year, m.month, day}, format, keep),
+                      format);
         }
     }
     return listing;
@@ -187,11 +182,15 @@ Listing searchAgenda(const std::string& dataDir, std::string_view text, ListForm
 
 Listing listNotes(const std::string& dataDir) {
     Listing listing;
-    std::vector<std::uint8_t> bytes;
-    if (!readIfThere(dataDir, "notepad.dat", bytes, listing.error)) return listing;
-    auto notes = std::make_unique<NoteTable>();
-    notepad::readNoteRecords(*notes, bytes.data(), bytes.size());
-    listing.text = notesText(*notes);
+    const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, "notepad.dat"));
+    const Result<std::optional<FileContents>> read = readDataFile(path);
+    if (!read) {
+        listing.error = "cannot read " + path + ": " + read.error().message;
+        return listing;
+    }
+    NoteTable notes;
+    if (*read) notes.notes = decodeNotesFile((*read)->bytes);
+    listing.text = notesText(notes);
     return listing;
 }
 

@@ -6,7 +6,8 @@
 
 #include "cli/date_arg.hpp"
 #include "cli/options.hpp"
-#include "core/appointment_table.hpp"
+#include "core/error.hpp"
+#include "core/month.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda::cli {
@@ -20,12 +21,12 @@ struct Listing {
 // One day of a month's table: the heading ("Thursday January 3,1985"), then one line for
 // each slot in use in slot order, its time in 12-hour form and its text (" 9:00 AM Dentist",
 // "12:30 PM Lunch"), trailing blanks cut. Nothing for a day without appointments.
-std::string dayAgenda(const AppointmentTable& month, const Date& date);
+std::string dayAgenda(const Month& month, const Date& date);
 
 // The same day one appointment a line: "1985-01-03 09:00 Dentist" (the time 24-hour, the
 // text as above; "1985-01-03 09:30" for one without text). Nothing for a day without
 // appointments.
-std::string dayAgendaLines(const AppointmentTable& month, const Date& date);
+std::string dayAgendaLines(const Month& month, const Date& date);
 
 // Every note in use, in order, as "N. text" with trailing blanks cut.
 std::string notesText(const NoteTable& notes);
@@ -42,7 +43,7 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days,
 class SlotTextMatcher {
   public:
     explicit SlotTextMatcher(std::string_view text);
-    bool matches(const AppointmentSlot& slot) const;
+    bool matches(const Appointment& appointment) const;
 
   private:
     std::basic_string<std::uint8_t> folded_;  // the text's bytes, a to z as capitals
@@ -54,12 +55,10 @@ class SlotTextMatcher {
 // days past their month's end are left out, as the calendar leaves them.
 Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format);
 
-// The month's table as its file in the data directory gives it (found under its name in
-// any letter case); a missing file is an empty month. False, with "cannot read PATH:
-// REASON", when a file stands there but cannot be read. The one reader of month files of
-// the command-line tools.
-bool readMonthTable(const std::string& dataDir, const MonthOfYear& month, AppointmentTable& table,
-                    std::string& error);
+// The month as its file in the data directory gives it, through the month store; a
+// missing file is an empty month. The error "cannot read PATH: REASON" when a file stands
+// there but cannot be read. The one reader of months of the listings and the reminder.
+Result<Month> readMonth(const std::string& dataDir, const MonthOfYear& month);
 
 // notepad.dat of the data directory as notesText gives it; no file is an empty listing.
 Listing listNotes(const std::string& dataDir);

@@ -1,7 +1,6 @@
 #include "cli/reminder.hpp"
 
 #include <cstdio>
-#include <memory>
 #include <span>
 
 #include "cli/listing.hpp"
@@ -30,7 +29,7 @@ int slotStartingAt(int minuteOfDay) {
     return slot <= kSlotsPerDay ? slot : 0;
 }
 
-std::string reminderMessage(LocalMinute at, int slot, const AppointmentSlot& text) {
+std::string reminderMessage(LocalMinute at, int slot, const Appointment& appointment) {
     const LocalTime t = localTimeAt(at * 60);
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
     char clock[48];
@@ -40,10 +39,8 @@ std::string reminderMessage(LocalMinute at, int slot, const AppointmentSlot& tex
     const char* label = slotLabels[slot - 1];
     while (*label == ' ') ++label;
     message += label;
-    std::size_t n = kSlotTextLength;
-    const auto blank = [](std::uint8_t b) { return b == ' ' || b == 0 || b == 255; };
-    while (n > 0 && blank(text.bytes[n])) --n;
-    if (n > 0) message += ' ' + cp437ToUtf8(std::span(text.bytes + 1, n));
+    const std::span<const std::uint8_t> text = appointment.trimmed();
+    if (!text.empty()) message += ' ' + cp437ToUtf8(text);
     return message;
 }
 
@@ -69,17 +66,18 @@ void Reminder::ringAt(LocalMinute minute, ReminderStep& step) {
     if (slot == 0 || !yearInCalendar(start.year)) return;
 
     const MonthOfYear month{start.year, start.month};
-    auto table = std::make_unique<AppointmentTable>();
-    std::string error;
-    if (!readMonthTable(dir_, month, *table, error)) {
+    const Result<Month> read = readMonth(dir_, month);
+    if (!read) {
+        const std::string& error = read.error().message;
         std::string& said = said_[month];
         if (said != error) step.problems.push_back(error + "; its appointments do not ring");
         said = error;
         return;
     }
     said_.erase(month);
-    const AppointmentSlot& s = table->slots[slotIndex(start.day, slot)];
-    if (s.bytes[0] == kSlotInUse) step.messages.push_back(reminderMessage(minute, slot, s));
+    const std::optional<Appointment>& a =
+        read->at(DayIndex::ofDayOfMonth(start.day), SlotIndex::ofNumber(slot));
+    if (a) step.messages.push_back(reminderMessage(minute, slot, *a));
 }
 
 }  // namespace korvelda::cli

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/date_arg.hpp"
-#include "core/appointment_table.hpp"
 #include "core/clock_source.hpp"
+#include "core/month.hpp"
 
 namespace korvelda::cli {
 
@@ -28,9 +28,9 @@ LocalMinute localMinuteOf(const LocalTime& t);
 int slotStartingAt(int minuteOfDay);
 
 // "It is now 8:45:00 AM - 9:00 Dentist": the clock at `at` (seconds 0) as the organiser
-// shows it, the slot's label, and its text without trailing blanks (0, 32 and 255), in
-// UTF-8; " - 9:00" alone for a slot without text.
-std::string reminderMessage(LocalMinute at, int slot, const AppointmentSlot& text);
+// shows it, the slot's label (slot 1..22), and the appointment's text without trailing
+// blanks (0, 32 and 255), in UTF-8; " - 9:00" alone for one without text.
+std::string reminderMessage(LocalMinute at, int slot, const Appointment& appointment);
 
 // The minutes at which reminders are due, as the clock moves on.
 class ReminderSchedule {

@@ -46,23 +46,22 @@ void complain(const std::string& message, bool terminalGone) {
     std::fprintf(stderr, "korvelda: %s\n", message.c_str());
 }
 
-// Takes the data directory's lock for this program; false, with the message said, when
-// another Korvelda holds it or it cannot be locked. `after` ends the message.
-bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir,
-                       const char* after) {
+// Takes the data directory's lock for the organiser; false, with the message said, when
+// another organiser holds it or it cannot be locked.
+bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir) {
     using Status = korvelda::platform::InstanceLock::Status;
     const korvelda::platform::InstanceLock::Result locked =
         lock.acquire(dir, korvelda::platform::InstanceLock::Role::Organiser);
     if (locked.status == Status::Busy) {
         complain("another Korvelda is already working in " + shownDirectory(dir) +
-                     "; only one may use its files at a time" + after,
+                     "; only one may use its files at a time",
                  false);
         return false;
     }
     if (locked.status == Status::CannotLock) {
-        complain("cannot lock the directory " + shownDirectory(dir) + ": " +
-                     std::strerror(locked.error) + after,
-                 false);
+        complain(
+            "cannot lock the directory " + shownDirectory(dir) + ": " + std::strerror(locked.error),
+            false);
         return false;
     }
     return true;
@@ -92,7 +91,7 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
+    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir)) return 1;
     platform::DirectoryWriteLock writeLock(config.dataDir);
     config.writeLock = &writeLock;
 
@@ -119,8 +118,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
             auto app = std::make_unique<App>(*terminal, clock, printer, config,
                                              notifier ? &*notifier : nullptr);
-            status = app::runProgram(*app);
-            if (status != 0) error = app->saveError;
+            app::RunEnd end = app::runProgram(*app);
+            status = end.status;
+            if (end.error) error = std::move(end.error->message);
         }
     } catch (const TerminationRequest&) {
         status = 0;  // the key test has nothing to save
@@ -150,9 +150,9 @@ int finish(const korvelda::cli::Outcome& outcome) {
     return outcome.status;
 }
 
-// --import-ics: the calendar is read first, then merged while this program holds the data
-// directory's lock, as the organiser does: while another Korvelda works there nothing is
-// written.
+// --import-ics: the calendar is read first, then merged month by month, each under the data
+// directory's write lock. An organiser may be working in the directory: it shows or merges
+// what the import wrote.
 int importCalendar(const korvelda::cli::Options& options) {
     using namespace korvelda;
     if (const auto problem = cli::dataDirProblem(options.dataDir)) {
@@ -164,8 +164,6 @@ int importCalendar(const korvelda::cli::Options& options) {
         complain(input.error + "; nothing was imported", false);
         return 1;
     }
-    platform::InstanceLock lock;
-    if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
     platform::DirectoryWriteLock writeLock(options.dataDir);
     return finish(cli::importCalendar(options, input.text, writeLock));
 }

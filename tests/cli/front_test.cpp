@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
@@ -44,7 +44,7 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
 
 TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
     TempDir dir;
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82 \xcd"));
     const Options options = optionsFor({"--list", "--dir", dir.path()});
     const auto utf8 = runTextCommand(options, kToday, kNow, "UTF-8");
     ASSERT_TRUE(utf8);
@@ -77,7 +77,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     TempDir dir;
     dir.write("file", {'x'});
     ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Readable"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Readable"));
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string_view> args;
@@ -116,7 +116,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 // import reads what it wrote back into another directory.
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
-    from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
+    from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
     const auto exported = runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}),
                                          kToday, kNow, "ANSI_X3.4-1968");
     ASSERT_TRUE(exported);

@@ -30,15 +30,7 @@ TEST(ReminderPlan, SlotsStartEveryHalfHourFromEightToHalfPastSix) {
 }
 
 TEST(ReminderPlan, TheMessageIsTheOrganisersAppointmentAlarm) {
-    const auto slot = [](const std::string& text) {
-        AppointmentSlot s{};
-        s.bytes[0] = kSlotInUse;
-        for (int i = 0; i < kSlotTextLength; ++i) {
-            s.bytes[1 + i] =
-                i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : ' ';
-        }
-        return s;
-    };
+    const auto slot = [](const std::string& text) { return Appointment::of(text); };
     const struct {
         LocalTime when;
         int slot;
@@ -100,15 +92,15 @@ Rung stepThrough(Reminder& reminder, std::vector<LocalTime> readings) {
 
 TEST(Reminder, RingsAtTheStartLessTheLeadAsTheFileSaysThen) {
     TempDir dir;
-    dir.write("Jan85apt.dat",
-              records({record(slotIndex(1, 3), "Dentist"), record(slotIndex(1, 4), "Erased")}));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(1, 3), "Dentist"),
+                                       record(testing::recordIndex(1, 4), "Erased")}));
     Reminder reminder(dir.path(), 15);
     Rung run = stepThrough(reminder, {at(1985, 1, 1, 8, 44, 59), at(1985, 1, 1, 8, 45, 0)});
     EXPECT_EQ(run.messages, Messages{"It is now 8:45:00 AM - 9:00 Dentist"});
 
     // Typed and erased since: the file as it is at the minute counts.
-    dir.write("Jan85apt.dat",
-              records({record(slotIndex(1, 3), "Dentist"), record(slotIndex(1, 5), "Added")}));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(1, 3), "Dentist"),
+                                       record(testing::recordIndex(1, 5), "Added")}));
     run = stepThrough(
         reminder, {at(1985, 1, 1, 9, 15, 1), at(1985, 1, 1, 9, 30, 0), at(1985, 1, 1, 9, 45, 0)});
     EXPECT_EQ(run.messages, Messages{"It is now 9:45:00 AM - 10:00 Added"});
@@ -117,9 +109,9 @@ TEST(Reminder, RingsAtTheStartLessTheLeadAsTheFileSaysThen) {
 
 TEST(Reminder, ALeadReachesIntoTomorrowAndTheNextMonthAndYear) {
     TempDir dir;
-    dir.write("Jan2027apt.dat",
-              records({record(slotIndex(1, 1), "New year"), record(slotIndex(1, 22), "Evening")}));
-    dir.write("Dec2026apt.dat", records({record(slotIndex(31, 22), "Old year")}));
+    dir.write("Jan2027apt.dat", records({record(testing::recordIndex(1, 1), "New year"),
+                                         record(testing::recordIndex(1, 22), "Evening")}));
+    dir.write("Dec2026apt.dat", records({record(testing::recordIndex(31, 22), "Old year")}));
     Reminder reminder(dir.path(), 720);
     // 8:00 on January 1st less twelve hours is 8:00 PM on December 31st.
     const Rung run = stepThrough(
@@ -146,7 +138,7 @@ TEST(Reminder, AnUnreadableFileIsSaidOnceAndAMissingOneIsNoProblem) {
 
     // Readable again, then not: said again.
     ASSERT_EQ(::rmdir(dir.file("Jan85apt.dat").c_str()), 0);
-    dir.write("Jan85apt.dat", records({record(slotIndex(1, 6), "Back")}));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(1, 6), "Back")}));
     run = stepThrough(reminder, {at(1985, 1, 1, 10, 30)});
     EXPECT_EQ(run.messages, Messages{"It is now 10:30:00 AM - 10:30 Back"});
     ASSERT_EQ(::unlink(dir.file("Jan85apt.dat").c_str()), 0);
