@@ -2,16 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
-#include <sstream>
 
 #include "cli/charset.hpp"
-#include "cli/ical_export.hpp"
-#include "cli/ical_import.hpp"
 #include "cli/listing.hpp"
 
 namespace korvelda::cli {
@@ -35,12 +31,13 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
     return std::nullopt;
 }
 
-std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
-                                      std::string_view codeset) {
+std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
+                                      [[maybe_unused]] std::time_t now, std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
+        case Mode::ExportIcs:  // the helper program's (cli/tool_commands.hpp)
         case Mode::Remind:
         case Mode::Sync:
             return std::nullopt;
@@ -48,15 +45,6 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
             return Outcome{0, kHelpText, ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
-        case Mode::ExportIcs: {
-            if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
-            if (options.exportFrom != options.exportTo) {
-                return failure(1, "a range of months cannot be exported yet: give one month");
-            }
-            IcsExport calendar = exportIcs(options.dataDir, options.exportFrom, now);
-            if (!calendar.ok) return failure(1, calendar.error);
-            return Outcome{0, std::move(calendar.text), ""};
-        }
         case Mode::List:
         case Mode::Search:
         case Mode::Notes:
@@ -113,20 +101,6 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     }
     input.ok = true;
     return input;
-}
-
-Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock) {
-    std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report, &writeLock);
-    // Every line the program writes on standard error begins with its name.
-    std::string err;
-    const std::string lines = report.str();
-    for (std::size_t at = 0; at < lines.size();) {
-        const std::size_t end = std::min(lines.find('\n', at), lines.size());
-        err += "korvelda: " + lines.substr(at, end - at) + "\n";
-        at = end + 1;
-    }
-    return Outcome{status, "", err};
 }
 
 }  // namespace korvelda::cli

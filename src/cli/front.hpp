@@ -9,7 +9,6 @@
 
 #include "cli/date_arg.hpp"
 #include "cli/options.hpp"
-#include "core/write_lock.hpp"
 
 namespace korvelda::cli {
 
@@ -23,12 +22,11 @@ struct Outcome {
 // nullopt when it is a directory. Creates nothing.
 std::optional<std::string> dataDirProblem(const std::string& dir);
 
-// What the modes that only read and print do (--help, --version, --list, --notes,
-// --export-ics), the text of --list and --notes in the character set `codeset`
-// (nl_langinfo(CODESET) of the locale), the calendar in UTF-8 as iCalendar has it; nullopt
-// for the modes that open the screen or write in the data directory (the organiser, --keys,
-// --import-ics). `today` is the system clock's date, `now` its time (the export's
-// time stamp).
+// What the modes that only read and print do (--help, --version, --list, --notes), the text
+// of --list and --notes in the character set `codeset` (nl_langinfo(CODESET) of the
+// locale); nullopt for the modes that open the screen (the organiser, --keys) and for the
+// helper program's tools (--export-ics, --import-ics: cli/tool_commands.hpp). `today` is
+// the system clock's date, `now` its time.
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
                                       std::string_view codeset);
 
@@ -40,9 +38,5 @@ struct CalendarInput {
     std::string error;  // "cannot read FILE: REASON"
 };
 CalendarInput readCalendarInput(const std::string& file, std::istream& in);
-
-// --import-ics: the calendar merged into the month files, each under writeLock, the report
-// on standard error; status 0 once it was read and saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock);
 
 }  // namespace korvelda::cli

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/tool_commands.hpp"
 #include "core/month.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
@@ -33,6 +34,8 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
     EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, kNow, "UTF-8"));
     // The import takes the directory's lock first: the caller's work.
     EXPECT_FALSE(runTextCommand(optionsFor({"--import-ics", "x.ics"}), kToday, kNow, "UTF-8"));
+    // The helper program's: the export is never made by the organiser's own program.
+    EXPECT_FALSE(runTextCommand(optionsFor({"--export-ics"}), kToday, kNow, "UTF-8"));
     const auto help = runTextCommand(optionsFor({"-h"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
@@ -103,7 +106,10 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
          "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
     };
     for (const Case& c : cases) {
-        const auto outcome = runTextCommand(optionsFor(c.args), kToday, kNow, "UTF-8");
+        const Options options = optionsFor(c.args);
+        const auto outcome = isToolMode(options.mode)
+                                 ? runToolCommand(options, kNow)
+                                 : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
@@ -112,13 +118,13 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0) << "a missing directory is not made";
 }
 
-// The export is UTF-8 whatever the locale (iCalendar has no other character set), and the
-// import reads what it wrote back into another directory.
+// The export is UTF-8 whatever the locale (iCalendar has no other character set: it is not
+// even told the locale), and the import reads what it wrote back into another directory.
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
     from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
-    const auto exported = runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}),
-                                         kToday, kNow, "ANSI_X3.4-1968");
+    const auto exported =
+        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow);
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->status, 0);
     EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
