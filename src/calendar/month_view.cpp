@@ -118,7 +118,7 @@ void redrawMonthOnView(App& app) {
     ProgramState& ps = app.ps;
     drawMonthGrid(app);
     markDay(app, attr::Reverse);
-    const int slot = ps.selSlot;
+    const auto slot = ps.selSlot;
     refreshSchedulePanel(app, SlotBar::Hidden);
     ps.selSlot = slot;
     highlightCurrentSlot(app);
