@@ -1,6 +1,5 @@
 #include "platform/reminder_loop.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -40,20 +39,6 @@ class OwnedFd {
   private:
     int fd_;
 };
-
-// Standard input, output or errors that are closed become /dev/null, so that no file the
-// reminder opens later (a month file, the lock) can take their numbers and receive what is
-// meant for them.
-void keepStandardDescriptorsOpen() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = ::open("/dev/null", O_RDWR);
-        if (opened >= 0 && opened != fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
-    }
-}
 
 // The ending signals, blocked and read from a descriptor: a wait sees them at once.
 sigset_t endingSignals() {
@@ -203,8 +188,8 @@ int msToNextMinute(const LocalTime& now) {
 }  // namespace
 
 int runReminder(const std::string& dataDir, int leadMinutes, const std::string& alarmCommand) {
-    keepStandardDescriptorsOpen();
-    ::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, said
+    // main has held the closed standard descriptors and ignores SIGPIPE (process_setup.hpp):
+    // a closed output is a failed write (EBADF), a reader gone one too (EPIPE).
     const sigset_t ending = endingSignals();
     ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     const OwnedFd signals(::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK));
