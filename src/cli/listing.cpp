@@ -135,21 +135,17 @@ SlotTextMatcher::SlotTextMatcher(std::string_view text) {
     // 0 never stands for a character of the text: it marks the ones code page 437 lacks.
     for (std::uint8_t b : utf8ToCp437(text, 0)) {
         if (b == 0) possible_ = false;
-        folded_.push_back(capital(b));
+        folded_.push_back(static_cast<char>(capital(b)));
     }
     if (folded_.size() > static_cast<std::size_t>(kSlotTextLength)) possible_ = false;
 }
 
 bool SlotTextMatcher::matches(const Appointment& appointment) const {
     if (!possible_) return false;
+    char folded[kSlotTextLength];
     const Appointment::Text& bytes = appointment.text();
-    const std::size_t n = folded_.size();
-    for (std::size_t at = 0; at + n <= bytes.size(); ++at) {
-        std::size_t k = 0;
-        while (k < n && capital(bytes[at + k]) == folded_[k]) ++k;
-        if (k == n) return true;
-    }
-    return false;
+    for (std::size_t k = 0; k < bytes.size(); ++k) folded[k] = static_cast<char>(capital(bytes[k]));
+    return std::string_view(folded, sizeof folded).find(folded_) != std::string_view::npos;
 }
 
 Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {

@@ -46,7 +46,7 @@ class SlotTextMatcher {
     bool matches(const Appointment& appointment) const;
 
   private:
-    std::basic_string<std::uint8_t> folded_;  // the text's bytes, a to z as capitals
+    std::string folded_;  // the text's bytes, a to z as capitals
     bool possible_ = true;
 };
 

@@ -50,12 +50,6 @@ sigset_t endingSignals() {
     return set;
 }
 
-// Whether an ending signal is waiting in the signal descriptor.
-bool endingSignalCame(int signals) {
-    pollfd p{signals, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
-}
-
 enum class Written { Yes, Ended, Failed };
 
 // One line to standard output, waiting for room as long as it takes, but never past an
@@ -213,7 +207,6 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
     cli::Reminder reminder(dataDir, leadMinutes);
     Ringer ringer(alarmCommand, signals.get());
     for (;;) {
-        if (endingSignalCame(signals.get())) return 0;
         const LocalTime now = clock.now();
         const cli::ReminderStep step = reminder.step(now);
         for (const std::string& problem : step.problems) say(problem);
@@ -228,6 +221,7 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
             say("cannot wait: " + std::string(std::strerror(errno)));
             return 1;
         }
+        if (p[0].revents & POLLIN) return 0;  // an ending signal
         if (p[1].revents & POLLIN) drainCommandEnded();
     }
 }
