@@ -83,10 +83,6 @@ std::string dayAgenda(const Month& month, const Date& date) {
     return dayText(month, date, ListFormat::Heading, kEverySlot);
 }
 
-std::string dayAgendaLines(const Month& month, const Date& date) {
-    return dayText(month, date, ListFormat::Line, kEverySlot);
-}
-
 std::string notesText(const NoteTable& notes) {
     std::string out;
     for (int i = 1; i <= kNoteCount; ++i) {

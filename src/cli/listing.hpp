@@ -23,17 +23,13 @@ struct Listing {
 // "12:30 PM Lunch"), trailing blanks cut. Nothing for a day without appointments.
 std::string dayAgenda(const Month& month, const Date& date);
 
-// The same day one appointment a line: "1985-01-03 09:00 Dentist" (the time 24-hour, the
-// text as above; "1985-01-03 09:30" for one without text). Nothing for a day without
-// appointments.
-std::string dayAgendaLines(const Month& month, const Date& date);
-
 // Every note in use, in order, as "N. text" with trailing blanks cut.
 std::string notesText(const NoteTable& notes);
 
 // The days from `first` on (`days` of them, none past December 31, 9999) that have
-// appointments, as dayAgenda gives them with one empty line between two days, or as
-// dayAgendaLines gives them.
+// appointments: as dayAgenda gives them with one empty line between two days, or with
+// ListFormat::Line one appointment a line, "1985-01-03 09:00 Dentist" (the time 24-hour,
+// the text as dayAgenda gives it; "1985-01-03 09:30" for one without text).
 Listing listAgenda(const std::string& dataDir, const Date& first, int days,
                    ListFormat format = ListFormat::Heading);
 

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -194,12 +196,14 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
 
     InstanceLock lock;
     const InstanceLock::Result locked = lock.acquire(dataDir, InstanceLock::Role::Reminder);
+    char shown[PATH_MAX];
+    const std::string where = ::realpath(dataDir.c_str(), shown) ? shown : dataDir;
     if (locked.status == InstanceLock::Status::Busy) {
-        say("a reminder is already running for " + dataDir + "; only one may run there");
+        say("a reminder is already running for " + where + "; only one may run there");
         return 1;
     }
     if (locked.status == InstanceLock::Status::CannotLock) {
-        say("cannot lock the directory " + dataDir + ": " + std::strerror(locked.error));
+        say("cannot lock the directory " + where + ": " + std::strerror(locked.error));
         return 1;
     }
 
