@@ -2,7 +2,7 @@
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What building and running need, what the tests add, and what the fuzzers add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
-TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format
+TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format clang-tidy
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer, and the sanitizer runtime of the clang installed, named

@@ -52,7 +52,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
-    Listing listing;
+    Listing listing = std::string();
     if (options.mode == Mode::Search) {
         listing = searchAgenda(options.dataDir, options.searchText, options.listFormat);
     } else if (options.mode == Mode::Notes) {
@@ -65,8 +65,8 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         }
         listing = listAgenda(options.dataDir, first, options.listDays, options.listFormat);
     }
-    if (!listing.error.empty()) return failure(1, listing.error);
-    return Outcome{0, toCharset(listing.text, codeset), ""};
+    if (!listing) return failure(1, listing.error().message);
+    return Outcome{0, toCharset(*listing, codeset), ""};
 }
 
 CalendarInput readCalendarInput(const std::string& file, std::istream& in) {

@@ -104,7 +104,7 @@ Result<Month> readMonth(const std::string& dataDir, const MonthOfYear& month) {
 }
 
 Listing listAgenda(const std::string& dataDir, const Date& first, int days, ListFormat format) {
-    Listing listing;
+    std::string listing;
     // One month at a time, read when the span enters the month.
     std::optional<MonthOfYear> loaded;
     auto month = std::make_unique<Month>();
@@ -114,15 +114,11 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days, List
         const MonthOfYear wanted{date->year, date->month};
         if (loaded != wanted) {
             Result<Month> read = readMonth(dataDir, wanted);
-            if (!read) {
-                listing.error = read.error().message;
-                listing.text.clear();
-                return listing;
-            }
+            if (!read) return read.error();
             *month = std::move(*read);
             loaded = wanted;
         }
-        appendDay(listing.text, dayText(*month, *date, format, kEverySlot), format);
+        appendDay(listing, dayText(*month, *date, format, kEverySlot), format);
     }
     return listing;
 }
@@ -145,45 +141,36 @@ bool SlotTextMatcher::matches(const Appointment& appointment) const {
 }
 
 Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {
-    Listing listing;
+    std::string listing;
     const MonthStore store(dataDir);
     const Result<std::vector<MonthOfYear>> months = store.months();
     if (!months) {
-        listing.error = "cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-                        months.error().message;
-        return listing;
+        return Error{"cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
+                     months.error().message};
     }
     const SlotTextMatcher matcher(text);
     const auto keep = [&](const Appointment& a) { return matcher.matches(a); };
     for (const MonthOfYear& m : *months) {
         const LoadedMonth loaded = store.load(m);
         if (loaded.readError) {
-            listing.error =
-                "cannot read " + store.pathOf(loaded.fileName) + ": " + loaded.readError->message;
-            listing.text.clear();
-            return listing;
+            return Error{"cannot read " + store.pathOf(loaded.fileName) + ": " +
+                         loaded.readError->message};
         }
         const int days = daysInMonth(m.month, m.year);
         for (int day = 1; day <= days; ++day) {
-            appendDay(listing.text, dayText(loaded.month, {m.year, m.month, day}, format, keep),
-                      format);
+            appendDay(listing, dayText(loaded.month, {m.year, m.month, day}, format, keep), format);
         }
     }
     return listing;
 }
 
 Listing listNotes(const std::string& dataDir) {
-    Listing listing;
     const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, "notepad.dat"));
     const Result<std::optional<FileContents>> read = readDataFile(path);
-    if (!read) {
-        listing.error = "cannot read " + path + ": " + read.error().message;
-        return listing;
-    }
+    if (!read) return Error{"cannot read " + path + ": " + read.error().message};
     NoteTable notes;
     if (*read) notes.notes = decodeNotesFile((*read)->bytes);
-    listing.text = notesText(notes);
-    return listing;
+    return notesText(notes);
 }
 
 }  // namespace korvelda::cli
