@@ -156,13 +156,17 @@ constexpr option kLongOptions[] = {
 // the option before them; ':': a missing value is told apart from an unknown option.
 constexpr const char* kShortOptions = "-:hVd:";
 
+// "-x" for the letter x (built without `"-" + std::string`, of which GCC 12 makes a
+// false -Wrestrict warning once optimised).
+std::string shortOption(int letter) { return std::string{'-', static_cast<char>(letter)}; }
+
 // The option of a code as the user would write it.
 std::string optionName(int code) {
     if (code == 'd') return "--dir";
     for (const option& o : kLongOptions) {
         if (o.name && o.val == code) return std::string("--") + o.name;
     }
-    return "-" + std::string(1, static_cast<char>(code));
+    return shortOption(code);
 }
 
 // What a value of the option is, for "OPTION needs ...".
@@ -367,8 +371,7 @@ class Parser {
         const int at =
             optarg && optind >= 2 && optarg == argv.data()[optind - 1] ? optind - 2 : optind - 1;
         const std::string_view arg = argv.data()[at];
-        return arg.starts_with("--") ? optionName(code)
-                                     : "-" + std::string(1, static_cast<char>(code));
+        return arg.starts_with("--") ? optionName(code) : shortOption(code);
     }
 
     std::optional<OptionError> unknown(ArgumentVector& argv) {
@@ -381,7 +384,7 @@ class Parser {
         if (optopt == 'h' || optopt == 'V' || optopt >= kKeys) {
             return usageError(optionName(optopt) + " takes no value");
         }
-        return usageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
+        return usageError("unknown option " + shortOption(optopt));
     }
 
     std::optional<OptionError> mode(Mode m, std::string_view spelled) {
