@@ -136,10 +136,12 @@ fuzz: deps-fuzz
 # The program as it is installed (the optimised build), measured in a pseudo-terminal.
 bench: deps-run
 	$(build-program)
-	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench
+	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench \
+	  korvelda_ical_bench
 	@./$(RELEASE)/korvelda_title_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
+	@./$(RELEASE)/korvelda_ical_bench ./$(RELEASE)/korvelda
 	@bash bench/agenda_bench.sh ./$(RELEASE)/korvelda
 
 clean:

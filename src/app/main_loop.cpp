@@ -74,9 +74,9 @@ void showMainScreen(App& app, MainScreenLegend legend) {
     calendar::markDay(con, app.view, attr::Reverse);
     calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
     if (legend == MainScreenLegend::Time) {
-        clock::drawTimeLegend(app);
+        clock::drawTimeLegend(app.con);
     } else {
-        showMainMenuLegend(app);
+        showMainMenuLegend(app.con);
     }
 }
 
@@ -85,7 +85,7 @@ void redrawMainScreen(App& app) { showMainScreen(app, MainScreenLegend::MainMenu
 void mainMenuKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            calendar::showCalendarLegend(app);
+            calendar::showCalendarLegend(app.con);
             app.mode = mode::Calendar;
             break;
         case key::F2:
@@ -94,7 +94,7 @@ void mainMenuKey(App& app, KeyCode key) {
             redrawMainScreen(app);
             break;
         case key::F3:
-            clock::drawTimeLegend(app);
+            clock::drawTimeLegend(app.con);
             app.mode = mode::Time;
             break;
         case key::F4:

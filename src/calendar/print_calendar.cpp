@@ -134,7 +134,7 @@ void runPrintCalendar(App& app) {
     drawSlotLabels(app.con);
     showSelectedDay(app, SlotBar::Shown);
     markDay(app.con, app.view, attr::Reverse);
-    showMainMenuLegend(app);
+    showMainMenuLegend(app.con);
     if (markedDays(view) != 0) printChosenDays(app);
 }
 

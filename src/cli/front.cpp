@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <new>
 
 #include "cli/charset.hpp"
 #include "cli/listing.hpp"
@@ -86,13 +87,19 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     // an endless stream (a device, say) ends with a message instead of the memory.
     constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
     char buffer[65536];
-    while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
-        input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
-        if (input.text.size() > kMaxCalendarSize) {
-            input.error = "cannot read " + shown + ": File too large";
-            input.text.clear();
-            return input;
+    try {
+        while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
+            input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
+            if (input.text.size() > kMaxCalendarSize) {
+                input.error = "cannot read " + shown + ": File too large";
+                input.text.clear();
+                return input;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        input.error = "cannot read " + shown + ": out of memory";
+        input.text = std::string();
+        return input;
     }
     if (stream->bad()) {
         input.error = "cannot read " + shown + ": " + std::strerror(errno);

@@ -10,23 +10,29 @@
 
 namespace korvelda::cli {
 
-std::optional<Outcome> runToolCommand(const Options& options, std::time_t now) {
+std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, std::ostream& out) {
     if (options.mode != Mode::ExportIcs) return std::nullopt;
     if (const auto problem = dataDirProblem(options.dataDir)) {
         return Outcome{2, "", "korvelda: " + *problem + "\n"};
     }
-    if (options.exportFrom != options.exportTo) {
-        return Outcome{1, "",
-                       "korvelda: a range of months cannot be exported yet: give one month\n"};
+    std::optional<MonthRange> months;
+    if (options.exportFrom) {
+        months = MonthRange{*options.exportFrom, options.exportTo.value_or(*options.exportFrom)};
     }
-    IcsExport calendar = exportIcs(options.dataDir, options.exportFrom, now);
-    if (!calendar.ok) return Outcome{1, "", "korvelda: " + calendar.error + "\n"};
-    return Outcome{0, std::move(calendar.text), ""};
+    if (const auto error = writeIcs(options.dataDir, months, now, out)) {
+        return Outcome{1, "", "korvelda: " + *error + "\n"};
+    }
+    return Outcome{};
 }
 
-Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock) {
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock,
+                       const Date& today, const ElapsedTime& elapsed) {
     std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report, &writeLock);
+    ImportWindow window = defaultImportWindow(today);
+    if (options.importFrom) window.first = *options.importFrom;
+    if (options.importTo) window.last = *options.importTo;
+    const ImportSettings settings{window, {}, elapsed};
+    const int status = importIcs(options.dataDir, text, settings, report, &writeLock);
     // Every line the program writes on standard error begins with its name.
     std::string err;
     const std::string lines = report.str();

@@ -23,7 +23,7 @@ constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 std::string alarmMessage(const ShownTime& shown, int slot = -1,
                          const AppointmentAlarm* appointment = nullptr) {
     std::string message = "It is now ";
-    message += shown.time[0] == ' ' ? shown.time + 1 : shown.time;
+    message += shown.time[0] == ' ' ? shown.text().substr(1) : shown.text();
     message += ' ';
     message += shown.suffix;
     if (!appointment) return message;

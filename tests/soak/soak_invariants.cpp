@@ -71,10 +71,10 @@ Legends captureLegends() {
     testing::RecordingPrinter printer;
     App app(terminal, clock, printer, AppConfig{"/nonexistent"});
     Legends legends{};
-    void (*const writers[3])(App&) = {showMainMenuLegend, showCalendarLegend, drawTimeLegend};
+    void (*const writers[3])(Console&) = {showMainMenuLegend, showCalendarLegend, drawTimeLegend};
     for (int m = 0; m < 3; ++m) {
         app.con.clearScreen();
-        writers[m](app);
+        writers[m](app.con);
         for (int r = 0; r < 2; ++r) {
             std::memcpy(legends.rows[m][r], app.cs.cells[kLegendTopRow + r],
                         sizeof legends.rows[m][r]);
