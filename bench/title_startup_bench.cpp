@@ -24,14 +24,19 @@ using bench::Pty;
 // How long the output must stay quiet to count as settled; not part of the time measured.
 constexpr double kQuietMs = 60;
 
-// Fork to the last byte before the output fell quiet, -1 when nothing came; the child is
-// ended and reaped.
-double settledMs(const char* binary, char* const* argv, const char* dir, const char* expect) {
+struct Times {
+    double first = -1;    // fork to the first byte
+    double settled = -1;  // fork to the last byte before the output fell quiet
+};
+
+// When the output of a start began and settled (-1 when nothing came); the child is ended
+// and reaped.
+Times startTimes(const char* binary, char* const* argv, const char* dir, const char* expect) {
     Pty pty;
     const double t0 = nowMs();
     const pid_t pid = bench::startInPty(pty, binary, argv, dir);
-    if (pid < 0) return -1;
-    double result = -1;
+    if (pid < 0) return {};
+    Times result;
     if (expect == nullptr || pty.waitFor(expect, 0, 5000) >= 0) {
         // Until kQuietMs pass without a byte, or the output ends.
         const double end = nowMs() + 5000;
@@ -39,7 +44,7 @@ double settledMs(const char* binary, char* const* argv, const char* dir, const c
             last = pty.lastByteAt;
             if (!pty.pump(kQuietMs)) break;
         }
-        if (pty.bytes > 0) result = pty.lastByteAt - t0;
+        if (pty.bytes > 0) result = {pty.firstByteAt - t0, pty.lastByteAt - t0};
     }
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -83,13 +88,16 @@ int main(int argc, char** argv) {
     char* const tputArgs[] = {tput, clear, nullptr};
     char* const korveldaArgs[] = {binary, nullptr};
 
-    std::vector<double> title, cleared;
+    std::vector<double> title, titleFirst, cleared;
     for (int i = 0; i < runs; ++i) {
         // In turn, so that both meet the same state of the machine.
-        const double t = settledMs(binary, korveldaArgs, dir, "Press any KEY to continue.");
-        const double c = settledMs(tput, tputArgs, dir, nullptr);
-        if (t >= 0) title.push_back(t);
-        if (c >= 0) cleared.push_back(c);
+        const Times t = startTimes(binary, korveldaArgs, dir, "Press any KEY to continue.");
+        const Times c = startTimes(tput, tputArgs, dir, nullptr);
+        if (t.settled >= 0) {
+            title.push_back(t.settled);
+            titleFirst.push_back(t.first);
+        }
+        if (c.settled >= 0) cleared.push_back(c.settled);
     }
     std::string cleanup = std::string("rm -rf '") + dir + "'";
     (void)!std::system(cleanup.c_str());
@@ -97,10 +105,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no measurement (is %s there?)\n", tput);
         return 1;
     }
-    const Spread k = spreadOf(title), c = spreadOf(cleared);
+    const Spread k = spreadOf(title), f = spreadOf(titleFirst), c = spreadOf(cleared);
     std::printf("settled title screen against tput clear, 80x25 pty, %d runs each\n", runs);
     std::printf("  korvelda title screen:           %.2f ms median (quartiles %.2f-%.2f)\n",
                 k.median, k.q1, k.q3);
+    std::printf("  korvelda's first byte:           %.2f ms median (quartiles %.2f-%.2f)\n",
+                f.median, f.q1, f.q3);
     std::printf("  tput clear:                      %.2f ms median (quartiles %.2f-%.2f)\n",
                 c.median, c.q1, c.q3);
     std::printf("  korvelda beyond tput clear:      %.2f ms\n", k.median - c.median);
