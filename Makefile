@@ -2,7 +2,7 @@
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What building and running need, what the tests add, and what the fuzzers add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
-TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format
+TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format clang-tidy
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer, and the sanitizer runtime of the clang installed, named
@@ -136,10 +136,12 @@ fuzz: deps-fuzz
 # The program as it is installed (the optimised build), measured in a pseudo-terminal.
 bench: deps-run
 	$(build-program)
-	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench
+	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench \
+	  korvelda_ical_bench
 	@./$(RELEASE)/korvelda_title_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
+	@./$(RELEASE)/korvelda_ical_bench ./$(RELEASE)/korvelda
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz

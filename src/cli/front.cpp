@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <new>
 
 #include "cli/charset.hpp"
 #include "cli/listing.hpp"
@@ -49,7 +50,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
-    Listing listing;
+    Listing listing = std::string();
     if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
@@ -60,8 +61,8 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         }
         listing = listAgenda(options.dataDir, first, options.listDays);
     }
-    if (!listing.error.empty()) return failure(1, listing.error);
-    return Outcome{0, toCharset(listing.text, codeset), ""};
+    if (!listing) return failure(1, listing.error().message);
+    return Outcome{0, toCharset(*listing, codeset), ""};
 }
 
 CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
@@ -81,13 +82,19 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     // an endless stream (a device, say) ends with a message instead of the memory.
     constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
     char buffer[65536];
-    while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
-        input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
-        if (input.text.size() > kMaxCalendarSize) {
-            input.error = "cannot read " + shown + ": File too large";
-            input.text.clear();
-            return input;
+    try {
+        while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
+            input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
+            if (input.text.size() > kMaxCalendarSize) {
+                input.error = "cannot read " + shown + ": File too large";
+                input.text.clear();
+                return input;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        input.error = "cannot read " + shown + ": out of memory";
+        input.text = std::string();
+        return input;
     }
     if (stream->bad()) {
         input.error = "cannot read " + shown + ": " + std::strerror(errno);

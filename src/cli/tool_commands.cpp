@@ -9,19 +9,24 @@
 
 namespace korvelda::cli {
 
-std::optional<Outcome> runToolCommand(const Options& options, std::time_t now) {
+std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, std::ostream& out) {
     if (options.mode != Mode::ExportIcs) return std::nullopt;
     if (const auto problem = dataDirProblem(options.dataDir)) {
         return Outcome{2, "", "korvelda: " + *problem + "\n"};
     }
-    IcsExport calendar = exportIcs(options.dataDir, options.exportMonth, now);
-    if (!calendar.ok) return Outcome{1, "", "korvelda: " + calendar.error + "\n"};
-    return Outcome{0, std::move(calendar.text), ""};
+    std::optional<MonthRange> months;
+    if (options.exportMonth) months = MonthRange{*options.exportMonth, *options.exportMonth};
+    if (const auto error = writeIcs(options.dataDir, months, now, out)) {
+        return Outcome{1, "", "korvelda: " + *error + "\n"};
+    }
+    return Outcome{};
 }
 
-Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock) {
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock,
+                       const Date& today, const ElapsedTime& elapsed) {
     std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report, &writeLock);
+    const ImportSettings settings{defaultImportWindow(today), {}, elapsed};
+    const int status = importIcs(options.dataDir, text, settings, report, &writeLock);
     return Outcome{status, "", report.str()};
 }
 

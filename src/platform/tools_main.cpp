@@ -2,6 +2,7 @@
 // --import-ics through libical). korvelda runs it in its own place with the same command
 // line, so that the organiser never loads those libraries; its messages, output and status
 // are korvelda's.
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/command_line.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "platform/process_setup.hpp"
+#include "platform/system_clock.hpp"
 
 namespace {
 
@@ -37,7 +39,11 @@ int importCalendar(const cli::Options& options) {
         return 1;
     }
     platform::DirectoryWriteLock writeLock(options.dataDir);
-    return platform::finish(cli::importCalendar(options, input.text, writeLock));
+    const LocalTime now = platform::SystemClock().now();
+    const auto began = std::chrono::steady_clock::now();
+    const cli::ElapsedTime elapsed = [began] { return std::chrono::steady_clock::now() - began; };
+    return platform::finish(cli::importCalendar(options, input.text, writeLock,
+                                                {now.year, now.month, now.day}, elapsed));
 }
 
 }  // namespace
@@ -61,7 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
-    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr))) {
+    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr), std::cout)) {
         return platform::finish(*outcome);
     }
     return 2;
