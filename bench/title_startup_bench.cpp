@@ -4,6 +4,7 @@
 // started many times in turn; medians and quartiles. A measurement, not a test:
 //   korvelda_title_bench build-release/korvelda [runs]
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ constexpr double kQuietMs = 60;
 struct Times {
     double first = -1;    // fork to the first byte
     double settled = -1;  // fork to the last byte before the output fell quiet
+    // CPU time the process used until it was ended (it idles once settled; its ending is
+    // counted too): the start's own cost, less swayed by whatever else the machine runs.
+    double cpu = -1;
 };
 
 // When the output of a start began and settled (-1 when nothing came); the child is ended
@@ -48,7 +52,12 @@ Times startTimes(const char* binary, char* const* argv, const char* dir, const c
     }
     ::kill(pid, SIGKILL);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage ru{};
+    ::wait4(pid, &status, 0, &ru);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    result.cpu = ms(ru.ru_utime) + ms(ru.ru_stime);
     ::close(pty.fd);
     return result;
 }
@@ -88,7 +97,7 @@ int main(int argc, char** argv) {
     char* const tputArgs[] = {tput, clear, nullptr};
     char* const korveldaArgs[] = {binary, nullptr};
 
-    std::vector<double> title, titleFirst, cleared;
+    std::vector<double> title, titleFirst, cleared, titleCpu, clearedCpu;
     for (int i = 0; i < runs; ++i) {
         // In turn, so that both meet the same state of the machine.
         const Times t = startTimes(binary, korveldaArgs, dir, "Press any KEY to continue.");
@@ -96,8 +105,12 @@ int main(int argc, char** argv) {
         if (t.settled >= 0) {
             title.push_back(t.settled);
             titleFirst.push_back(t.first);
+            titleCpu.push_back(t.cpu);
         }
-        if (c.settled >= 0) cleared.push_back(c.settled);
+        if (c.settled >= 0) {
+            cleared.push_back(c.settled);
+            clearedCpu.push_back(c.cpu);
+        }
     }
     std::string cleanup = std::string("rm -rf '") + dir + "'";
     (void)!std::system(cleanup.c_str());
@@ -114,5 +127,8 @@ int main(int argc, char** argv) {
     std::printf("  tput clear:                      %.2f ms median (quartiles %.2f-%.2f)\n",
                 c.median, c.q1, c.q3);
     std::printf("  korvelda beyond tput clear:      %.2f ms\n", k.median - c.median);
+    const Spread kc = spreadOf(titleCpu), cc = spreadOf(clearedCpu);
+    std::printf("  CPU time, korvelda to its title: %.2f ms median; tput clear %.2f ms\n",
+                kc.median, cc.median);
     return 0;
 }
