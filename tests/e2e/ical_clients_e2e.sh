@@ -150,12 +150,12 @@ EOF
         2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
-Added 6 appointments.
-Recurring events followed from 2025-01-01 to 2028-01-31.
-1 summary with characters outside the PC set, shown as '?'.
-1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).
-"Holiday" 2026-01-08: all-day event
-"Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
+korvelda: Added 6 appointments.
+korvelda: Recurring events followed from 2025-01-01 to 2028-01-31.
+korvelda: 1 summary with characters outside the PC set, shown as '?'.
+korvelda: 1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).
+korvelda: "Holiday" 2026-01-08: all-day event
+korvelda: "Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
 EOF
     sort "$WORK/report.txt" | diff <(sort "$WORK/report.expected") - > "$WORK/report.diff" ||
         fail "the report differs: $(cat "$WORK/report.diff")"
