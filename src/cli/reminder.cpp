@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kFirstSlotMinute = 8 * 60;
 constexpr int kSlotMinutes = 30;
+constexpr LocalMinute kMinutesPerDay = 1440;
 
 }  // namespace
 
@@ -58,7 +59,7 @@ ReminderStep Reminder::step(const LocalTime& now) {
     ReminderStep step;
     const LocalMinute minute = localMinuteOf(now);
     // What rang more than a day ago cannot come round again by a change of the clock's time.
-    rung_.erase(rung_.begin(), rung_.lower_bound(minute + lead_ - LocalMinute{24} * 60));
+    rung_.erase(rung_.begin(), rung_.lower_bound(minute + lead_ - kMinutesPerDay));
     for (const LocalMinute due : schedule_.due(minute)) ringAt(due, step);
     return step;
 }
