@@ -1,8 +1,10 @@
 # Korvelda: build, run and test. Each target first installs the Debian packages it needs
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What running needs, and what the tests add.
-RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
+RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev libcurl4-openssl-dev libxml2-dev
 TEST_PACKAGES := libgtest-dev tmux faketime groff python3 clang-format
+# The sync's end-to-end tests run against a real CalDAV server.
+TEST_PACKAGES += radicale curl
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer and its sanitizer runtime.

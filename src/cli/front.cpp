@@ -40,6 +40,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
+        case Mode::Sync:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};

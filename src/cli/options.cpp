@@ -10,6 +10,8 @@ const char* const kUsageText =
     "       korvelda [-d DIR] --notes                the notes\n"
     "       korvelda [-d DIR] --export-ics [MM-YYYY] the appointments as iCalendar\n"
     "       korvelda [-d DIR] --import-ics FILE      iCalendar events into the book\n"
+    "       korvelda [-d DIR] --sync [--dry-run] [--force]\n"
+    "                                                two-way sync with a CalDAV server\n"
     "       korvelda --keys | --help | --version\n";
 
 const char* const kHelpText =
@@ -18,6 +20,8 @@ const char* const kHelpText =
     "       korvelda [-d DIR] --notes                the notes\n"
     "       korvelda [-d DIR] --export-ics [MM-YYYY] the appointments as iCalendar\n"
     "       korvelda [-d DIR] --import-ics FILE      iCalendar events into the book\n"
+    "       korvelda [-d DIR] --sync [--dry-run] [--force]\n"
+    "                                                two-way sync with a CalDAV server\n"
     "       korvelda --keys | --help | --version\n"
     "\n"
     "Korvelda is a desk organiser for an 80x25 terminal: a month calendar with the\n"
@@ -62,6 +66,10 @@ const char* const kHelpText =
     "  --import-ics FILE merge the events of an iCalendar file (- for standard input)\n"
     "                    into the month files; a slot that holds an appointment keeps\n"
     "                    it, and what is skipped is said on standard error\n"
+    "  --sync            one two-way sync of the month files with the CalDAV\n"
+    "                    collection of sync.conf in the data directory; --dry-run\n"
+    "                    says what it would do, --force goes past the guard that\n"
+    "                    stops a run deleting more than half the synced events\n"
     "  --keys            shows the KeyCode and name of each key pressed, until F10:\n"
     "                    for a terminal whose keys do not arrive as they should\n"
     "  -h, --help        this page\n"
@@ -139,6 +147,11 @@ std::variant<Options, OptionError> parseOptions(std::span<const std::string_view
                 return usageError("--import-ics needs a file");
             }
             options.importFile = std::string(args[++i]);
+        } else if (arg == "--sync") {
+            mode = Mode::Sync;
+        } else if (arg == "--dry-run" || arg == "--force") {
+            (arg == "--dry-run" ? options.syncDryRun : options.syncForce) = true;
+            continue;
         } else if (arg == "--dir" || arg == "-d" || arg.starts_with("--dir=")) {
             if (arg.starts_with("--dir=")) {
                 dir = arg.substr(6);
@@ -163,6 +176,10 @@ std::variant<Options, OptionError> parseOptions(std::span<const std::string_view
         options.mode = mode;
     }
 
+    if ((options.syncDryRun || options.syncForce) && options.mode != Mode::Sync) {
+        return usageError(std::string(options.syncDryRun ? "--dry-run" : "--force") +
+                          " goes only with --sync");
+    }
     if (dir) {
         options.dataDir = std::string(*dir);
     } else if (!env.dataDir.empty()) {

@@ -20,6 +20,7 @@ enum class Mode {
     Notes,      // --notes
     ExportIcs,  // --export-ics [MM-YYYY]
     ImportIcs,  // --import-ics FILE
+    Sync,       // --sync [--dry-run] [--force]
 };
 
 // The environment values the command line depends on.
@@ -35,6 +36,8 @@ struct Options {
     int listDays = 1;
     std::optional<MonthOfYear> exportMonth;  // nullopt: every month file of the directory
     std::string importFile;
+    bool syncDryRun = false;  // --dry-run: say what --sync would do
+    bool syncForce = false;   // --force: past the guard against mass deletion
 };
 
 // A command line that cannot be carried out: exit status 2.

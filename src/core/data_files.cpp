@@ -271,8 +271,9 @@ std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
     return std::nullopt;
 }
 
-bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         std::string& reason) {
+namespace {
+bool writeAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+                 std::string& reason, bool privateFile) {
     std::string target;
     if (!finalTarget(path, target)) {
         reason = std::strerror(errno);
@@ -293,6 +294,7 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
         return false;
     }
 
+    if (privateFile) mode = 0600;
     const std::string dir = directoryOf(target);
     TempFile temp = createTempFile(dir);
     if (temp.fd < 0) {
@@ -322,6 +324,17 @@ bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std:
     if (::rename(temp.path.c_str(), target.c_str()) != 0) return fail(errno, false);
     syncDirectory(dir);
     return true;
+}
+}  // namespace
+
+bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         std::string& reason) {
+    return writeAtomic(path, data, size, reason, false);
+}
+
+bool writePrivateFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+                            std::string& reason) {
+    return writeAtomic(path, data, size, reason, true);
 }
 
 namespace {

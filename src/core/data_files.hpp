@@ -47,6 +47,9 @@ ReadResult readDataFile(const std::string& path, std::vector<std::uint8_t>& byte
 // file, the old file is unchanged, no temporary file is left, and reason says why.
 bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
                          std::string& reason);
+// The same for a file only its owner may read (mode 0600, whatever the old file's was).
+bool writePrivateFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+                            std::string& reason);
 
 // A save's temporary files are named ".korvelda-save-" + 12 characters of [0-9a-z] + ".tmp",
 // a name no user file has; the 12 characters spell a random number.

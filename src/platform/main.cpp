@@ -27,6 +27,7 @@
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/signals.hpp"
+#include "platform/sync/sync_command.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
 
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
         return finish(*outcome);
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
+    if (options.mode == cli::Mode::Sync) {
+        return platform::runSyncCommand(options.dataDir, options.syncDryRun, options.syncForce);
+    }
     if (options.mode == cli::Mode::Organiser) {
         if (const auto problem = cli::dataDirProblem(options.dataDir)) {
             complain(*problem, false);
