@@ -11,7 +11,7 @@
 #                                       # stderr in $E2E_DIR/NAME.err, stdout in NAME.out
 #   dav_put HREF_NAME ICS / dav_delete HREF_NAME / dav_get HREF_NAME   # the phone
 #   dav_requests                        # requests Radicale has logged so far
-#   dav_proxy MODE                      # the fault proxy in front of Radicale: PROXY_URL
+#   dav_proxy; dav_fault MODE           # the fault proxy in front of Radicale: PROXY_URL
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 DAV_PIDS=()
@@ -139,14 +139,20 @@ dav_summaries() {
 dav_requests() { grep -c " request for " "$E2E_DIR/dav/log"; }
 
 dav_proxy() {
-    local file="$E2E_DIR/proxy.$1.port"
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/fault_proxy.py" "$DAV_PORT" "$1" "$file" \
-        >"$E2E_DIR/proxy.$1.out" 2>&1 &
+    local file="$E2E_DIR/proxy.port"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/fault_proxy.py" "$DAV_PORT" \
+        "$E2E_DIR/proxy.mode" "$file" >"$E2E_DIR/proxy.out" 2>&1 &
     DAV_PIDS+=($!)
     for _ in $(seq 200); do [ -s "$file" ] && break; sleep 0.05; done
-    [ -s "$file" ] || e2e_fail "the fault proxy did not start: $(cat "$E2E_DIR/proxy.$1.out")"
+    [ -s "$file" ] || e2e_fail "the fault proxy did not start: $(cat "$E2E_DIR/proxy.out")"
     PROXY_URL="http://127.0.0.1:$(cat "$file")/$DAV_USER/korvelda/"
 }
+
+# The proxy's fault from now on (see fault_proxy.py); "pass" for none.
+dav_fault() { printf '%s\n' "$1" >"$E2E_DIR/proxy.mode"; }
+
+# Requests the proxy has seen so far.
+dav_proxy_requests() { [ -f "$E2E_DIR/proxy.port.log" ] && wc -l <"$E2E_DIR/proxy.port.log" || echo 0; }
 
 # A phone's event: dav_event UID YYYYMMDDTHHMMSS SUMMARY [MORE LINES]
 dav_event() {
@@ -181,5 +187,25 @@ for at in range(0, len(data) - 33, 34):
     slots[int.from_bytes(data[at:at + 2], "little")] = data[at + 2:at + 34].decode("cp437").rstrip()
 for index in sorted(slots):
     print(index, slots[index])
+PY
+}
+
+# Sets slots of a month file, keeping the others: dav_book_set NAME FILE INDEX TEXT [...]
+# (an empty TEXT erases the slot).
+dav_book_set() {
+    local name=$1 file=$2
+    shift 2
+    /usr/bin/python3 - "$E2E_DIR/$name/$file" "$@" <<'PY'
+import os, sys
+path, rest = sys.argv[1], sys.argv[2:]
+data = open(path, "rb").read() if os.path.exists(path) else b""
+slots = {int.from_bytes(data[a:a + 2], "little"): data[a + 2:a + 34]
+         for a in range(0, len(data) - 33, 34)}
+for i in range(0, len(rest), 2):
+    if rest[i + 1]:
+        slots[int(rest[i])] = rest[i + 1].encode("cp437")[:32].ljust(32, b" ")
+    else:
+        slots.pop(int(rest[i]), None)
+open(path, "wb").write(b"".join(k.to_bytes(2, "little") + v for k, v in sorted(slots.items())))
 PY
 }

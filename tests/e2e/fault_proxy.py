@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A fault proxy for the sync's end-to-end tests, on loopback only.
 
-    fault_proxy.py UPSTREAM_PORT MODE PORT_FILE
+    fault_proxy.py UPSTREAM_PORT MODE_FILE PORT_FILE
 
 Listens on 127.0.0.1 at a free port (written to PORT_FILE once it listens), forwards every
-request to 127.0.0.1:UPSTREAM_PORT, and adds the fault MODE:
+request to 127.0.0.1:UPSTREAM_PORT, and adds the fault that MODE_FILE names (read at every
+request, so that a test changes it between runs; "pass" when there is none):
     pass        nothing added
     401         every request answered 401
     503-once    the first request answered 503 with Retry-After: 1, the rest passed
@@ -26,10 +27,18 @@ import threading
 import time
 
 UPSTREAM = int(sys.argv[1])
-MODE = sys.argv[2]
+MODE_FILE = sys.argv[2]
 PORT_FILE = sys.argv[3]
 LOCK = threading.Lock()
-STATE = {"seen": 0, "put412": 0}
+STATE = {"mode": None, "seen": 0, "put412": 0}
+
+
+def current_mode():
+    try:
+        with open(MODE_FILE) as f:
+            return f.read().strip() or "pass"
+    except OSError:
+        return "pass"
 
 
 class Proxy(http.server.BaseHTTPRequestHandler):
@@ -51,19 +60,22 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         with LOCK:
+            mode = current_mode()
+            if mode != STATE["mode"]:  # counts start again with each new fault
+                STATE.update(mode=mode, seen=0, put412=0)
             STATE["seen"] += 1
             seen = STATE["seen"]
             with open(PORT_FILE + ".log", "a") as log:
-                log.write(self.command + "\n")
-        if MODE == "401":
+                log.write(mode + " " + self.command + "\n")
+        if mode == "401":
             return self.reply(401, b"no", [("WWW-Authenticate", 'Basic realm="x"')])
-        if MODE == "503" or (MODE == "503-once" and seen == 1):
+        if mode == "503" or (mode == "503-once" and seen == 1):
             return self.reply(503, b"busy", [("Retry-After", "1")])
-        if MODE == "silent":
+        if mode == "silent":
             time.sleep(60)
             self.close_connection = True
             return
-        if MODE == "trickle":
+        if mode == "trickle":
             self.send_response(207)
             self.send_header("Content-Length", "100000")
             self.end_headers()
@@ -73,10 +85,10 @@ class Proxy(http.server.BaseHTTPRequestHandler):
                 time.sleep(0.5)
             self.close_connection = True
             return
-        if MODE == "badxml" and self.command in ("REPORT", "PROPFIND"):
+        if mode == "badxml" and self.command in ("REPORT", "PROPFIND"):
             return self.reply(207, b"<multistatus xmlns='DAV:'><response>", [
                 ("Content-Type", "application/xml")])
-        if MODE == "412-once" and self.command == "PUT" and self.headers.get("If-Match"):
+        if mode == "412-once" and self.command == "PUT" and self.headers.get("If-Match"):
             with LOCK:
                 STATE["put412"] += 1
                 first = STATE["put412"] == 1
@@ -92,7 +104,7 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         for name, value in answer.getheaders():
             if name.lower() not in ("content-length", "connection", "transfer-encoding"):
                 self.send_header(name, value)
-        if MODE == "cut" and self.command in ("REPORT", "PROPFIND"):
+        if mode == "cut" and self.command in ("REPORT", "PROPFIND"):
             self.send_header("Content-Length", str(len(data) + 1000))
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
