@@ -1,26 +1,37 @@
 # Korvelda: build, run and test. Each target first installs the Debian packages it needs
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
-# What running needs, and what the tests add.
+# What building and running need, what the tests add, and what the fuzzers add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev libcurl4-openssl-dev libxml2-dev
-TEST_PACKAGES := libgtest-dev tmux faketime groff python3 clang-format
+TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format
 # The sync's end-to-end tests run against a real CalDAV server.
 TEST_PACKAGES += radicale curl
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
-# The fuzzers: clang with libFuzzer and its sanitizer runtime.
-TEST_PACKAGES += clang libclang-rt-14-dev
+# The fuzzers: clang with libFuzzer, and the sanitizer runtime of the clang installed, named
+# once clang is there (libclang-rt-14-dev for clang 14).
+FUZZ_PACKAGES := clang
+FUZZ_RUNTIME  := libclang-rt-$$(clang -dumpversion | cut -d. -f1)-dev
+# The organiser as it is run and installed: optimised, without its tests. The tests have
+# their own build, with debugging information and assertions.
+RELEASE  ?= build-release
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
+# CMake's build prints one line a step and a target; make's own "Entering directory" lines
+# around it say nothing.
+MAKEFLAGS += --no-print-directory
+
 # WERROR=ON (as CI sets it) makes every warning an error.
 WERROR   ?= OFF
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELDA_WERROR=$(WERROR)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_WERROR=$(WERROR)
 
-.PHONY: all deps deps-run build run install test test-asan soak fuzz bench clean
+.PHONY: all deps deps-run deps-test deps-fuzz build run install uninstall test test-asan \
+        soak fuzz bench clean
 
-# make: the organiser alone (build/korvelda), with only what running needs.
+# make: the organiser (build-release/korvelda and its helper), with only what building it
+# needs.
 all: deps-run
 	$(build-program)
 
@@ -44,21 +55,30 @@ else \
 fi
 endef
 
-# The organiser without its tests: configures without them where GoogleTest is missing.
+# The organiser and its helper program, optimised, in $(RELEASE).
 define build-program
-@$(CONFIGURE) -DKORVELDA_TESTS=AUTO >/dev/null
-@cmake --build $(BUILD) -j $(JOBS) --target korvelda
+@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKORVELDA_TESTS=OFF \
+  -DKORVELDA_WERROR=$(WERROR) >/dev/null
+@cmake --build $(RELEASE) -j $(JOBS)
 endef
 
-# Everything: running and testing.
-deps:
-	$(call need-packages,$(RUN_PACKAGES) $(TEST_PACKAGES))
+# Everything: building, testing and fuzzing.
+deps: deps-test deps-fuzz
 
-# Only what running needs (make, make run, make install).
+# Only what building and running need (make, make run, make install).
 deps-run:
 	$(call need-packages,$(RUN_PACKAGES))
 
-build: deps
+# The unit, screen and end-to-end tests (make test).
+deps-test:
+	$(call need-packages,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+# The fuzzers (make fuzz): clang first, then its runtime.
+deps-fuzz: deps-run
+	$(call need-packages,$(FUZZ_PACKAGES))
+	$(call need-packages,$(FUZZ_RUNTIME))
+
+build: deps-test
 	@$(CONFIGURE) -DKORVELDA_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -66,20 +86,24 @@ build: deps
 run: deps-run
 	$(build-program)
 	@mkdir -p run
-	@./$(BUILD)/korvelda --dir run
+	@./$(RELEASE)/korvelda --dir run
 
-# bin/korvelda, share/man/man1/korvelda.1 and share/doc/korvelda/README.md under
-# DESTDIR/PREFIX.
+# What the install() rules of CMakeLists.txt name, stripped, under DESTDIR/PREFIX (bin/korvelda,
+# libexec/korvelda/korvelda-tools, the man page, README.md and LICENSE); make uninstall with
+# the same PREFIX and DESTDIR removes exactly that, and the directories the install made.
 install: deps-run
 	$(build-program)
-	@DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@sh scripts/install.sh install "$(RELEASE)" "$(PREFIX)" "$(if $(DESTDIR),$(abspath $(DESTDIR)))"
+
+uninstall:
+	@sh scripts/install.sh uninstall "$(RELEASE)" "$(PREFIX)" "$(if $(DESTDIR),$(abspath $(DESTDIR)))"
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every test once more under AddressSanitizer and UBSan: the unit and screen tests, the
 # soak's short run (240,000 keys over four seeds) and the end-to-end tests.
-test-asan: deps
+test-asan: deps-test
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON \
 	  -DKORVELDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
@@ -94,7 +118,7 @@ test-asan: deps
 # SOAK_SEED (new ones each time unless given), JOBS at a time. A failure names its seed.
 SOAK_KEYS ?= 5000000
 SOAK_SEED ?= $(shell date +%s)
-soak: deps
+soak: deps-test
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVELDA_SANITIZE=ON -DKORVELDA_TESTS=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target korvelda_soak
 	@n=$$(( ($(SOAK_KEYS) + 99999) / 100000 )); echo "soak: $$n seeds from $(SOAK_SEED)"; \
@@ -105,16 +129,19 @@ soak: deps
 # to build-fuzz/corpus/NAME (the seeds in tests/fuzz/corpus/NAME stay as they are); a crash
 # leaves its input in build-fuzz/crashes and fails the target.
 FUZZ_SECONDS ?= 30
-fuzz: deps
+fuzz: deps-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKORVELDA_FUZZ=ON -DKORVELDA_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target korvelda_fuzzers
 	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
-bench: build
-	@cmake --build $(BUILD) --target korvelda_bench korvelda_month_bench
-	@./$(BUILD)/korvelda_bench ./$(BUILD)/korvelda
-	@./$(BUILD)/korvelda_month_bench ./$(BUILD)/korvelda
+# The program as it is installed (the optimised build), measured in a pseudo-terminal.
+bench: deps-run
+	$(build-program)
+	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench
+	@./$(RELEASE)/korvelda_title_bench ./$(RELEASE)/korvelda
+	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
+	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz

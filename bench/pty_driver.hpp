@@ -78,9 +78,9 @@ struct Pty {
     }
 };
 
-// Starts binary (no arguments) in dir on an 80x25 pseudo-terminal as an xterm in a UTF-8
-// locale; its pid, or -1.
-inline pid_t startInPty(Pty& pty, const char* binary, const char* dir) {
+// Starts binary with the arguments argv (argv[0] first, nullptr last) in dir on an 80x25
+// pseudo-terminal as an xterm in a UTF-8 locale; its pid, or -1.
+inline pid_t startInPty(Pty& pty, const char* binary, char* const* argv, const char* dir) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -93,10 +93,16 @@ inline pid_t startInPty(Pty& pty, const char* binary, const char* dir) {
         if (chdir(dir) != 0) _exit(127);
         setenv("TERM", "xterm-256color", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
+        execv(binary, argv);
         _exit(127);
     }
     return pid;
+}
+
+// Starts binary without arguments, as startInPty above.
+inline pid_t startInPty(Pty& pty, const char* binary, const char* dir) {
+    char* const argv[] = {const_cast<char*>(binary), nullptr};
+    return startInPty(pty, binary, argv, dir);
 }
 
 }  // namespace bench

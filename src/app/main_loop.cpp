@@ -117,56 +117,59 @@ void startUp(App& app) {
 
 namespace {
 
-// Leaves the month (saved if changed) and saves the notes. Both are tried; the first
-// failure's message stays in app.saveError. A month that was left is loaded again, so that a
-// quit refused for the notes' sake leaves the main screen as it was.
-bool saveEverything(App& app) {
-    app.saveError.clear();
-    const bool monthLeft = calendar::leaveMonth(app);
-    std::string monthError = app.saveError;
-    const bool notesSaved = notepad::saveNotes(app);
-    if (!monthLeft) app.saveError = monthError;
-    if (monthLeft && !notesSaved) calendar::loadMonth(app);
-    return monthLeft && notesSaved;
+// Leaves the month (saved if changed) and saves the notes. Both are tried; the error is the
+// first failure's. A month that was left is loaded again, so that a quit refused for the
+// notes' sake leaves the main screen as it was.
+std::optional<Error> saveEverything(App& app) {
+    const std::optional<Error> monthError = calendar::leaveMonth(app);
+    const std::optional<Error> notesError = notepad::saveNotes(app);
+    if (monthError) return monthError;
+    if (notesError) calendar::loadMonth(app);
+    return notesError;
+}
+
+// The end of a run after the saves were tried: status 0, or 1 with their error.
+RunEnd endedBy(std::optional<Error> error) {
+    if (error) return {1, std::move(error)};
+    return {};
 }
 
 // The end of a run stopped by an exception (memory ran out, say): what can be saved is, and
-// app.saveError tells standard error what happened. Status 1.
-int stopAfterError(App& app, const char* what) {
+// the error tells standard error what happened. Status 1.
+RunEnd stopAfterError(App& app, const char* what) {
     try {
         std::string message = std::string("stopped by an unexpected error: ") + what;
         if (app.dataLoaded) {
-            if (saveEverything(app)) {
-                message += "; the month and the notes were saved";
+            if (const std::optional<Error> error = saveEverything(app)) {
+                message += "; " + error->message;
             } else {
-                message += "; " + app.saveError;
+                message += "; the month and the notes were saved";
             }
         }
-        app.saveError = message;
+        return {1, Error{std::move(message)}};
     } catch (const std::exception&) {
-        app.saveError = "stopped by an unexpected error; the files may not have been saved";
+        return {1, Error{"stopped by an unexpected error; the files may not have been saved"}};
     }
-    return 1;
 }
 
 // The normal end: the screen blank, the cursor shown.
-int endRun(App& app) {
+RunEnd endRun(App& app) {
     app.con.clearScreen();
     app.con.showCursor();
     app.con.present();
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-std::optional<int> handleMainLoopKey(App& app, KeyCode k) {
+std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
     ProgramState& ps = app.ps;
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
     if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
         ps.programMode == mode::MainMenu) {
-        if (!saveEverything(app)) return 1;
+        if (std::optional<Error> error = saveEverything(app)) return endedBy(std::move(error));
         return endRun(app);
     }
     switch (ps.programMode) {
@@ -184,24 +187,25 @@ std::optional<int> handleMainLoopKey(App& app, KeyCode k) {
     }
     clock::showClock(app);
     if (ps.programMode == mode::Quit) {
-        if (saveEverything(app)) return endRun(app);
+        const std::optional<Error> error = saveEverything(app);
+        if (!error) return endRun(app);
         ps.programMode = mode::MainMenu;
-        showRowEightMessage(app, app.saveError, RowEightMessage::RefusedQuit);
+        showRowEightMessage(app, error->message, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;
 }
 
-int runProgram(App& app) {
+RunEnd runProgram(App& app) {
     try {
         startUp(app);
         for (;;) {
-            if (const std::optional<int> status = handleMainLoopKey(app, waitForKey(app))) {
-                return *status;
+            if (std::optional<RunEnd> end = handleMainLoopKey(app, waitForKey(app))) {
+                return std::move(*end);
             }
         }
     } catch (const TerminationRequest&) {
-        if (!app.dataLoaded) return 0;
-        return saveEverything(app) ? 0 : 1;
+        if (!app.dataLoaded) return {};
+        return endedBy(saveEverything(app));
     } catch (const std::exception& e) {
         return stopAfterError(app, e.what());
     }

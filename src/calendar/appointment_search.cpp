@@ -29,18 +29,23 @@ bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
     return true;
 }
 
-bool windowMatches(const AppointmentSlot& slot, int j, const std::uint8_t* text, int length) {
+// Whether the characters j .. j + length - 1 (from 1) of the appointment are the text.
+bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* text, int length) {
     for (int k = 0; k < length; ++k) {
-        if (capital(slot.bytes[j + k]) != text[k]) return false;
+        if (capital(appointment.text()[static_cast<std::size_t>(j - 1 + k)]) != text[k]) {
+            return false;
+        }
     }
     return true;
 }
 
-// Writes the characters j .. j + length - 1 of slot s of the day on view with attribute.
-void paintHit(App& app, const AppointmentSlot& slot, int s, int j, int length,
+// Writes the characters j .. j + length - 1 (from 1) of the appointment in slot s of the day
+// on view with attribute.
+void paintHit(App& app, const Appointment& appointment, int s, int j, int length,
               std::uint8_t attribute) {
     const SlotPlace place = slotPlace(s);
-    app.con.putAttrText(place.row, place.column + j - 1, slot.bytes + j, length, attribute);
+    app.con.putAttrText(place.row, place.column + j - 1, appointment.text().data() + j - 1, length,
+                        attribute);
 }
 
 // "Continue search ? (Y/N) " until Y or N; true for Y.
@@ -59,31 +64,38 @@ bool askToContinue(App& app) {
     }
 }
 
+// Shows each hit of the text in the appointment of day, slot s; false when the user said N.
+bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
+                  const std::uint8_t* text, int length, int& dayOnView) {
+    ProgramState& ps = app.ps;
+    // Windows start at 1 .. 32 - length, and always at 1.
+    for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
+        if (!windowMatches(appointment, j, text, length)) continue;
+        if (day != dayOnView) {
+            markDay(app, attr::Normal);
+            ps.selDay = static_cast<std::int16_t>(day);
+            markDay(app, attr::Reverse);
+            showSelectedDateHeading(app, SlotBar::Hidden);
+            dayOnView = day;
+        }
+        paintHit(app, appointment, s, j, length, attr::Blink);
+        if (!askToContinue(app)) return false;
+        paintHit(app, appointment, s, j, length, attr::Normal);
+    }
+    return true;
+}
+
 // Walks the month's appointments; false when the user said N.
 bool showHits(App& app, const std::uint8_t* text, int length) {
-    ProgramState& ps = app.ps;
     int dayOnView = 0;  // the day this search last brought on view
-    // Records of days past the month's end (a 31st of April in the file) stay in the table
-    // and in the file, but are no day to show.
-    const int lastIndex = slotIndex(daysInMonth(ps.selMonth, ps.selYear), kSlotsPerDay);
-    for (int i = 1; i <= lastIndex; ++i) {
-        const AppointmentSlot& slot = app.appointments.slots[i];
-        if (slot.bytes[0] != kSlotInUse) continue;
-        const int day = dayOfSlotIndex(i);
-        const int s = slotOfSlotIndex(i);
-        // Windows start at 1 .. 32 - length, and always at 1.
-        for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
-            if (!windowMatches(slot, j, text, length)) continue;
-            if (day != dayOnView) {
-                markDay(app, attr::Normal);
-                ps.selDay = static_cast<std::int16_t>(day);
-                markDay(app, attr::Reverse);
-                showSelectedDateHeading(app, SlotBar::Hidden);
-                dayOnView = day;
-            }
-            paintHit(app, slot, s, j, length, attr::Blink);
-            if (!askToContinue(app)) return false;
-            paintHit(app, slot, s, j, length, attr::Normal);
+    // Appointments of days past the month's end (a 31st of April in the file) stay in the
+    // month and in the file, but are no day to show.
+    const int lastDay = daysInMonth(app.ps.selMonth, app.ps.selYear);
+    for (int day = 1; day <= lastDay; ++day) {
+        for (int s = 1; s <= kSlotsPerDay; ++s) {
+            const std::optional<Appointment>& slot =
+                app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
+            if (slot && !showSlotHits(app, *slot, day, s, text, length, dayOnView)) return false;
         }
     }
     return true;

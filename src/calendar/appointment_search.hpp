@@ -1,7 +1,7 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
-#include "core/appointment_table.hpp"
 #include "core/line_editor.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 struct App;

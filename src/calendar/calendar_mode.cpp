@@ -13,8 +13,9 @@ namespace korvelda::calendar {
 
 namespace {
 
-AppointmentSlot& currentSlot(App& app) {
-    return app.appointments.slots[slotIndex(app.ps.selDay, app.ps.selSlot)];
+std::optional<Appointment>& currentSlot(App& app) {
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.selDay),
+                                    SlotIndex::ofNumber(app.ps.selSlot));
 }
 
 // Takes the mark off the selected day, lets change() pick the new one, marks it and shows
@@ -49,8 +50,8 @@ void changeMonth(App& app, int month, int year, int day) {
         app.con.beep();
         return;
     }
-    if (!leaveMonth(app)) {
-        showRowEightMessage(app, app.saveError);
+    if (const std::optional<Error> error = leaveMonth(app)) {
+        showRowEightMessage(app, error->message);
         return;
     }
     ps.selMonth = static_cast<std::int16_t>(month);
@@ -139,19 +140,17 @@ void calendarKey(App& app, KeyCode key) {
 }
 
 void typeAppointment(App& app) {
-    AppointmentSlot& slot = currentSlot(app);
+    std::optional<Appointment>& slot = currentSlot(app);
     const SlotPlace place = slotPlace(app.ps.selSlot);
-    slot.bytes[0] = kSlotInUse;
+    // Typed over the old text, or over blanks.
+    if (!slot) slot.emplace();
     // The month is changed from here on: an ending signal in a key wait below saves what
     // has been typed.
     app.ps.appointmentsDirty = 1;
 
-    const LineResult typed = editLine(app, appointmentField(place.row, place.column),
-                                      std::span(slot.bytes + 1, kSlotTextLength));
-    if (typed.end == LineEnd::Enter) {
-        for (int p = typed.length + 1; p <= kSlotTextLength; ++p) slot.bytes[p] = ' ';
-    }
-    slot.bytes[kSlotEndByte] = 13;
+    const LineResult typed =
+        editLine(app, appointmentField(place.row, place.column), slot->editable());
+    if (typed.end == LineEnd::Enter) slot->blankFrom(typed.length);
     app.ps.dayHasAppointments[app.ps.selDay] = 1;
     app.con.hideCursor();
 }
@@ -159,18 +158,14 @@ void typeAppointment(App& app) {
 void eraseCurrentSlot(App& app) {
     Console& con = app.con;
     ProgramState& ps = app.ps;
-    AppointmentSlot& slot = currentSlot(app);
+    currentSlot(app).reset();
     const SlotPlace place = slotPlace(ps.selSlot);
     con.setCursor(place.row, place.column);
-    for (int k = 0; k <= kSlotTextLength; ++k) slot.bytes[k] = ' ';
-    slot.bytes[kSlotEndByte] = 13;
     for (int k = 1; k <= kSlotTextLength; ++k) {
         con.setCursor(place.row, place.column + k - 1);
-        con.consolePrint("%c", slot.bytes[k]);
+        con.consolePrint("%c", ' ');
     }
-    for (int s = 1; s <= kSlotsPerDay; ++s) {
-        if (app.appointments.slots[slotIndex(ps.selDay, s)].bytes[0] == kSlotInUse) return;
-    }
+    if (app.monthOnView.month[DayIndex::ofDayOfMonth(ps.selDay)].hasAppointments()) return;
     ps.dayHasAppointments[ps.selDay] = 0;
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/appointment_table.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 struct App;

@@ -27,11 +27,10 @@ ListPlace listPlace(int day) {
     return {day - 12, 39, 49, 52};
 }
 
-void printSlotText(PrintJob& job, const AppointmentSlot& slot) {
-    // The first 31 of the 32 text characters, byte for byte.
-    for (int k = 1; k < kSlotTextLength; ++k) {
-        job.putByte(slot.bytes[0] == kSlotInUse ? slot.bytes[k] : ' ');
-    }
+void printSlotText(PrintJob& job, const std::optional<Appointment>& slot) {
+    // The first 31 of the 32 text characters, byte for byte; blanks for an empty slot.
+    const Appointment printed = slot.value_or(Appointment());
+    for (std::size_t k = 0; k + 1 < printed.text().size(); ++k) job.putByte(printed.text()[k]);
 }
 
 int nextMarkedDay(const ProgramState& ps, int from) {
@@ -59,10 +58,12 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
     job.print("\n\n");
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         job.print("%s ", slotLabels[s - 1]);
-        printSlotText(job, app.appointments.slots[slotIndex(left, s)]);
+        printSlotText(
+            job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(left), SlotIndex::ofNumber(s)));
         if (right != 0) {
             job.print("    %s ", slotLabels[s - 1]);
-            printSlotText(job, app.appointments.slots[slotIndex(right, s)]);
+            printSlotText(job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(right),
+                                                        SlotIndex::ofNumber(s)));
         }
         job.print("\n");
     }

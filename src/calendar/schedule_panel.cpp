@@ -1,25 +1,27 @@
 #include "calendar/schedule_panel.hpp"
 
 #include "core/app.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
-const AppointmentSlot& slotOfSelectedDay(const App& app, int slot) {
-    return app.appointments.slots[slotIndex(app.ps.selDay, slot)];
+const std::optional<Appointment>& slotOfSelectedDay(const App& app, int slot) {
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.selDay),
+                                    SlotIndex::ofNumber(slot));
 }
 
-// Writes the slot's text into its cells with the attribute, up to the first byte 13.
-// Each byte goes into its cell as a character (a 10 or a 7 in a file moves nothing and
-// rings nothing); the cursor ends after the last cell written, as teletype output leaves it.
+// Writes the slot's text into its cells with the attribute, as far as it is shown (blanks
+// for an empty slot). Each byte goes into its cell as a character (a 10 or a 7 in a file moves
+// nothing and rings nothing); the cursor ends after the last cell written, as teletype output
+// leaves it.
 void writeSlotText(App& app, int slot, std::uint8_t attribute) {
     Console& con = app.con;
-    const AppointmentSlot& s = slotOfSelectedDay(app, slot);
+    const Appointment shown = slotOfSelectedDay(app, slot).value_or(Appointment());
     const auto [row, column] = slotPlace(slot);
-    const int k = shownTextLength(s);
-    con.putAttrText(row, column, s.bytes + 1, k, attribute);
+    const int k = shown.shownLength();
+    con.putAttrText(row, column, shown.text().data(), k, attribute);
     con.setCursor(row, column + k);
 }
 
@@ -39,12 +41,8 @@ void refreshSchedulePanel(App& app, SlotBar bar) {
     clearSchedulePanel(app);
     for (int left = 1; left <= kSlotsPerColumn; ++left) {
         const int right = left + kSlotsPerColumn;  // the slot beside it on the same row
-        if (slotOfSelectedDay(app, left).bytes[0] == kSlotInUse) {
-            writeSlotText(app, left, attr::Normal);
-        }
-        if (slotOfSelectedDay(app, right).bytes[0] == kSlotInUse) {
-            writeSlotText(app, right, attr::Normal);
-        }
+        if (slotOfSelectedDay(app, left)) writeSlotText(app, left, attr::Normal);
+        if (slotOfSelectedDay(app, right)) writeSlotText(app, right, attr::Normal);
     }
     if (bar == SlotBar::Hidden) return;
     highlightCurrentSlot(app);

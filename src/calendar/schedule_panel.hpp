@@ -1,10 +1,10 @@
 // The appointment book of the selected day and its reverse-video bar.
 //
 // Slots 1..11 stand on rows 11..21 from column 7, slots 12..22 on rows 11..21 from
-// column 46. A slot's text is shown up to its first byte 13 (normally the terminator after
-// 32 characters); every other byte is shown as its character, never acted on.
+// column 46. A slot's text is shown up to its first byte 13 (all 32 characters when it has
+// none); every other byte is shown as its character, never acted on.
 #pragma once
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 struct App;

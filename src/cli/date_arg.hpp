@@ -15,12 +15,6 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-// One month of the calendar; ordered chronologically.
-struct MonthOfYear {
-    int year = 1985, month = 1;
-    friend auto operator<=>(const MonthOfYear&, const MonthOfYear&) = default;
-};
-
 constexpr int kMaxListDays = 366;
 
 // MM-DD-YYYY or YYYY-MM-DD: the month and the day in one or two digits, the year in

@@ -6,11 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
-#include <sstream>
 
 #include "cli/charset.hpp"
-#include "cli/ical_export.hpp"
-#include "cli/ical_import.hpp"
 #include "cli/listing.hpp"
 
 namespace korvelda::cli {
@@ -34,24 +31,19 @@ std::optional<std::string> dataDirProblem(const std::string& dir) {
     return std::nullopt;
 }
 
-std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
-                                      std::string_view codeset) {
+std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
+                                      [[maybe_unused]] std::time_t now, std::string_view codeset) {
     switch (options.mode) {
         case Mode::Organiser:
         case Mode::Keys:
         case Mode::ImportIcs:
+        case Mode::ExportIcs:  // the helper program's (cli/tool_commands.hpp)
         case Mode::Sync:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
-        case Mode::ExportIcs: {
-            if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
-            IcsExport calendar = exportIcs(options.dataDir, options.exportMonth, now);
-            if (!calendar.ok) return failure(1, calendar.error);
-            return Outcome{0, std::move(calendar.text), ""};
-        }
         case Mode::List:
         case Mode::Notes:
             break;
@@ -105,12 +97,6 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     }
     input.ok = true;
     return input;
-}
-
-Outcome importCalendar(const Options& options, std::string_view text) {
-    std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report);
-    return Outcome{status, "", report.str()};
 }
 
 }  // namespace korvelda::cli

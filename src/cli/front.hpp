@@ -22,12 +22,11 @@ struct Outcome {
 // nullopt when it is a directory. Creates nothing.
 std::optional<std::string> dataDirProblem(const std::string& dir);
 
-// What the modes that only read and print do (--help, --version, --list, --notes,
-// --export-ics), the text of --list and --notes in the character set `codeset`
-// (nl_langinfo(CODESET) of the locale), the calendar in UTF-8 as iCalendar has it; nullopt
-// for the modes that open the screen or take the data directory's lock (the organiser,
-// --keys, --import-ics). `today` is the system clock's date, `now` its time (the export's
-// time stamp).
+// What the modes that only read and print do (--help, --version, --list, --notes), the text
+// of --list and --notes in the character set `codeset` (nl_langinfo(CODESET) of the
+// locale); nullopt for the modes that open the screen (the organiser, --keys) and for the
+// helper program's tools (--export-ics, --import-ics: cli/tool_commands.hpp). `today` is
+// the system clock's date, `now` its time.
 std::optional<Outcome> runTextCommand(const Options& options, const Date& today, std::time_t now,
                                       std::string_view codeset);
 
@@ -39,9 +38,5 @@ struct CalendarInput {
     std::string error;  // "cannot read FILE: REASON"
 };
 CalendarInput readCalendarInput(const std::string& file, std::istream& in);
-
-// --import-ics once the data directory's lock is held: the calendar merged into the month
-// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text);
 
 }  // namespace korvelda::cli

@@ -1,6 +1,5 @@
 #include "cli/ical_export.hpp"
 
-#include <dirent.h>
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -9,10 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "calendar/month_file.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
 
 namespace korvelda::cli {
 
@@ -36,19 +34,18 @@ icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, 
 }
 
 // The events of one month's appointments, added to cal.
-void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& table,
-                    icaltimetype stamp) {
+void addMonthEvents(icalcomponent* cal, MonthOfYear my, const Month& table, icaltimetype stamp) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-            const AppointmentSlot& s = table.slots[slotIndex(day, slot)];
-            if (s.bytes[0] != kSlotInUse) continue;
+            const std::optional<Appointment>& s =
+                table.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot));
+            if (!s) continue;
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             char uid[64];
             std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month, day,
                           hour, minute);
-            const std::string summary = summaryOfSlotText(
-                std::span<const std::uint8_t, kSlotTextLength>(s.bytes + 1, kSlotTextLength));
+            const std::string summary = summaryOfSlotText(s->text());
             icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
             icalcomponent_add_property(event, icalproperty_new_uid(uid));
             icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -66,34 +63,18 @@ void addMonthEvents(icalcomponent* cal, MonthOfYear my, const AppointmentTable& 
 
 }  // namespace
 
-bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months) {
-    months.clear();
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    errno = 0;
-    while (dirent* e = ::readdir(d)) {
-        if (auto my = monthOfFileName(e->d_name)) months.push_back(*my);
-    }
-    const int err = errno;
-    ::closedir(d);
-    if (err != 0) {
-        errno = err;
-        return false;
-    }
-    std::sort(months.begin(), months.end());
-    months.erase(std::unique(months.begin(), months.end()), months.end());
-    return true;
-}
-
 IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month,
                     std::time_t stamp) {
     IcsExport result;
+    const MonthStore store(dataDir);
     std::vector<MonthOfYear> months;
     if (month) {
         months.push_back(*month);
-    } else if (!listMonthFiles(dataDir, months)) {
+    } else if (Result<std::vector<MonthOfYear>> found = store.months()) {
+        months = std::move(*found);
+    } else {
         result.error = "Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-                       std::strerror(errno);
+                       found.error().message;
         return result;
     }
 
@@ -103,21 +84,14 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month
     const icaltimetype dtstamp =
         icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
 
-    auto table = std::make_unique<AppointmentTable>();
-    DayFlags dayFlags;
-    std::vector<std::uint8_t> bytes;
     for (MonthOfYear my : months) {
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
-        const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, built));
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Missing) continue;  // a month without appointments
-        if (read.status == ReadStatus::Unreadable) {
-            result.error = "Cannot read " + path + ": " + read.reason;
+        const LoadedMonth loaded = store.load(my);
+        if (loaded.readError) {
+            result.error =
+                "Cannot read " + store.pathOf(loaded.fileName) + ": " + loaded.readError->message;
             return result;
         }
-        calendar::decodeMonthFile(bytes.data(), bytes.size(), *table, dayFlags);
-        addMonthEvents(cal.get(), my, *table, dtstamp);
+        addMonthEvents(cal.get(), my, loaded.month, dtstamp);
     }
 
     char* text = icalcomponent_as_ical_string_r(cal.get());

@@ -11,10 +11,6 @@ namespace korvelda::cli {
 
 inline constexpr const char* kIcsProductId = "-//Korvelda//Korvelda 2.10//EN";
 
-// The month files of dir that the organiser knows by name (the letter case aside),
-// chronologically, each month once. False when dir cannot be listed, with errno saying why.
-bool listMonthFiles(const std::string& dir, std::vector<MonthOfYear>& months);
-
 // Either the whole calendar or why there is none: nothing half made.
 struct IcsExport {
     bool ok = false;

@@ -14,10 +14,9 @@
 #include <ostream>
 #include <set>
 
-#include "calendar/month_file.hpp"
 #include "cli/ical_text.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
 
 namespace korvelda::cli {
 
@@ -332,34 +331,25 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 // ---- The month files --------------------------------------------------------------------
 
 struct MonthBook {
-    std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string name;                              // the file's name on disk, or the organiser's
-    std::bitset<AppointmentTable::kSlots> setNow;  // slots this import filled
+    LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
+    // The slots this import filled: bit day * 22 + slot, both from 0.
+    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
     int added = 0;
 };
 
 class MonthBooks {
   public:
-    explicit MonthBooks(const std::string& dir) : dir_(dir) {}
+    explicit MonthBooks(const std::string& dir) : store_(dir) {}
 
     // The month's book, read from its file the first time; nullptr when a file stands
     // there that cannot be read (error() then says which and why).
     MonthBook* get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(my.month, my.year, built);
         MonthBook book;
-        book.name = resolveDataFileName(dir_, built);
-        const std::string path = dataPath(dir_, book.name);
-        std::vector<std::uint8_t> bytes;
-        DayFlags dayFlags;
-        const ReadResult read = readDataFile(path, bytes);
-        if (read.status == ReadStatus::Read) {
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *book.table, dayFlags);
-        } else if (read.status == ReadStatus::Missing) {
-            calendar::clearAppointments(*book.table);
-        } else {
-            error_ = "Cannot read " + path + ": " + read.reason;
+        book.loaded = store_.load(my);
+        if (book.loaded.readError) {
+            error_ = "Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
+                     book.loaded.readError->message;
             return nullptr;
         }
         return &books_.emplace(my, std::move(book)).first->second;
@@ -371,14 +361,12 @@ class MonthBooks {
     // (its line in lines, its additions taken off added).
     bool save(ImportReport& report) {
         bool ok = true;
-        std::vector<std::uint8_t> bytes;
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            calendar::encodeMonthFile(*book.table, bytes);
-            std::string reason;
-            if (!writeDataFileAtomic(dataPath(dir_, book.name), bytes.data(), bytes.size(),
-                                     reason)) {
-                report.lines.push_back("Cannot save " + dataPath(dir_, book.name) + ": " + reason);
+            const Result<FileStamp> saved = store_.save(book.loaded.fileName, book.loaded.month);
+            if (!saved) {
+                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
+                                       saved.error().message);
                 report.added -= book.added;
                 ok = false;
             }
@@ -387,7 +375,7 @@ class MonthBooks {
     }
 
   private:
-    std::string dir_;
+    MonthStore store_;
     std::map<MonthOfYear, MonthBook> books_;
     std::string error_;
 };
@@ -522,19 +510,19 @@ class Importer {
             }
             MonthBook* book = books_.get({s.year, s.month});
             if (!book) return false;
-            const int index = slotIndex(s.day, *slot);
-            AppointmentSlot& target = book->table->slots[index];
-            if (target.bytes[0] == kSlotInUse) {
-                if (std::memcmp(target.bytes + 1, text.bytes.data(), text.bytes.size()) != 0) {
+            const DayIndex day = DayIndex::ofDayOfMonth(s.day);
+            const SlotIndex at = SlotIndex::ofNumber(*slot);
+            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            std::optional<Appointment>& target = book->loaded.month.at(day, at);
+            if (target) {
+                if (target->text() != text.bytes) {
                     skip(Skip::SlotTaken);
                 } else if (!book->setNow[index]) {
                     ++report_.alreadyIn;
                 }
                 continue;
             }
-            target.bytes[0] = kSlotInUse;
-            std::memcpy(target.bytes + 1, text.bytes.data(), text.bytes.size());
-            target.bytes[kSlotEndByte] = 13;
+            target = Appointment(text.bytes);
             book->setNow[index] = true;
             ++book->added;
             ++report_.added;

@@ -1,30 +1,12 @@
 #include "cli/ical_text.hpp"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <vector>
 
-#include "calendar/month_file.hpp"
 #include "core/cp437.hpp"
 #include "core/dates.hpp"
 
 namespace korvelda::cli {
-
-namespace {
-
-// The value of a run of 1..maxDigits decimal digits that makes up all of text.
-std::optional<int> digitsValue(std::string_view text, std::size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-}  // namespace
 
 std::string formatCivilTime(const CivilTime& t) {
     char text[64];
@@ -36,25 +18,6 @@ std::string formatCivilTime(const CivilTime& t) {
 bool isValidCivilTime(const CivilTime& t) {
     return isGregorianDate(t.year, t.month, t.day) && t.hour >= 0 && t.hour <= 23 &&
            t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
-}
-
-std::optional<MonthOfYear> monthOfFileName(std::string_view name) {
-    constexpr std::string_view kTail = "apt.dat";
-    if (name.size() != 12 && name.size() != 14) return std::nullopt;
-    const auto year = digitsValue(name.substr(3, name.size() - 3 - kTail.size()), 4);
-    if (!year) return std::nullopt;
-    for (int month = 1; month <= 12; ++month) {
-        if (::strncasecmp(name.data(), monthNames[month - 1], 3) != 0) continue;
-        // Two digits stand for 1900..1999; four digits for any other year 1..9999.
-        const int fullYear = name.size() == 12 ? 1900 + *year : *year;
-        if (fullYear < 1 || fullYear > 9999) return std::nullopt;
-        char built[calendar::kMonthFileNameSize];
-        calendar::monthFileName(month, fullYear, built);
-        const std::string candidate(name);
-        if (::strcasecmp(built, candidate.c_str()) != 0) return std::nullopt;
-        return MonthOfYear{fullYear, month};
-    }
-    return std::nullopt;
 }
 
 std::optional<int> slotOfTime(int hour, int minute) {

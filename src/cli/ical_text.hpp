@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "cli/date_arg.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
+#include "core/month_codec.hpp"  // monthOfFileName
 
 namespace korvelda::cli {
 
@@ -28,10 +29,6 @@ std::string formatCivilTime(const CivilTime& t);
 // (0:00:00 to 23:59:60). The year is judged only by the range <chrono> counts (-32767 to
 // 32767).
 bool isValidCivilTime(const CivilTime& t);
-
-// The month whose month file bears this name, the letter case aside ("jan85APT.dat" is
-// January 1985); none for a name that monthFileName gives for no month of years 1..9999.
-std::optional<MonthOfYear> monthOfFileName(std::string_view name);
 
 // The slot (1..22) whose half hour holds a start at hour:minute: 8:00-8:29 is slot 1,
 // 14:45 slot 14 (2:30), 18:30-18:59 slot 22. None before 8:00 or from 19:00 on.

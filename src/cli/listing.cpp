@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "calendar/month_file.hpp"
 #include "core/cp437.hpp"
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
-#include "notepad/note_file.hpp"
+#include "core/month_store.hpp"
+#include "core/note_codec.hpp"
 
 namespace korvelda::cli {
 
@@ -24,7 +24,7 @@ constexpr int kFirstAfternoonSlot = 9;  // 12:00
 // 32, and 255, which also fills a record cut short).
 std::string trimmedText(std::span<const std::uint8_t> bytes) {
     std::size_t n = bytes.size();
-    while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == 0 || bytes[n - 1] == 255)) --n;
+    while (n > 0 && isBlankCell(bytes[n - 1])) --n;
     return cp437ToUtf8(bytes.first(n));
 }
 
@@ -35,24 +35,14 @@ void appendLine(std::string& out, const std::string& prefix, const std::string& 
     out += '\n';
 }
 
-// The data file `name` of dir, read whole; false with the message when it stands but
-// cannot be read. A missing file reads as no bytes.
-bool readIfThere(const std::string& dir, const char* name, std::vector<std::uint8_t>& bytes,
-                 std::string& error) {
-    const std::string path = dataPath(dir, resolveDataFileName(dir, name));
-    const ReadResult read = readDataFile(path, bytes);
-    if (read.status != ReadStatus::Unreadable) return true;
-    error = "cannot read " + path + ": " + read.reason;
-    return false;
-}
-
 }  // namespace
 
-std::string dayAgenda(const AppointmentTable& month, const Date& date) {
+std::string dayAgenda(const Month& month, const Date& date) {
     std::string out;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
-        const AppointmentSlot& slot = month.slots[slotIndex(date.day, s)];
-        if (slot.bytes[0] != kSlotInUse) continue;
+        const std::optional<Appointment>& slot =
+            month.at(DayIndex::ofDayOfMonth(date.day), SlotIndex::ofNumber(s));
+        if (!slot) continue;
         if (out.empty()) {
             char heading[64];
             std::snprintf(heading, sizeof heading, "%s %s %d,%d\n",
@@ -62,7 +52,7 @@ std::string dayAgenda(const AppointmentTable& month, const Date& date) {
         }
         const std::string time =
             std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM");
-        appendLine(out, time, trimmedText(std::span(slot.bytes + 1, kSlotTextLength)));
+        appendLine(out, time, cp437ToUtf8(slot->trimmed()));
     }
     return out;
 }
@@ -70,36 +60,31 @@ std::string dayAgenda(const AppointmentTable& month, const Date& date) {
 std::string notesText(const NoteTable& notes) {
     std::string out;
     for (int i = 1; i <= kNoteCount; ++i) {
-        const NoteLine& line = notes.lines[i];
-        if (line.bytes[0] != kNoteInUse) continue;
-        appendLine(out, std::to_string(i) + ".",
-                   trimmedText(std::span(line.bytes + 1, kNoteTextLength)));
+        const std::optional<Note>& note = notes[NoteIndex::ofNumber(i)];
+        if (!note) continue;
+        appendLine(out, std::to_string(i) + ".", trimmedText(note->text()));
     }
     return out;
 }
 
 Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
     Listing listing;
-    // One month's table at a time, read when the span enters the month.
-    auto month = std::make_unique<AppointmentTable>();
-    DayFlags dayFlags;
-    int loadedYear = 0, loadedMonth = 0;
-    std::vector<std::uint8_t> bytes;
+    // One month at a time, read when the span enters the month.
+    const MonthStore store(dataDir);
+    std::optional<LoadedMonth> month;
 
     std::optional<Date> date = first;
     for (int n = 0; n < days && date; ++n, date = nextDay(*date)) {
-        if (date->year != loadedYear || date->month != loadedMonth) {
-            char name[calendar::kMonthFileNameSize];
-            calendar::monthFileName(date->month, date->year, name);
-            if (!readIfThere(dataDir, name, bytes, listing.error)) {
+        if (!month || month->which != MonthOfYear{date->year, date->month}) {
+            month = store.load({date->year, date->month});
+            if (month->readError) {
+                listing.error = "cannot read " + store.pathOf(month->fileName) + ": " +
+                                month->readError->message;
                 listing.text.clear();
                 return listing;
             }
-            calendar::decodeMonthFile(bytes.data(), bytes.size(), *month, dayFlags);
-            loadedYear = date->year;
-            loadedMonth = date->month;
         }
-        const std::string day = dayAgenda(*month, *date);
+        const std::string day = dayAgenda(month->month, *date);
         if (day.empty()) continue;
         if (!listing.text.empty()) listing.text += '\n';
         listing.text += day;
@@ -109,11 +94,15 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
 
 Listing listNotes(const std::string& dataDir) {
     Listing listing;
-    std::vector<std::uint8_t> bytes;
-    if (!readIfThere(dataDir, "notepad.dat", bytes, listing.error)) return listing;
-    auto notes = std::make_unique<NoteTable>();
-    notepad::readNoteRecords(*notes, bytes.data(), bytes.size());
-    listing.text = notesText(*notes);
+    const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, "notepad.dat"));
+    const Result<std::optional<FileContents>> read = readDataFile(path);
+    if (!read) {
+        listing.error = "cannot read " + path + ": " + read.error().message;
+        return listing;
+    }
+    NoteTable notes;
+    if (*read) notes.notes = decodeNotesFile((*read)->bytes);
+    listing.text = notesText(notes);
     return listing;
 }
 

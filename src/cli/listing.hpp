@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/date_arg.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda::cli {
@@ -18,7 +18,7 @@ struct Listing {
 // One day of a month's table: the heading ("Thursday January 3,1985"), then one line for
 // each slot in use in slot order, its time in 12-hour form and its text (" 9:00 AM Dentist",
 // "12:30 PM Lunch"), trailing blanks cut. Nothing for a day without appointments.
-std::string dayAgenda(const AppointmentTable& month, const Date& date);
+std::string dayAgenda(const Month& month, const Date& date);
 
 // Every note in use, in order, as "N. text" with trailing blanks cut.
 std::string notesText(const NoteTable& notes);

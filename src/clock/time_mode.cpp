@@ -59,12 +59,19 @@ int readLeadTime(App& app, int column, bool hideAtEnd) {
     return lead;
 }
 
+// Slot s (1..22) of the day of the month on view that has today's number.
+const std::optional<Appointment>& todaysSlot(const App& app, int s) {
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.todayDay),
+                                    SlotIndex::ofNumber(s));
+}
+
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    const AppointmentSlot& slot = app.appointments.slots[slotIndex(app.ps.todayDay, s)];
+    const Appointment shown = todaysSlot(app, s).value_or(Appointment());
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, slot.bytes + 1, shownTextLength(slot), attribute);
+    app.con.putAttrText(place.row, place.column, shown.text().data(), shown.shownLength(),
+                        attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
@@ -74,8 +81,7 @@ bool todayInMonthOnView(const ProgramState& ps) {
 }
 
 bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app.ps) &&
-           app.appointments.slots[slotIndex(app.ps.todayDay, s)].bytes[0] == kSlotInUse;
+    return todayInMonthOnView(app.ps) && todaysSlot(app, s).has_value();
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
@@ -84,8 +90,8 @@ void storeAppointmentAlarm(App& app, int s, int lead) {
     ps.alarmTable[ps.alarmCount] = static_cast<std::int16_t>(480 + 30 * (s - 1) - lead);
     AlarmAppointment& appointment = ps.alarmAppointments[ps.alarmCount];
     appointment.slot = static_cast<std::int16_t>(s);
-    std::memcpy(appointment.text, app.appointments.slots[slotIndex(ps.todayDay, s)].bytes + 1,
-                sizeof appointment.text);
+    const Appointment alarmed = todaysSlot(app, s).value_or(Appointment());
+    std::memcpy(appointment.text, alarmed.text().data(), sizeof appointment.text);
     ++ps.alarmCount;
 }
 
@@ -116,8 +122,8 @@ void resetDate(App& app) {
     Console& con = app.con;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
-    if (!calendar::leaveMonth(app)) {
-        showRowEightMessage(app, app.saveError);
+    if (const std::optional<Error> error = calendar::leaveMonth(app)) {
+        showRowEightMessage(app, error->message);
         return;
     }
     runDateCommand(app);

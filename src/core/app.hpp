@@ -5,11 +5,10 @@
 #include <string>
 
 #include "core/alarm_notifier.hpp"
-#include "core/appointment_table.hpp"
 #include "core/calculator_state.hpp"
 #include "core/clock_source.hpp"
 #include "core/console.hpp"
-#include "core/data_files.hpp"
+#include "core/month_store.hpp"
 #include "core/note_table.hpp"
 #include "core/printer.hpp"
 #include "core/program_state.hpp"
@@ -30,13 +29,15 @@ struct App {
           con(cs, terminal, clock),
           printer(printout),
           alarmNotifier(notifier),
-          config(std::move(setup)) {}
+          config(std::move(setup)),
+          months(config.dataDir) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     ProgramState ps;
     ConsoleState cs;
-    AppointmentTable appointments;
+    // The month on view (selMonth/selYear) as it stands in memory, with the file it came from.
+    LoadedMonth monthOnView;
     NoteTable notes;
     CalculatorState calc;
 
@@ -47,11 +48,10 @@ struct App {
     // Told of every alarm and chime that sounds; null when nobody is (no alarm command).
     AlarmNotifier* alarmNotifier;
     AppConfig config;
-    // The data directory's file names, for lookups without regard to case.
-    DataFileIndex dataFiles;
+    // The month files of config.dataDir; its index of the directory's names also serves the
+    // lookup of notepad.dat.
+    MonthStore months;
 
-    // The reason of the last failed save ("Cannot save NAME: REASON"), empty when none.
-    std::string saveError;
     // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
     // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
     RowEightMessage rowEightMessage = RowEightMessage::None;

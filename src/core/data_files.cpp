@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,9 +31,12 @@ constexpr int kMaxLinkHops = 40;
 // in the same tick: FAT keeps it to 2 s, some file systems to the second.
 constexpr std::int64_t kRecentSeconds = 3;
 
-void setReason(ReadResult& result, const char* reason) {
-    result.status = ReadStatus::Unreadable;
-    std::snprintf(result.reason, sizeof result.reason, "%s", reason);
+Error errnoError(int err) { return Error{std::strerror(err)}; }
+
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 // Why a stat of a data file's target refuses it as one, or nullptr for a regular file.
@@ -78,12 +82,11 @@ mode_t currentUmask() {
 }
 
 void syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return;
     // The rename is done and the file complete whatever this gives: some file systems
     // cannot sync a directory, and the save must not then be reported as failed.
-    (void)::fsync(fd);
-    ::close(fd);
+    (void)::fsync(fd.get());
 }
 
 // Letter case is folded for ASCII letters only, as the old file systems did.
@@ -134,67 +137,46 @@ std::string dataPath(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-ReadResult readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    ReadResult result;
+Result<std::optional<FileContents>> readDataFile(const std::string& path) {
     // What stands under the name is looked at before it is opened: opening a device can
     // have effects of its own, and opening a named pipe can wait for a writer.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
-            result.status = ReadStatus::Missing;
-        } else {
-            setReason(result, std::strerror(errno));
-        }
-        return result;
+        if (errno == ENOENT) return std::optional<FileContents>();
+        return errnoError(errno);
     }
-    if (const char* why = refusal(st)) {
-        setReason(result, why);
-        return result;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) {
-        setReason(result, std::strerror(EFBIG));
-        return result;
-    }
+    if (const char* why = refusal(st)) return Error{why};
+    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) return errnoError(EFBIG);
     // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
     // wait for it; the descriptor's own stat decides.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            result.status = ReadStatus::Missing;
-        } else {
-            setReason(result, std::strerror(errno));
-        }
-        return result;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ENOENT) return std::optional<FileContents>();
+        return errnoError(errno);
     }
-    if (::fstat(fd, &st) != 0) {
-        setReason(result, std::strerror(errno));
-    } else if (const char* why = refusal(st)) {
-        setReason(result, why);
-    }
-    if (result.status != ReadStatus::Read) {
-        ::close(fd);
-        return result;
-    }
+    if (::fstat(fd.get(), &st) != 0) return errnoError(errno);
+    if (const char* why = refusal(st)) return Error{why};
+    FileContents contents;
+    contents.stamp = stampOf(st);
     // A file that grows while it is read is still cut off at one byte past the limit.
-    std::uint8_t buffer[8192];
+    std::array<std::uint8_t, 8192> buffer;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            setReason(result, std::strerror(errno));
-            break;
+            return errnoError(errno);
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > kDataFileMaxSize) {
-            setReason(result, std::strerror(EFBIG));
-            break;
-        }
+        contents.bytes.insert(contents.bytes.end(), buffer.begin(), buffer.begin() + n);
+        if (contents.bytes.size() > kDataFileMaxSize) return errnoError(EFBIG);
     }
-    ::close(fd);
-    if (result.status != ReadStatus::Read) bytes.clear();
-    return result;
+    return std::optional<FileContents>(std::move(contents));
+}
+
+std::optional<FileStamp> fileStampOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
 }
 
 bool isTempFileName(const char* name) {
@@ -222,33 +204,26 @@ std::uint64_t systemRandom() {
     if (::getrandom(&value, sizeof value, 0) == sizeof value) return value;
     // Without getrandom: /dev/urandom. Failing both, the name is a guessable one, which
     // O_EXCL|O_NOFOLLOW still keeps from being redirected.
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const ssize_t n = ::read(fd, &value, sizeof value);
-        ::close(fd);
-        if (n == sizeof value) return value;
+    if (const UniqueFd fd(::open("/dev/urandom", O_RDONLY | O_CLOEXEC)); fd) {
+        if (::read(fd.get(), &value, sizeof value) == sizeof value) return value;
     }
     return static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
            reinterpret_cast<std::uintptr_t>(&value);
 }
 
-TempFile createTempFile(const std::string& dir, RandomSource random) {
-    TempFile temp;
+Result<TempFile> createTempFile(const std::string& dir, RandomSource random) {
     // A taken name is tried again with a fresh one, but not for ever: a directory full of
     // planted names (or a random source stuck on one) ends with EEXIST.
+    int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.path = dataPath(dir, tempFileName(random()));
-        temp.fd = ::open(temp.path.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (temp.fd >= 0) {
-            temp.error = 0;
-            return temp;
-        }
-        temp.error = errno;
-        if (temp.error != EEXIST && temp.error != EINTR) break;
+        std::string path = dataPath(dir, tempFileName(random()));
+        UniqueFd fd(::open(path.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+        if (fd) return TempFile{std::move(fd), std::move(path)};
+        error = errno;
+        if (error != EEXIST && error != EINTR) break;
     }
-    temp.path.clear();
-    return temp;
+    return errnoError(error);
 }
 
 void removeStaleTempFiles(const std::string& dir) {
@@ -264,77 +239,69 @@ void removeStaleTempFiles(const std::string& dir) {
 }
 
 std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
-    TempFile temp = createTempFile(dir.empty() ? "." : dir);
-    if (temp.fd < 0) return std::string(std::strerror(temp.error));
-    ::close(temp.fd);
-    if (::unlink(temp.path.c_str()) != 0) return std::string(std::strerror(errno));
+    Result<TempFile> temp = createTempFile(dir.empty() ? "." : dir);
+    if (!temp) return temp.error().message;
+    temp->fd.close();
+    if (::unlink(temp->path.c_str()) != 0) return std::string(std::strerror(errno));
     return std::nullopt;
 }
 
 namespace {
-bool writeAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                 std::string& reason, bool privateFile) {
+// A save with the old file's permissions, or `forced` ones.
+Result<FileStamp> writeAtomic(const std::string& path, std::span<const std::uint8_t> data,
+                              std::optional<mode_t> forced) {
     std::string target;
-    if (!finalTarget(path, target)) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    if (!finalTarget(path, target)) return errnoError(errno);
     // The new file takes the old one's permissions (a private file stays private); a new
     // file gets what creating it would have given.
     mode_t mode = 0644 & ~currentUmask();
-    struct stat old;
-    if (::lstat(target.c_str(), &old) == 0) {
-        if (const char* why = refusal(old)) {
-            reason = why;
-            return false;
-        }
-        mode = old.st_mode & 0777;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (const char* why = refusal(st)) return Error{why};
+        mode = st.st_mode & 0777;
     } else if (errno != ENOENT) {
-        reason = std::strerror(errno);
-        return false;
+        return errnoError(errno);
     }
+    if (forced) mode = *forced;
 
-    if (privateFile) mode = 0600;
     const std::string dir = directoryOf(target);
-    TempFile temp = createTempFile(dir);
-    if (temp.fd < 0) {
-        reason = std::strerror(temp.error);
-        return false;
-    }
-    const int fd = temp.fd;
-    auto fail = [&](int err, bool open) {
-        reason = std::strerror(err);
-        if (open) ::close(fd);
-        ::unlink(temp.path.c_str());
-        return false;
+    Result<TempFile> temp = createTempFile(dir);
+    if (!temp) return temp.error();
+    UniqueFd& fd = temp->fd;
+    // Every failure from here on leaves no temporary file behind.
+    const auto fail = [&](int err) {
+        fd.close();
+        ::unlink(temp->path.c_str());
+        return errnoError(err);
     };
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(errno, true);
+            return fail(errno);
         }
         done += static_cast<std::size_t>(n);
     }
     // Where the file system keeps no permissions this may fail; the save goes on regardless.
-    (void)::fchmod(fd, mode);
-    if (::fsync(fd) != 0) return fail(errno, true);
-    if (::close(fd) != 0) return fail(errno, false);
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) return fail(errno, false);
+    (void)::fchmod(fd.get(), mode);
+    if (::fsync(fd.get()) != 0) return fail(errno);
+    if (::fstat(fd.get(), &st) != 0) return fail(errno);
+    const FileStamp written = stampOf(st);
+    if (const int err = fd.close(); err != 0) return fail(err);
+    if (::rename(temp->path.c_str(), target.c_str()) != 0) return fail(errno);
     syncDirectory(dir);
-    return true;
+    return written;
 }
 }  // namespace
 
-bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         std::string& reason) {
-    return writeAtomic(path, data, size, reason, false);
+Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, std::nullopt);
 }
 
-bool writePrivateFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                            std::string& reason) {
-    return writeAtomic(path, data, size, reason, true);
+Result<FileStamp> writePrivateFileAtomic(const std::string& path,
+                                         std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, mode_t{0600});
 }
 
 namespace {
@@ -403,12 +370,14 @@ void DataFileIndex::rebuild(const std::string& dir) {
     built_ = true;
 }
 
-std::string findDataFile(App& app, const std::string& name) {
-    const LocalTime t = app.clock.now();
+std::int64_t fileSystemNow(App& app) {
     // The clock source's own time: the offset that Reset Date and Reset Time set does not
     // move the file system's clock.
-    const std::int64_t now = localSecondsOf(t) - app.clock.offsetSeconds();
-    return app.dataFiles.resolve(app.config.dataDir, name, now);
+    return localSecondsOf(app.clock.now()) - app.clock.offsetSeconds();
+}
+
+std::string findDataFile(App& app, const std::string& name) {
+    return app.months.resolveName(name, fileSystemNow(app));
 }
 
 }  // namespace korvelda

@@ -12,9 +12,13 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/error.hpp"
+#include "core/unique_fd.hpp"
 
 namespace korvelda {
 struct App;
@@ -26,30 +30,41 @@ std::string dataPath(const std::string& dir, const std::string& name);
 // never read.
 constexpr std::size_t kDataFileMaxSize = std::size_t{1} << 20;
 
-enum class ReadStatus {
-    Read,        // the bytes are the whole file
-    Missing,     // there is no such file (a symbolic link to nothing included)
-    Unreadable,  // something stands under the name but cannot be read: reason says why
-};
-struct ReadResult {
-    ReadStatus status = ReadStatus::Read;
-    char reason[64]{};  // "Permission denied", "not a regular file", "File too large", ...
+// What identifies a file as it stood: a save by anyone replaces the file (a new inode), and
+// any other write changes its size or its modification time.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
 };
 
-// Reads the whole file into bytes (empty unless Read). What is not a regular file, or is
-// larger than kDataFileMaxSize, is Unreadable without a byte read.
-ReadResult readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+// A data file's whole contents, and its stamp as it was read.
+struct FileContents {
+    std::vector<std::uint8_t> bytes;
+    FileStamp stamp;
+};
+
+// Reads the whole file: its contents; nothing when no file stands there (a symbolic link to
+// nothing included); or why what stands there cannot be read ("Permission denied", "not a
+// regular file", "File too large"). What is not a regular file, or is larger than
+// kDataFileMaxSize, is refused without a byte read.
+Result<std::optional<FileContents>> readDataFile(const std::string& path);
+
+// The stamp of the file at path (through symbolic links) as it stands now; none when
+// nothing stands there or it cannot be looked at.
+std::optional<FileStamp> fileStampOf(const std::string& path);
 
 // Saves data as the file at path: a temporary file in the directory of the file (of the
 // final target, when path is a symbolic link, so that the link stays), written with the old
 // file's permissions, synced and renamed over it; then the directory is synced. A link to
-// nothing gets its target created. On failure, or when the target stands but is no regular
-// file, the old file is unchanged, no temporary file is left, and reason says why.
-bool writeDataFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         std::string& reason);
-// The same for a file only its owner may read (mode 0600, whatever the old file's was).
-bool writePrivateFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
-                            std::string& reason);
+// nothing gets its target created. Gives the stamp of the file written. On failure, or when
+// the target stands but is no regular file, the old file is unchanged, no temporary file is
+// left, and the error says why.
+Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
+// The same for a file only its owner may read: mode 0600, whatever the old file's was.
+Result<FileStamp> writePrivateFileAtomic(const std::string& path,
+                                         std::span<const std::uint8_t> data);
 
 // A save's temporary files are named ".korvelda-save-" + 12 characters of [0-9a-z] + ".tmp",
 // a name no user file has; the 12 characters spell a random number.
@@ -61,14 +76,13 @@ using RandomSource = std::function<std::uint64_t()>;
 std::uint64_t systemRandom();
 
 struct TempFile {
-    int fd = -1;       // open for writing; -1 when none could be created
+    UniqueFd fd;       // open for writing
     std::string path;  // dir/name
-    int error = 0;     // errno when fd is -1
 };
 // A new, empty temporary file in dir, made with O_CREAT|O_EXCL|O_NOFOLLOW and mode 0600:
 // a name that is taken (by a planted file or symbolic link, say) is never opened, another
-// name is tried instead.
-TempFile createTempFile(const std::string& dir, RandomSource random = systemRandom);
+// name is tried instead. The error is the errno of the last attempt.
+Result<TempFile> createTempFile(const std::string& dir, RandomSource random = systemRandom);
 
 // Removes every entry of dir that has the temporary pattern. Called at start, while this
 // program holds the directory's lock: such files are left by a run that ended mid-save.
@@ -110,8 +124,12 @@ class DataFileIndex {
     std::vector<std::pair<std::string, std::string>> names_;
 };
 
+// The time of app's clock source without the program's offset, as the file system counts
+// it: seconds since 1970-01-01 00:00 local time.
+std::int64_t fileSystemNow(App& app);
+
 // `name` as it stands in app's data directory (see DataFileIndex::resolve), looked up
-// through app.dataFiles with the time of app's clock source.
+// through the index of app's month store with the time of app's clock source.
 std::string findDataFile(App& app, const std::string& name);
 
 }  // namespace korvelda

@@ -2,9 +2,10 @@
 // Dates are those of the proleptic Gregorian calendar, counted with <chrono>'s.
 #pragma once
 #include <chrono>
+#include <compare>
 #include <cstdint>
 
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 
@@ -13,6 +14,12 @@ namespace korvelda {
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 constexpr bool yearInCalendar(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+// One month of the calendar; ordered chronologically.
+struct MonthOfYear {
+    int year = 1985, month = 1;
+    friend auto operator<=>(const MonthOfYear&, const MonthOfYear&) = default;
+};
 
 struct CalendarDate {
     int year, month, day;

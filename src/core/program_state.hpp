@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/appointment_table.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
 
 namespace korvelda {
 
@@ -19,6 +19,9 @@ enum class ProgramMode : std::int16_t {
 namespace mode {
 using enum ProgramMode;
 }  // namespace mode
+
+// A flag for each day 1..31 of the month on view; 0 unused.
+using DayFlags = std::int16_t[kMaxDaysInMonth + 1];
 
 constexpr std::int16_t kChimeOff = 3333;
 constexpr std::int16_t kAlarmSpent = 2000;

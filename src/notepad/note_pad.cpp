@@ -6,9 +6,8 @@ namespace korvelda::notepad {
 
 namespace {
 
-NoteLine& currentNote(App& app) {
-    const ProgramState& ps = app.ps;
-    return app.notes.lines[(ps.notePage - 1) * kNotesPerPage + ps.noteLine];
+std::optional<Note>& currentNote(App& app) {
+    return app.notes[NoteIndex::onPage(app.ps.notePage, app.ps.noteLine)];
 }
 
 int currentRow(const App& app) { return app.ps.noteLine + 2; }
@@ -27,10 +26,10 @@ void writeSides(Console& con, int row) {
     con.consolePrint("%c", 186);
 }
 
-// The 70 text cells of the current note with the given attribute.
+// The 70 text cells of the current note (blanks for an empty one) with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
-    const NoteLine& note = currentNote(app);
-    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.bytes + 1, kNoteTextLength,
+    const Note note = currentNote(app).value_or(Note());
+    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.text().data(), kNoteTextLength,
                         attribute);
 }
 
@@ -61,9 +60,9 @@ void drawNotePage(App& app) {
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
         con.consolePrint("%2d. ", l);
-        const NoteLine& note = app.notes.lines[(ps.notePage - 1) * kNotesPerPage + l];
-        if (note.bytes[0] != kNoteInUse) continue;
-        for (int i = 1; i <= kNoteTextLength; ++i) app.con.putGlyph(note.bytes[i]);
+        const std::optional<Note>& note = app.notes[NoteIndex::onPage(ps.notePage, l)];
+        if (!note) continue;
+        for (std::uint8_t c : note->text()) app.con.putGlyph(c);
     }
 }
 
@@ -78,11 +77,9 @@ KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
 
 void typeNote(App& app) {
     Console& con = app.con;
-    NoteLine& note = currentNote(app);
-    note.bytes[0] = kNoteInUse;  // in use from here on, however the typing ends
-    note.bytes[kNoteEndByte] = 13;
-    const LineResult typed =
-        editLine(app, noteField(currentRow(app)), std::span(note.bytes + 1, kNoteTextLength));
+    std::optional<Note>& note = currentNote(app);
+    if (!note) note.emplace();  // in use from here on, however the typing ends
+    const LineResult typed = editLine(app, noteField(currentRow(app)), note->editable());
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as
@@ -91,20 +88,16 @@ void typeNote(App& app) {
         return;
     }
     // Behind the typed text, from the cursor on: spaces stored and shown.
-    for (int i = typed.length + 1; i <= kNoteTextLength; ++i) {
-        note.bytes[i] = ' ';
-        con.teletypeChar(' ');
-    }
+    note->blankFrom(typed.length);
+    for (int i = typed.length + 1; i <= kNoteTextLength; ++i) con.teletypeChar(' ');
 }
 
 void eraseNote(App& app) {
     Console& con = app.con;
-    NoteLine& note = currentNote(app);
-    for (int i = 0; i <= kNoteTextLength; ++i) note.bytes[i] = kNoteEmpty;
-    note.bytes[kNoteEndByte] = 13;
+    currentNote(app).reset();
     for (int i = 1; i <= kNoteTextLength; ++i) {
         con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
-        con.consolePrint("%c", note.bytes[i]);
+        con.consolePrint("%c", ' ');
     }
 }
 

@@ -11,8 +11,8 @@ void printNotes(App& app) {
     job.print("Note Pad\n");
     for (int i = 1; i <= kNoteCount; ++i) {
         job.print("   %2d. ", i);
-        const NoteLine& note = app.notes.lines[i];
-        for (int t = 1; t <= kNoteTextLength; ++t) job.putByte(note.bytes[t]);
+        const Note note = app.notes[NoteIndex::ofNumber(i)].value_or(Note());
+        for (std::uint8_t c : note.text()) job.putByte(c);
         job.print("\n");
     }
     job.putByte(12);

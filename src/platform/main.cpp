@@ -22,49 +22,21 @@
 #include "app/main_loop.hpp"
 #include "cli/front.hpp"
 #include "cli/options.hpp"
+#include "cli/tool_commands.hpp"
 #include "core/app.hpp"
 #include "platform/alarm_command.hpp"
+#include "platform/command_line.hpp"
 #include "platform/curses_terminal.hpp"
 #include "platform/instance_lock.hpp"
+#include "platform/process_setup.hpp"
 #include "platform/signals.hpp"
-#include "platform/sync/sync_command.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
 
 namespace {
 
-// The data directory as a message names it: its full path where that can be found.
-std::string shownDirectory(const std::string& dir) {
-    char buf[PATH_MAX];
-    return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
-}
-
-void complain(const std::string& message, bool terminalGone) {
-    // After a hang-up standard error is usually the vanished terminal too.
-    if (terminalGone && ::isatty(STDERR_FILENO)) return;
-    std::fprintf(stderr, "korvelda: %s\n", message.c_str());
-}
-
-// Takes the data directory's lock for this program; false, with the message said, when
-// another Korvelda holds it or it cannot be locked. `after` ends the message.
-bool lockDataDirectory(korvelda::platform::InstanceLock& lock, const std::string& dir,
-                       const char* after) {
-    using Status = korvelda::platform::InstanceLock::Status;
-    const korvelda::platform::InstanceLock::Result locked = lock.acquire(dir);
-    if (locked.status == Status::Busy) {
-        complain("another Korvelda is already working in " + shownDirectory(dir) +
-                     "; only one may use its files at a time" + after,
-                 false);
-        return false;
-    }
-    if (locked.status == Status::CannotLock) {
-        complain("cannot lock the directory " + shownDirectory(dir) + ": " +
-                     std::strerror(locked.error) + after,
-                 false);
-        return false;
-    }
-    return true;
-}
+using korvelda::platform::complain;
+using korvelda::platform::lockDataDirectory;
 
 int run(bool keyDiagnostic, const std::string& dataDir) {
     using namespace korvelda;
@@ -115,8 +87,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
             if (alarmCommand && *alarmCommand) notifier.emplace(alarmCommand);
             auto app = std::make_unique<App>(*terminal, clock, printer, config,
                                              notifier ? &*notifier : nullptr);
-            status = app::runProgram(*app);
-            if (status != 0) error = app->saveError;
+            app::RunEnd end = app::runProgram(*app);
+            status = end.status;
+            if (end.error) error = std::move(end.error->message);
         }
     } catch (const TerminationRequest&) {
         status = 0;  // the key test has nothing to save
@@ -130,45 +103,13 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     return status;
 }
 
-// Writes what a command prints; false when standard output could not take it all.
-bool emit(const korvelda::cli::Outcome& outcome) {
-    std::fputs(outcome.err.c_str(), stderr);
-    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
-}
-
-// What a command prints, then its status; 1 when standard output could not take it all.
-int finish(const korvelda::cli::Outcome& outcome) {
-    if (!emit(outcome)) {
-        std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return outcome.status;
-}
-
-// --import-ics: the calendar is read first, then merged while this program holds the data
-// directory's lock, as the organiser does: while another Korvelda works there nothing is
-// written.
-int importCalendar(const korvelda::cli::Options& options) {
-    using namespace korvelda;
-    if (const auto problem = cli::dataDirProblem(options.dataDir)) {
-        complain(*problem, false);
-        return 2;
-    }
-    const cli::CalendarInput input = cli::readCalendarInput(options.importFile, std::cin);
-    if (!input.ok) {
-        complain(input.error + "; nothing was imported", false);
-        return 1;
-    }
-    platform::InstanceLock lock;
-    if (!lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return finish(cli::importCalendar(options, input.text));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace korvelda;
+    // Before any command runs, so that every one of them, present and future, has it.
+    platform::holdStandardDescriptors();
+    platform::ignoreWriteFailureSignals();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     cli::Environment env;
@@ -179,15 +120,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const cli::Options& options = std::get<cli::Options>(parsed);
+    // The tools that need extra libraries run in the helper program, with this command line.
+    if (cli::isToolMode(options.mode)) return platform::runToolsProgram(argv);
 
     const LocalTime now = platform::SystemClock().now();
     if (const auto outcome = cli::runTextCommand(options, {now.year, now.month, now.day},
                                                  std::time(nullptr), ::nl_langinfo(CODESET))) {
-        return finish(*outcome);
-    }
-    if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
-    if (options.mode == cli::Mode::Sync) {
-        return platform::runSyncCommand(options.dataDir, options.syncDryRun, options.syncForce);
+        return platform::finish(*outcome);
     }
     if (options.mode == cli::Mode::Organiser) {
         if (const auto problem = cli::dataDirProblem(options.dataDir)) {

@@ -1,72 +1,45 @@
 #include "sync/book.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <map>
-#include <memory>
 
-#include "calendar/month_file.hpp"
-#include "cli/ical_export.hpp"
-#include "core/appointment_table.hpp"
-#include "core/data_files.hpp"
 #include "core/dates.hpp"
+#include "core/month.hpp"
+#include "core/month_store.hpp"
 
 namespace korvelda::sync {
 
 namespace {
 
-struct MonthRead {
-    bool ok = false;
-    std::string name;  // on disk
-    std::unique_ptr<AppointmentTable> table = std::make_unique<AppointmentTable>();
-    std::string error;
-};
-
-MonthRead readMonth(const std::string& dir, int year, int month) {
-    MonthRead m;
-    char built[calendar::kMonthFileNameSize];
-    calendar::monthFileName(month, year, built);
-    m.name = resolveDataFileName(dir, built);
-    std::vector<std::uint8_t> bytes;
-    const ReadResult r = readDataFile(dataPath(dir, m.name), bytes);
-    if (r.status == ReadStatus::Unreadable) {
-        m.error = "cannot read " + m.name + ": " + r.reason;
-        return m;
-    }
-    DayFlags flags;
-    calendar::decodeMonthFile(bytes.data(), bytes.size(), *m.table, flags);
-    m.ok = true;
-    return m;
+SlotBytes textOf(const Appointment& a) {
+    return SlotBytes(reinterpret_cast<const char*>(a.text().data()), kSlotTextLength);
 }
 
-SlotBytes textOf(const AppointmentSlot& s) {
-    return SlotBytes(reinterpret_cast<const char*>(s.bytes + 1), kSlotTextLength);
-}
+Appointment appointmentOf(const SlotBytes& text) { return Appointment::of(text); }
 
 }  // namespace
 
 BookRead readBook(const std::string& dataDir) {
     BookRead out;
-    std::vector<cli::MonthOfYear> months;
-    if (!cli::listMonthFiles(dataDir, months)) {
-        out.error = "cannot list " + dataDir + ": " + std::strerror(errno);
+    const MonthStore store(dataDir);
+    const Result<std::vector<MonthOfYear>> months = store.months();
+    if (!months) {
+        out.error = "cannot list " + dataDir + ": " + months.error().message;
         return out;
     }
-    for (const cli::MonthOfYear& my : months) {
-        const MonthRead m = readMonth(dataDir, my.year, my.month);
-        if (!m.ok) {
-            out.error = m.error;
+    for (const MonthOfYear& my : *months) {
+        const LoadedMonth m = store.load(my);
+        if (m.readError) {
+            out.error = "cannot read " + m.fileName + ": " + m.readError->message;
             return out;
         }
         const int days = daysInMonth(my.month, my.year);
-        for (int day = 1; day <= days; ++day) {
-            for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-                const AppointmentSlot& s = m.table->slots[slotIndex(day, slot)];
-                if (s.bytes[0] == kSlotInUse) {
-                    out.book.emplace(SlotKey{my.year, my.month, day, slot}, textOf(s));
-                }
+        Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+            const std::optional<Appointment>& a = m.month.at(d, s);
+            if (a && d.dayOfMonth() <= days) {
+                out.book.emplace(SlotKey{my.year, my.month, d.dayOfMonth(), s.number()},
+                                 textOf(*a));
             }
-        }
+        });
     }
     out.ok = true;
     return out;
@@ -74,43 +47,35 @@ BookRead readBook(const std::string& dataDir) {
 
 BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& changes) {
     BookWrite out;
-    std::map<std::pair<int, int>, std::vector<const LocalChange*>> byMonth;
+    const MonthStore store(dataDir);
+    std::map<MonthOfYear, std::vector<const LocalChange*>> byMonth;
     for (const LocalChange& c : changes) byMonth[{c.slot.year, c.slot.month}].push_back(&c);
-    for (const auto& [ym, list] : byMonth) {
-        MonthRead m = readMonth(dataDir, ym.first, ym.second);
-        if (!m.ok) {
+    for (const auto& [my, list] : byMonth) {
+        LoadedMonth m = store.load(my);
+        if (m.readError) {
             out.ok = false;
-            out.error = m.error;
+            out.error = "cannot read " + m.fileName + ": " + m.readError->message;
             return out;
         }
         int applied = 0;
         for (const LocalChange* c : list) {
-            AppointmentSlot& s = m.table->slots[slotIndex(c->slot.day, c->slot.slot)];
-            const bool inUse = s.bytes[0] == kSlotInUse;
-            // The change applies to the slot as it was planned, or to one already changed
-            // the same way (an earlier change of this run in the same slot).
-            const bool asPlanned = c->before ? inUse && textOf(s) == *c->before : !inUse;
+            std::optional<Appointment>& slot =
+                m.month.at(DayIndex::ofDayOfMonth(c->slot.day), SlotIndex::ofNumber(c->slot.slot));
+            // The change applies to the slot as it was planned (an earlier change of this
+            // run in the same slot included): one changed on disk since is left alone.
+            const bool asPlanned = c->before ? slot && textOf(*slot) == *c->before : !slot;
             if (!asPlanned) {
                 ++out.skipped;
                 continue;
             }
-            if (c->after) {
-                s.bytes[0] = kSlotInUse;
-                std::memcpy(s.bytes + 1, c->after->data(), kSlotTextLength);
-            } else {
-                s.bytes[0] = kSlotEmpty;
-                std::memset(s.bytes + 1, ' ', kSlotTextLength);
-            }
-            s.bytes[kSlotEndByte] = 13;
+            slot = c->after ? std::optional<Appointment>(appointmentOf(*c->after)) : std::nullopt;
             ++applied;
         }
         if (applied == 0) continue;
-        std::vector<std::uint8_t> bytes;
-        calendar::encodeMonthFile(*m.table, bytes);
-        std::string reason;
-        if (!writeDataFileAtomic(dataPath(dataDir, m.name), bytes.data(), bytes.size(), reason)) {
+        const Result<FileStamp> saved = store.save(m.fileName, m.month);
+        if (!saved) {
             out.ok = false;
-            out.error = "cannot save " + m.name + ": " + reason;
+            out.error = "cannot save " + m.fileName + ": " + saved.error().message;
             return out;
         }
         out.applied += applied;

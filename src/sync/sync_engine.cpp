@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "cli/ical_text.hpp"
 #include "sync/book.hpp"
@@ -50,6 +51,10 @@ const char* kIcsType = "text/calendar; charset=utf-8";
 std::string shown(const SlotBytes& text) { return cli::printableText(summaryOf(text)); }
 
 bool success(int status) { return status >= 200 && status < 300; }
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 std::string statusReason(int status, const std::string& method) {
     std::string text = "the server answered " + std::to_string(status) + " to " + method;
@@ -134,10 +139,9 @@ class Engine {
     }
 
     void readState() {
-        std::vector<std::uint8_t> bytes;
-        const ReadResult r = readDataFile(dataPath(req_.dataDir, kStateFileName), bytes);
-        if (r.status != ReadStatus::Read) return;
-        stateText_.assign(bytes.begin(), bytes.end());
+        const auto read = readDataFile(dataPath(req_.dataDir, kStateFileName));
+        if (!read || !*read) return;
+        stateText_.assign((*read)->bytes.begin(), (*read)->bytes.end());
         auto parsed = parseState(stateText_);
         // A state of another collection, or one this version cannot read, is no state: the
         // run is a first sync, which deletes nothing.
@@ -469,12 +473,13 @@ class Engine {
     std::optional<Failure> writeConflicts(const std::vector<Conflict>& conflicts) {
         if (conflicts.empty()) return std::nullopt;
         const std::string path = dataPath(req_.dataDir, kConflictsFileName);
-        std::vector<std::uint8_t> bytes;
-        const ReadResult r = readDataFile(path, bytes);
-        if (r.status == ReadStatus::Unreadable) {
-            return Failure{std::string("cannot read ") + kConflictsFileName + ": " + r.reason};
+        const auto read = readDataFile(path);
+        if (!read) {
+            return Failure{std::string("cannot read ") + kConflictsFileName + ": " +
+                           read.error().message};
         }
-        std::string text(bytes.begin(), bytes.end());
+        std::string text;
+        if (*read) text.assign((*read)->bytes.begin(), (*read)->bytes.end());
         for (const Conflict& c : conflicts) {
             text += slotKeyText(c.slot) + "  " +
                     (c.serverWon ? "this book's \"" + shown(c.lost) +
@@ -483,10 +488,10 @@ class Engine {
                                        "\" gave way to this book's \"" + shown(c.kept) + "\"") +
                     "\n";
         }
-        std::string reason;
-        if (!writeDataFileAtomic(path, reinterpret_cast<const std::uint8_t*>(text.data()),
-                                 text.size(), reason)) {
-            return Failure{std::string("cannot save ") + kConflictsFileName + ": " + reason};
+        const auto saved = writeDataFileAtomic(path, bytesOf(text));
+        if (!saved) {
+            return Failure{std::string("cannot save ") + kConflictsFileName + ": " +
+                           saved.error().message};
         }
         return std::nullopt;
     }
@@ -528,12 +533,9 @@ class Engine {
         next.events = events_;
         const std::string text = encodeState(next);
         if (text == stateText_) return std::nullopt;
-        std::string reason;
-        if (!writePrivateFileAtomic(dataPath(req_.dataDir, kStateFileName),
-                                    reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-                                    reason)) {
-            return Failure{std::string("cannot save the sync state: ") + reason};
-        }
+        const auto saved =
+            writePrivateFileAtomic(dataPath(req_.dataDir, kStateFileName), bytesOf(text));
+        if (!saved) return Failure{"cannot save the sync state: " + saved.error().message};
         out_.stateWritten = true;
         return std::nullopt;
     }
@@ -610,15 +612,16 @@ std::string encodePath(std::string_view path) {
 }
 
 std::variant<SyncConfig, ConfigError> loadSyncConfig(const std::string& dataDir) {
-    std::vector<std::uint8_t> bytes;
-    const ReadResult r = readDataFile(dataPath(dataDir, kConfigFileName), bytes);
-    if (r.status == ReadStatus::Missing) {
+    const auto read = readDataFile(dataPath(dataDir, kConfigFileName));
+    if (!read) {
+        return ConfigError{std::string("cannot read ") + kConfigFileName + ": " +
+                           read.error().message};
+    }
+    if (!*read) {
         return ConfigError{std::string("no ") + kConfigFileName +
                            " in the data directory: write one with at least a url line"};
     }
-    if (r.status == ReadStatus::Unreadable) {
-        return ConfigError{std::string("cannot read ") + kConfigFileName + ": " + r.reason};
-    }
+    const std::vector<std::uint8_t>& bytes = (*read)->bytes;
     return parseSyncConfig(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

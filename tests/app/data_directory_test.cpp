@@ -121,7 +121,7 @@ class FailingTerminal : public testing::FakeTerminal {
 };
 
 // An exception that reaches the top of the run ends it with status 1, but only after the
-// month (changed) and the notes are saved; saveError says what happened for standard error.
+// month (changed) and the notes are saved; its error says what happened for standard error.
 TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
     for (const bool monthBlocked : {false, true}) {
         testing::FakeClock clock({1985, 1, 1, 9, 0, 0, 0});
@@ -144,14 +144,16 @@ TEST(DataDirectory, AnUnexpectedErrorSavesWhatCanBeSavedAndEndsWithStatus1) {
         type("Call the bank\r");
         keys({key::F10});
 
-        EXPECT_EQ(runProgram(app), 1) << monthBlocked;
+        const RunEnd end = runProgram(app);
+        EXPECT_EQ(end.status, 1) << monthBlocked;
+        ASSERT_TRUE(end.error) << monthBlocked;
         EXPECT_EQ(dir.read("notepad.dat"), testing::notes::record(1, "Call the bank"))
             << monthBlocked;
         const std::string prefix = "stopped by an unexpected error: std::bad_alloc; ";
         if (monthBlocked) {
-            EXPECT_EQ(app.saveError, prefix + "Cannot save Jan85apt.dat: Is a directory");
+            EXPECT_EQ(end.error->message, prefix + "Cannot save Jan85apt.dat: Is a directory");
         } else {
-            EXPECT_EQ(app.saveError, prefix + "the month and the notes were saved");
+            EXPECT_EQ(end.error->message, prefix + "the month and the notes were saved");
             EXPECT_EQ(dir.read("Jan85apt.dat"), testing::record(1, "Dentist"));
         }
     }

@@ -234,7 +234,8 @@ TEST(Quit, AFailedSaveKeepsTheProgramInTheMainMenuUntilASecondF10) {
     blockMonthFile(quit);
     quit.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10, key::F10});
     EXPECT_EQ(quit.run(), 1);
-    EXPECT_NE(quit.app.saveError.find("Cannot save Jan85apt.dat: "), std::string::npos);
+    ASSERT_TRUE(quit.endError);
+    EXPECT_NE(quit.endError->message.find("Cannot save Jan85apt.dat: "), std::string::npos);
     EXPECT_TRUE(quit.dir.exists("notepad.dat"));  // the notes were saved all the same
 }
 
@@ -289,8 +290,11 @@ TEST(Quit, TheSecondF10TriesTheSavesOnceMore) {
         for (int i = 0; i < 3; ++i) terminal.pushKey(testing::rawKeyFor(key::F10));
 
         int status = -1;
+        std::optional<Error> error;
         try {
-            status = runProgram(app);
+            RunEnd end = runProgram(app);
+            status = end.status;
+            error = std::move(end.error);
         } catch (const testing::ScriptEnded&) {
         }
         if (fixed) {
@@ -299,7 +303,7 @@ TEST(Quit, TheSecondF10TriesTheSavesOnceMore) {
             const std::string dentist = "Dentist";
             EXPECT_NE(std::search(month.begin(), month.end(), dentist.begin(), dentist.end()),
                       month.end());
-            EXPECT_TRUE(app.saveError.empty());
+            EXPECT_FALSE(error);
             for (int r = 0; r < 25; ++r) {
                 for (int c = 0; c < 80; ++c) {
                     const std::uint8_t ch = app.cs.cells[r][c].ch;
@@ -309,7 +313,8 @@ TEST(Quit, TheSecondF10TriesTheSavesOnceMore) {
             EXPECT_TRUE(app.cs.cursorVisible);
         } else {
             EXPECT_EQ(status, 1);
-            EXPECT_EQ(app.saveError.rfind("Cannot save Jan85apt.dat: ", 0), 0u) << app.saveError;
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->message.rfind("Cannot save Jan85apt.dat: ", 0), 0u) << error->message;
         }
         EXPECT_TRUE(dir.exists("notepad.dat"));
     }

@@ -1,7 +1,7 @@
 // The main screen as start-up builds it from the month file of today, and the quit.
 #include <gtest/gtest.h>
 
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
@@ -16,10 +16,10 @@ using testing::record;
 using testing::records;
 
 const std::vector<std::uint8_t> kJanuary = records({
-    record(slotIndex(1, 1), "New year's walk"),
-    record(slotIndex(1, 12), "Call the Brandts"),
-    record(slotIndex(1, 11), "Lunch at Oriel's"),
-    record(slotIndex(3, 2), "Not today"),
+    record(testing::recordIndex(1, 1), "New year's walk"),
+    record(testing::recordIndex(1, 12), "Call the Brandts"),
+    record(testing::recordIndex(1, 11), "Lunch at Oriel's"),
+    record(testing::recordIndex(3, 2), "Not today"),
 });
 
 TEST(MainScreen, StartUpShowsTodaysMonthAndItsAppointments) {

@@ -62,10 +62,10 @@ std::vector<Hit> hitsOf(const Records& records, const std::string& text) {
 }
 
 TEST(Search, FindsTheTextWhateverItsCase) {
-    const Records month = {{slotIndex(3, 2), "Dentist"},
-                           {slotIndex(5, 14), "See the DENTIST"},
-                           {slotIndex(5, 15), "dentures"},
-                           {slotIndex(9, 1), "Gym"}};
+    const Records month = {{testing::recordIndex(3, 2), "Dentist"},
+                           {testing::recordIndex(5, 14), "See the DENTIST"},
+                           {testing::recordIndex(5, 15), "dentures"},
+                           {testing::recordIndex(9, 1), "Gym"}};
     EXPECT_EQ(hitsOf(month, "dent"),
               (std::vector<Hit>{{3, 12, 7, 4}, {5, 13, 54, 4}, {5, 14, 46, 4}}));
     EXPECT_EQ(hitsOf(month, "DENTI"), (std::vector<Hit>{{3, 12, 7, 5}, {5, 13, 54, 5}}));
@@ -104,7 +104,8 @@ TEST(Search, TheLastCharacterTakesPartOnlyInA32CharacterSearch) {
 }
 
 TEST(Search, AnEmptyTextStopsAtEveryPosition) {
-    const auto hits = hitsOf({{slotIndex(2, 1), "Gym"}, {slotIndex(4, 3), "Dentist"}}, "");
+    const auto hits =
+        hitsOf({{testing::recordIndex(2, 1), "Gym"}, {testing::recordIndex(4, 3), "Dentist"}}, "");
     ASSERT_EQ(hits.size(), 64u);
     EXPECT_EQ(hits.front(), (Hit{2, 0, 0, 0}));
     EXPECT_EQ(hits.back(), (Hit{4, 0, 0, 0}));
@@ -112,8 +113,8 @@ TEST(Search, AnEmptyTextStopsAtEveryPosition) {
 
 TEST(Search, AHitBlinksAndTheDayIsShownWithoutABar) {
     Harness h;
-    h.dir.write("Jan85apt.dat",
-                monthFile({{slotIndex(3, 2), "My dentist"}, {slotIndex(3, 1), "Gym"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 2), "My dentist"},
+                                           {testing::recordIndex(3, 1), "Gym"}}));
     enterCalendar(h).keys({key::F5}).type("dent\r");
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.selDay, 3);
@@ -129,7 +130,7 @@ TEST(Search, AHitBlinksAndTheDayIsShownWithoutABar) {
 
 TEST(Search, KeysOtherThanYAndNAskAgain) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(3, 2), "My dentist"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 2), "My dentist"}}));
     enterCalendar(h).keys({key::F5}).type("dent\rx\r").keys({key::F1, key::Esc});
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(askingToContinue(h));
@@ -138,8 +139,9 @@ TEST(Search, KeysOtherThanYAndNAskAgain) {
 }
 
 TEST(Search, AfterTheSearchTheDayBeforeIsBackWithTheBarOnSlot1) {
-    const Records month = {
-        {slotIndex(1, 5), "Dentist"}, {slotIndex(3, 2), "dentist"}, {slotIndex(9, 2), "Dentures"}};
+    const Records month = {{testing::recordIndex(1, 5), "Dentist"},
+                           {testing::recordIndex(3, 2), "dentist"},
+                           {testing::recordIndex(9, 2), "Dentures"}};
     for (const char* answers : {"N", "YN", "YYY", ""}) {
         Harness h({1985, 1, 20, 9, 0, 0, 0});
         h.dir.write("Jan85apt.dat", monthFile(month));
@@ -212,10 +214,10 @@ TEST(Search, DaysPastTheMonthsEndAreSkippedAndKeptInTheFile) {
         {1984, 2, "Feb84apt.dat", {28, 29}},
     };
     for (const Case& c : cases) {
-        const auto file = monthFile({{slotIndex(28, 1), "Dentist"},
-                                     {slotIndex(29, 1), "Dentist"},
-                                     {slotIndex(30, 1), "Dentist"},
-                                     {slotIndex(31, 22), "Dentist"}});
+        const auto file = monthFile({{testing::recordIndex(28, 1), "Dentist"},
+                                     {testing::recordIndex(29, 1), "Dentist"},
+                                     {testing::recordIndex(30, 1), "Dentist"},
+                                     {testing::recordIndex(31, 22), "Dentist"}});
         const int length = daysInMonth(c.month, c.year);
         std::vector<int> stops;
         for (int yes = 0; yes < 5; ++yes) {

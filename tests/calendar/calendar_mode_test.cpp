@@ -16,6 +16,7 @@ using testing::Harness;
 using testing::monthFile;
 using testing::padded;
 using testing::resume;
+using testing::slotInUse;
 using testing::slotText;
 
 // The selected-date heading without the blanks around it.
@@ -89,7 +90,7 @@ TEST(CalendarMode, TheGridMarkFollowsTheSelectedDay) {
 
 TEST(CalendarMode, MovingBetweenDaysWithoutAppointmentsLeavesThePanelAndTheBar) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(3, 1), "Dentist"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 1), "Dentist"}}));
     enterCalendar(h).keys({key::Space, key::Space, key::Right});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.app.ps.selDay, 2);
@@ -217,14 +218,14 @@ TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
         h.keys({c.back});
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1);
-        EXPECT_EQ(h.dir.read(c.file), monthFile({{slotIndex(c.day, 1), "Dentist"}}));
+        EXPECT_EQ(h.dir.read(c.file), monthFile({{testing::recordIndex(c.day, 1), "Dentist"}}));
         EXPECT_EQ(h.app.ps.selMonth, c.backMonth);
     }
 }
 
 TEST(CalendarMode, F3BringsTodayBackWithTheBarOnSlot1) {
     Harness h({1985, 1, 9, 9, 0, 0, 0});
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(9, 4), "Lunch"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(9, 4), "Lunch"}}));
     enterCalendar(h).keys({key::F2, key::F2, key::Right, key::Space, key::Space, key::F3});
     EXPECT_EQ(h.run(), -1);
     const ProgramState& ps = h.app.ps;
@@ -271,10 +272,8 @@ TEST(AppointmentEditor, TypedTextIsPaddedAndSetsTheDaysFlag) {
     Harness h;
     enterCalendar(h).keys({key::Right, key::Ins}).type("Dentist\r");
     EXPECT_EQ(h.run(), -1);
-    const AppointmentSlot& slot = h.app.appointments.slots[slotIndex(2, 1)];
-    EXPECT_EQ(slot.bytes[0], kSlotInUse);
+    EXPECT_TRUE(slotInUse(h.app, 2, 1));
     EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist", 32));
-    EXPECT_EQ(slot.bytes[33], 13);
     EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
@@ -289,7 +288,7 @@ TEST(AppointmentEditor, TheSlotIsInUseBeforeTheFirstKeyAndTheCursorFollowsTheTyp
     Harness h;
     enterCalendar(h).keys({key::Space, key::Space, key::Ins}).type("Gym");
     EXPECT_EQ(h.run(), -1);  // the script ends inside the editor
-    EXPECT_EQ(h.app.appointments.slots[3].bytes[0], kSlotInUse);
+    EXPECT_TRUE(slotInUse(h.app, 1, 3));
     EXPECT_TRUE(h.app.cs.cursorVisible);
     EXPECT_EQ(h.app.cs.cursorRow, 13);
     EXPECT_EQ(h.app.cs.cursorColumn, 10);
@@ -380,10 +379,7 @@ TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {
     h.dir.write("Jan85apt.dat", monthFile({{1, "Dentist"}, {2, "Gym"}, {23, "Lunch"}}));
     enterCalendar(h).keys({key::Del});
     EXPECT_EQ(h.run(), -1);
-    const AppointmentSlot& slot = h.app.appointments.slots[1];
-    EXPECT_EQ(slot.bytes[0], kSlotEmpty);
-    EXPECT_EQ(slotText(h.app, 1, 1), padded("", 32));
-    EXPECT_EQ(slot.bytes[33], 13);
+    EXPECT_FALSE(slotInUse(h.app, 1, 1));
     EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);  // "Gym" is left

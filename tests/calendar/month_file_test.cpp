@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 
+#include "core/month_codec.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
@@ -29,31 +30,23 @@ using testing::record;
 using testing::records;
 using testing::textOf;
 using Bytes = std::vector<std::uint8_t>;
-using Flags = DayFlags;
 
 // index -> the 32 text bytes the slot must hold.
 using Expected = std::map<int, std::string>;
 
-// The table holds exactly `expected` (all other slots empty) and the flags mark exactly
-// the days of its slots.
-void expectTableHolds(const AppointmentTable& table, const Flags& flags, const Expected& expected,
-                      const std::string& what) {
-    std::set<int> days;
-    for (int i = 1; i <= kLastSlotIndex; ++i) {
-        const AppointmentSlot& s = table.slots[i];
-        ASSERT_EQ(s.bytes[kSlotEndByte], 13) << what << " index " << i;
+// The month holds exactly `expected` (every other slot empty). Record index i is day
+// (i - 1) / 22 + 1, slot (i - 1) % 22 + 1.
+void expectMonthHolds(const Month& month, const Expected& expected, const std::string& what) {
+    for (int i = 1; i <= 682; ++i) {
+        const std::optional<Appointment>& a =
+            month.at(DayIndex((i - 1) / 22), SlotIndex((i - 1) % 22));
         auto it = expected.find(i);
         if (it == expected.end()) {
-            ASSERT_EQ(s.bytes[0], kSlotEmpty) << what << " index " << i;
-            ASSERT_EQ(textOf(s), padded("", 32)) << what << " index " << i;
+            ASSERT_FALSE(a.has_value()) << what << " index " << i;
         } else {
-            ASSERT_EQ(s.bytes[0], kSlotInUse) << what << " index " << i;
-            ASSERT_EQ(textOf(s), it->second) << what << " index " << i;
-            days.insert(dayOfSlotIndex(i));
+            ASSERT_TRUE(a.has_value()) << what << " index " << i;
+            ASSERT_EQ(textOf(*a), it->second) << what << " index " << i;
         }
-    }
-    for (int d = 0; d <= kMaxDaysInMonth; ++d) {
-        EXPECT_EQ(flags[d], days.count(d) ? 1 : 0) << what << " day " << d;
     }
 }
 
@@ -108,14 +101,9 @@ TEST(MonthFile, RecordsLoadAndSaveBackByteForByte) {
         {"a slot of spaces is an appointment", record(100, ""), {{100, padded("", 32)}}},
     };
     for (const Case& c : cases) {
-        auto table = std::make_unique<AppointmentTable>();
-        Flags flags{};
-        flags[3] = 1;  // a stale flag from the month before
-        decodeMonthFile(c.file.data(), c.file.size(), *table, flags);
-        expectTableHolds(*table, flags, c.expected, c.what);
-        Bytes saved;
-        encodeMonthFile(*table, saved);
-        EXPECT_EQ(saved, canonicalFile(c.expected)) << c.what;
+        const Month month = decodeMonthFile(c.file);
+        expectMonthHolds(month, c.expected, c.what);
+        EXPECT_EQ(encodeMonthFile(month), canonicalFile(c.expected)) << c.what;
     }
 }
 
@@ -130,26 +118,25 @@ TEST(MonthFile, NamesCarryTwoDigitsInTheTwentiethCenturyAndFourOtherwise) {
         {1, 1, "Jan0001apt.dat"},    {3, 999, "Mar0999apt.dat"},   {12, 9999, "Dec9999apt.dat"},
     };
     for (const Case& c : cases) {
-        char name[kMonthFileNameSize];
-        monthFileName(c.month, c.year, name);
-        EXPECT_STREQ(name, c.name);
+        EXPECT_EQ(monthFileName({c.year, c.month}), c.name);
+        // And back, whatever the letter case.
+        const std::optional<MonthOfYear> back = monthOfFileName(c.name);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(*back, (MonthOfYear{c.year, c.month})) << c.name;
     }
 }
 
 // Thousands of random files: each loads as a straightforward reading of the layout says,
-// nothing is written outside the table or the flags, and saving gives the canonical file.
-TEST(MonthFile, RandomFilesLoadInsideTheTable) {
+// nothing is written outside the month, and saving gives the canonical file.
+TEST(MonthFile, RandomFilesLoadInsideTheMonth) {
     struct Guarded {
-        std::uint8_t before[256];
-        AppointmentTable table;
-        std::int16_t flagsBefore[8];
-        Flags flags;
-        std::int16_t flagsAfter[8];
-        std::uint8_t after[256];
+        std::array<std::uint8_t, 256> before;
+        Month month;
+        std::array<std::uint8_t, 256> after;
     };
     auto g = std::make_unique<Guarded>();
-    std::memset(static_cast<void*>(g.get()), 0xA5, sizeof(Guarded));
-    const AppointmentSlot slotZero = g->table.slots[0];
+    g->before.fill(0xA5);
+    g->after.fill(0xA5);
 
     std::mt19937 random(19850101);
     for (int round = 0; round < 5000; ++round) {
@@ -157,10 +144,10 @@ TEST(MonthFile, RandomFilesLoadInsideTheTable) {
         Bytes file(size);
         for (std::size_t k = 0; k < size; ++k) {
             file[k] = static_cast<std::uint8_t>(random());
-            // Half of the high index bytes small, so that most records land in the table.
+            // Half of the high index bytes small, so that most records land in the month.
             if (k % 34 == 1 && random() % 2) file[k] = static_cast<std::uint8_t>(random() % 3);
         }
-        decodeMonthFile(file.data(), file.size(), g->table, g->flags);
+        g->month = decodeMonthFile(file);
 
         Expected expected;
         for (std::size_t pos = 0; pos + 2 <= size; pos += 34) {
@@ -171,16 +158,11 @@ TEST(MonthFile, RandomFilesLoadInsideTheTable) {
             }
             if (index >= 1 && index <= 682) expected[index] = text;
         }
-        expectTableHolds(g->table, g->flags, expected, "round " + std::to_string(round));
-        Bytes saved;
-        encodeMonthFile(g->table, saved);
-        ASSERT_EQ(saved, canonicalFile(expected)) << "round " << round;
+        expectMonthHolds(g->month, expected, "round " + std::to_string(round));
+        ASSERT_EQ(encodeMonthFile(g->month), canonicalFile(expected)) << "round " << round;
     }
     for (std::uint8_t b : g->before) ASSERT_EQ(b, 0xA5);
     for (std::uint8_t b : g->after) ASSERT_EQ(b, 0xA5);
-    for (std::int16_t f : g->flagsBefore) ASSERT_EQ(static_cast<std::uint16_t>(f), 0xA5A5);
-    for (std::int16_t f : g->flagsAfter) ASSERT_EQ(static_cast<std::uint16_t>(f), 0xA5A5);
-    EXPECT_EQ(std::memcmp(&g->table.slots[0], &slotZero, sizeof slotZero), 0);
 }
 
 // The App side: names on disk, what saving writes and when.
@@ -191,10 +173,12 @@ struct MonthOnDisk : ::testing::Test {
         h.app.ps.selMonth = static_cast<std::int16_t>(month);
         h.app.ps.selYear = static_cast<std::int16_t>(year);
     }
-    AppointmentSlot& slot(int day, int s) { return h.app.appointments.slots[slotIndex(day, s)]; }
+    std::optional<Appointment>& slot(int day, int s) {
+        return h.app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
+    }
+    std::string text(int day, int s) { return testing::slotText(h.app, day, s); }
     void setSlot(int day, int s, const std::string& text) {
-        slot(day, s).bytes[0] = kSlotInUse;
-        std::memcpy(slot(day, s).bytes + 1, padded(text, 32).data(), 32);
+        slot(day, s) = Appointment::of(text);
         h.app.ps.dayHasAppointments[day] = 1;
         h.app.ps.appointmentsDirty = 1;
     }
@@ -211,7 +195,7 @@ TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrderAndTheFlagsCleared) {
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
     setSlot(2, 1, "new");
 
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
@@ -224,9 +208,9 @@ TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
     loadMonth(h.app);  // no file
     setSlot(4, 2, "typed");
     h.app.ps.appointmentsDirty = 0;
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(slot(4, 2).bytes[0], kSlotEmpty);
+    EXPECT_FALSE(slot(4, 2).has_value());
     EXPECT_EQ(h.app.ps.dayHasAppointments[4], 1);  // the flags are left as they were
 }
 
@@ -234,10 +218,10 @@ TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
     h.dir.write("Jan85apt.dat", record(5, "gone soon"));
     selectMonth(1, 1985);
     loadMonth(h.app);
-    std::memset(slot(1, 5).bytes, ' ', 33);
+    slot(1, 5).reset();
     h.app.ps.dayHasAppointments[1] = 0;
     h.app.ps.appointmentsDirty = 1;
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
     EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
 }
@@ -248,7 +232,7 @@ TEST_F(MonthOnDisk, AMissingFileGivesAnEmptyMonth) {
     setSlot(1, 1, "left from before");
     h.app.ps.dayHasAppointments[9] = 1;
     loadMonth(h.app);
-    EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
+    EXPECT_FALSE(slot(1, 1).has_value());
     for (int d = 0; d <= kMaxDaysInMonth; ++d) EXPECT_EQ(h.app.ps.dayHasAppointments[d], 0);
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);  // loading leaves it alone
 }
@@ -257,9 +241,9 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     h.dir.write("JAN85APT.DAT", record(3, "from an old disk"));
     selectMonth(1, 1985);
     loadMonth(h.app);
-    EXPECT_EQ(textOf(slot(1, 3)), padded("from an old disk", 32));
+    EXPECT_EQ(text(1, 3), padded("from an old disk", 32));
     setSlot(1, 4, "added");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
     EXPECT_EQ(h.dir.read("JAN85APT.DAT"),
               records({record(3, "from an old disk"), record(4, "added")}));
@@ -271,7 +255,7 @@ TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     loadMonth(h.app);
     EXPECT_EQ(h.app.ps.dayHasAppointments[31], 1);
     setSlot(31, 2, "party");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
               records({record(661, "new year's eve"), record(662, "party")}));
     EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
@@ -297,20 +281,21 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     } else {
         ::chmod(h.dir.file("Jan85apt.dat").c_str(), 0600);
     }
-    EXPECT_EQ(slot(1, 1).bytes[0], kSlotEmpty);
+    EXPECT_FALSE(slot(1, 1).has_value());
 
     setSlot(1, 2, "typed meanwhile");
-    ASSERT_FALSE(leaveMonth(h.app));
-    EXPECT_EQ(h.app.saveError, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
+    const std::optional<Error> error = leaveMonth(h.app);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
-    EXPECT_EQ(textOf(slot(1, 2)), padded("typed meanwhile", 32));
+    EXPECT_EQ(text(1, 2), padded("typed meanwhile", 32));
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
 
     // Once it can be read, the next visit loads it and saves as usual.
     loadMonth(h.app);
-    EXPECT_EQ(textOf(slot(1, 1)), padded("unread", 32));
+    EXPECT_EQ(text(1, 1), padded("unread", 32));
     setSlot(1, 3, "later");
-    ASSERT_TRUE(leaveMonth(h.app));
+    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "unread"), record(3, "later"), record(30, "also unread")}));
 }
@@ -327,20 +312,20 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     t.setSlot(2, 3, "only in memory");
 
     breakWrites();
-    const bool saved = leaveMonth(t.h.app);
+    const std::optional<Error> error = leaveMonth(t.h.app);
     mendWrites();
 
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(t.h.app.saveError, "Cannot save Jan85apt.dat: " + reason);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot save Jan85apt.dat: " + reason);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
-    EXPECT_EQ(textOf(t.slot(1, 1)), padded("on disk", 32));
-    EXPECT_EQ(textOf(t.slot(2, 3)), padded("only in memory", 32));
+    EXPECT_EQ(t.text(1, 1), padded("on disk", 32));
+    EXPECT_EQ(t.text(2, 3), padded("only in memory", 32));
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[1], 1);
     EXPECT_EQ(t.h.app.ps.dayHasAppointments[2], 1);
     EXPECT_EQ(t.h.app.ps.appointmentsDirty, 1);
 
-    ASSERT_TRUE(leaveMonth(t.h.app));
+    ASSERT_EQ(leaveMonth(t.h.app), std::nullopt);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
 }
 
@@ -398,15 +383,14 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
         fresh.app.ps.selMonth = 1;
         fresh.app.ps.selYear = 1985;
         loadMonth(fresh.app);
-        EXPECT_EQ(fresh.app.appointments.slots[1].bytes[0], kSlotEmpty) << c.what;
+        EXPECT_FALSE(testing::slotInUse(fresh.app, 1, 1)) << c.what;
         EXPECT_EQ(fresh.app.ps.dayHasAppointments[1], 0) << c.what;
 
-        AppointmentSlot& typed = fresh.app.appointments.slots[slotIndex(2, 1)];
-        typed.bytes[0] = kSlotInUse;
+        testing::putAppointment(fresh.app, 2, 1, "");
         fresh.app.ps.appointmentsDirty = 1;
-        EXPECT_FALSE(leaveMonth(fresh.app)) << c.what;
-        EXPECT_EQ(fresh.app.saveError, std::string("Cannot save JAN85APT.DAT: ") + c.reason)
-            << c.what;
+        const std::optional<Error> error = leaveMonth(fresh.app);
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->message, std::string("Cannot save JAN85APT.DAT: ") + c.reason) << c.what;
         EXPECT_EQ(fresh.app.ps.appointmentsDirty, 1) << c.what;
         struct stat after;
         ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
@@ -428,7 +412,8 @@ TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
         selectMonth(month, 1985);
         loadMonth(h.app);
         setSlot(1, 2, "added");
-        ASSERT_TRUE(leaveMonth(h.app)) << h.app.saveError;
+        const std::optional<Error> error = leaveMonth(h.app);
+        ASSERT_FALSE(error) << error->message;
     }
     EXPECT_EQ(synced.read("january.dat"), records({record(1, "synced"), record(2, "added")}));
     EXPECT_EQ(synced.read("february.dat"), record(2, "added"));

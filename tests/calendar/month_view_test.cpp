@@ -26,7 +26,7 @@ void selectDate(Harness& h, int day, int month, int year) {
     ps.todayDay = ps.selDay;
     ps.todayMonth = ps.selMonth;
     ps.todayYear = ps.selYear;
-    clearAppointments(h.app.appointments);
+    h.app.monthOnView.month.clear();
 }
 
 const char* const kTop = "╔══╤══╤══╤══╤══╤══╤══╗";

@@ -118,13 +118,14 @@ std::string printout(const Harness& h) { return h.printer.printed(); }
 // January 1985 with appointments on days 1, 9, 10 and 20, marked as given, then printed.
 std::string printDays(std::initializer_list<int> days) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(1, 1), "Dentist"},
-                                           {slotIndex(1, 22), "0123456789abcdefghijklmnopqrstuV"},
-                                           {slotIndex(9, 12), "Gym"},
-                                           {slotIndex(10, 3), "Lunch"},
-                                           {slotIndex(20, 11),
-                                            "\x82"
-                                            "cole\x0A\x1A"}}));
+    h.dir.write("Jan85apt.dat",
+                monthFile({{testing::recordIndex(1, 1), "Dentist"},
+                           {testing::recordIndex(1, 22), "0123456789abcdefghijklmnopqrstuV"},
+                           {testing::recordIndex(9, 12), "Gym"},
+                           {testing::recordIndex(10, 3), "Lunch"},
+                           {testing::recordIndex(20, 11),
+                            "\x82"
+                            "cole\x0A\x1A"}}));
     h.keys({key::Enter});
     EXPECT_EQ(h.run(), -1);  // the main screen, January 1985 loaded
     for (int d : days) h.app.ps.daySelectedForPrint[d] = 1;
@@ -192,7 +193,7 @@ TEST(PrintCalendarPrintout, AFormFeedFollowsEverySecondBlock) {
 
 TEST(PrintCalendar, F4MarksDaysPrintsThemAndBringsTheMainScreenBack) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(9, 12), "Gym"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(9, 12), "Gym"}}));
     h.keys({key::Enter, key::F4, key::Space, key::Enter, key::Space, key::Space, key::Space,
             key::Space, key::Space, key::Space, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
@@ -209,7 +210,7 @@ TEST(PrintCalendar, F4MarksDaysPrintsThemAndBringsTheMainScreenBack) {
 
 TEST(PrintCalendar, OneMarkedDayBringsTheMainScreenBackWithItsBar) {
     Harness h;
-    h.dir.write("Jan85apt.dat", monthFile({{slotIndex(1, 2), "Gym"}}));
+    h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(1, 2), "Gym"}}));
     h.keys({key::Enter, key::F4, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(printout(h), block(kHeading1, {{2, "Gym"}}));

@@ -26,10 +26,13 @@ static_assert(sizeof kThirtyTwo == 33);
 // January 1985: day 1 holds slots 1, 3, 11 (with a 13 inside its text), 12 and 22; day 2
 // holds slot 5; day 4 holds nothing.
 std::vector<std::uint8_t> januaryFile() {
-    return records({record(slotIndex(1, 1), "Dentist Dr. Brand"),
-                    record(slotIndex(1, 22), kThirtyTwo), record(slotIndex(1, 3), "Call Mira"),
-                    record(slotIndex(1, 11), std::string("Team lunch") + '\r' + "(hidden)"),
-                    record(slotIndex(1, 12), "Budget"), record(slotIndex(2, 5), "Day two")});
+    return records(
+        {record(testing::recordIndex(1, 1), "Dentist Dr. Brand"),
+         record(testing::recordIndex(1, 22), kThirtyTwo),
+         record(testing::recordIndex(1, 3), "Call Mira"),
+         record(testing::recordIndex(1, 11), std::string("Team lunch") + '\r' + "(hidden)"),
+         record(testing::recordIndex(1, 12), "Budget"),
+         record(testing::recordIndex(2, 5), "Day two")});
 }
 
 struct SchedulePanel : ::testing::Test {
@@ -154,7 +157,7 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
 // in their cells: a month file cannot move text onto other rows or ring the bell.
 TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
     const std::string text{'a', 7, 'b', 8, 'c', 10, 'd', 26, 'e'};
-    h.dir.write("Jan85apt.dat", record(slotIndex(1, 11), text));
+    h.dir.write("Jan85apt.dat", record(testing::recordIndex(1, 11), text));
     loadMonth(h.app);
     h.app.ps.scheduleStale = 1;
     refreshSchedulePanel(h.app);

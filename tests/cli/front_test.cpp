@@ -8,7 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/appointment_table.hpp"
+#include "cli/tool_commands.hpp"
+#include "core/month.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -32,6 +33,8 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
     EXPECT_FALSE(runTextCommand(optionsFor({"--keys"}), kToday, kNow, "UTF-8"));
     // The import takes the directory's lock first: the caller's work.
     EXPECT_FALSE(runTextCommand(optionsFor({"--import-ics", "x.ics"}), kToday, kNow, "UTF-8"));
+    // The helper program's: the export is never made by the organiser's own program.
+    EXPECT_FALSE(runTextCommand(optionsFor({"--export-ics"}), kToday, kNow, "UTF-8"));
     const auto help = runTextCommand(optionsFor({"-h"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
@@ -43,7 +46,7 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
 
 TEST(Front, ListDefaultsToTodayAndConvertsToTheLocale) {
     TempDir dir;
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82 \xcd"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82 \xcd"));
     const Options options = optionsFor({"--list", "--dir", dir.path()});
     const auto utf8 = runTextCommand(options, kToday, kNow, "UTF-8");
     ASSERT_TRUE(utf8);
@@ -76,7 +79,7 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     TempDir dir;
     dir.write("file", {'x'});
     ASSERT_EQ(::mkdir(dir.file("notepad.dat").c_str(), 0755), 0);
-    dir.write("Jan85apt.dat", record(slotIndex(3, 3), "Readable"));
+    dir.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Readable"));
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string_view> args;
@@ -102,7 +105,10 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
          "korvelda: Cannot read " + dir.file("Feb85apt.dat")},
     };
     for (const Case& c : cases) {
-        const auto outcome = runTextCommand(optionsFor(c.args), kToday, kNow, "UTF-8");
+        const Options options = optionsFor(c.args);
+        const auto outcome = isToolMode(options.mode)
+                                 ? runToolCommand(options, kNow)
+                                 : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
@@ -111,13 +117,13 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0) << "a missing directory is not made";
 }
 
-// The export is UTF-8 whatever the locale (iCalendar has no other character set), and the
-// import reads what it wrote back into another directory.
+// The export is UTF-8 whatever the locale (iCalendar has no other character set: it is not
+// even told the locale), and the import reads what it wrote back into another directory.
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
-    from.write("Jan85apt.dat", record(slotIndex(3, 3), "Caf\x82"));
-    const auto exported = runTextCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}),
-                                         kToday, kNow, "ANSI_X3.4-1968");
+    from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
+    const auto exported =
+        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow);
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->status, 0);
     EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;

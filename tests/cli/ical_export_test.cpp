@@ -10,7 +10,7 @@
 
 #include "calendar/month_file.hpp"
 #include "cli/ical_support.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -47,11 +47,11 @@ TEST(IcsExport, OneMonthIsOneCalendarOfItsAppointmentsInDateAndSlotOrder) {
     TempDir dir;
     // Out of order in the file; days 29 and 31 lie past the end of February 1985.
     dir.write("Feb85apt.dat", records({
-                                  record(slotIndex(2, 22), "Last slot"),
-                                  record(slotIndex(29, 1), "past the end"),
-                                  record(slotIndex(1, 14), ""),
-                                  record(slotIndex(1, 1), "  Lunch, then; tea \\ cake"),
-                                  record(slotIndex(31, 22), "past the end too"),
+                                  record(testing::recordIndex(2, 22), "Last slot"),
+                                  record(testing::recordIndex(29, 1), "past the end"),
+                                  record(testing::recordIndex(1, 14), ""),
+                                  record(testing::recordIndex(1, 1), "  Lunch, then; tea \\ cake"),
+                                  record(testing::recordIndex(31, 22), "past the end too"),
                               }));
     const IcsExport result = exportIcs(dir.path(), MonthOfYear{1985, 2}, kStamp);
     ASSERT_TRUE(result.ok) << result.error;
@@ -64,14 +64,14 @@ TEST(IcsExport, OneMonthIsOneCalendarOfItsAppointmentsInDateAndSlotOrder) {
 
 TEST(IcsExport, EveryMonthFileOfTheDirectoryInChronologicalOrder) {
     TempDir dir;
-    dir.write("Dec2026apt.dat", record(slotIndex(24, 3), "Christmas Eve"));
-    dir.write("feb85APT.DAT", record(slotIndex(1, 1), "February"));
-    dir.write("Jan85apt.dat",
-              records({record(slotIndex(3, 2), "second"), record(slotIndex(3, 1), "first")}));
-    dir.write("Jan0001apt.dat", record(slotIndex(1, 1), "Year one"));
+    dir.write("Dec2026apt.dat", record(testing::recordIndex(24, 3), "Christmas Eve"));
+    dir.write("feb85APT.DAT", record(testing::recordIndex(1, 1), "February"));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(3, 2), "second"),
+                                       record(testing::recordIndex(3, 1), "first")}));
+    dir.write("Jan0001apt.dat", record(testing::recordIndex(1, 1), "Year one"));
     // The organiser reads the exact name when it is there, and so does the export.
-    dir.write("Mar85apt.dat", record(slotIndex(1, 1), "exact name"));
-    dir.write("MAR85APT.DAT", record(slotIndex(2, 1), "other case"));
+    dir.write("Mar85apt.dat", record(testing::recordIndex(1, 1), "exact name"));
+    dir.write("MAR85APT.DAT", record(testing::recordIndex(2, 1), "other case"));
     dir.write("Apr85apt.dat", {});
     // Not month files of the organiser.
     dir.write("Jan1985apt.dat", record(1, "four digits in the 1900s"));
@@ -160,10 +160,11 @@ TEST(IcsExport, LongLinesAreFoldedAt75OctetsWithCrLf) {
 // RFC 5545 allows.
 TEST(IcsExport, LibicalReadsItBackWithEveryPropertyOnceAndNoErrors) {
     TempDir dir;
-    dir.write("Mar2026apt.dat",
-              records({record(slotIndex(2, 1), "One"), record(slotIndex(2, 2), ""),
-                       record(slotIndex(31, 22), "Thirty-two characters, no more.!")}));
-    dir.write("Dec9999apt.dat", record(slotIndex(31, 22), "The very last slot"));
+    dir.write(
+        "Mar2026apt.dat",
+        records({record(testing::recordIndex(2, 1), "One"), record(testing::recordIndex(2, 2), ""),
+                 record(testing::recordIndex(31, 22), "Thirty-two characters, no more.!")}));
+    dir.write("Dec9999apt.dat", record(testing::recordIndex(31, 22), "The very last slot"));
     const IcsExport result = exportIcs(dir.path(), std::nullopt, kStamp);
     ASSERT_TRUE(result.ok);
 
@@ -214,7 +215,7 @@ TEST(IcsExport, LibicalReadsItBackWithEveryPropertyOnceAndNoErrors) {
 TEST(IcsExport, UidsAreStableAndEachDaySlotHasItsOwn) {
     TempDir dir;
     std::vector<std::uint8_t> bytes;
-    for (int index = 1; index <= kLastSlotIndex; ++index) {
+    for (int index = 1; index <= 31 * 22; ++index) {
         const auto r = record(index, "x");
         bytes.insert(bytes.end(), r.begin(), r.end());
     }

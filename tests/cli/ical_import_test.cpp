@@ -12,7 +12,7 @@
 
 #include "cli/ical_export.hpp"
 #include "cli/ical_support.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
@@ -36,7 +36,8 @@ using Books = std::map<std::string, std::map<int, std::string>>;
 // The appointments of one month file: {day, slot, text}.
 std::map<int, std::string> book(std::initializer_list<std::tuple<int, int, std::string>> list) {
     std::map<int, std::string> records;
-    for (const auto& [day, slot, text] : list) records[slotIndex(day, slot)] = padded(text, 32);
+    for (const auto& [day, slot, text] : list)
+        records[testing::recordIndex(day, slot)] = padded(text, 32);
     return records;
 }
 
@@ -163,9 +164,10 @@ TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
 // name in other letter case is kept, and the file's other records stay as they were.
 TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
     dir.write("MAR2026APT.DAT",
-              records({record(slotIndex(2, 1), "First slot"), record(slotIndex(2, 14), "Dentist"),
-                       record(slotIndex(31, 22), "day 31"),
-                       record(slotIndex(5, 3), std::string(32, '\xB1'))}));
+              records({record(testing::recordIndex(2, 1), "First slot"),
+                       record(testing::recordIndex(2, 14), "Dentist"),
+                       record(testing::recordIndex(31, 22), "day 31"),
+                       record(testing::recordIndex(5, 3), std::string(32, '\xB1'))}));
     const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.added, 1);
@@ -267,19 +269,19 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
         std::string text(
             everyByte.begin() + static_cast<long>(start),
             everyByte.begin() + static_cast<long>(std::min(start + 32, everyByte.size())));
-        const auto r = record(slotIndex(static_cast<int>(day), 9), text);
+        const auto r = record(testing::recordIndex(static_cast<int>(day), 9), text);
         january.insert(january.end(), r.begin(), r.end());
     }
     const std::vector<std::uint8_t> march = records({
-        record(slotIndex(1, 1), "   leading blanks"),
-        record(slotIndex(1, 2), ""),
-        record(slotIndex(1, 3), "Thirty-two characters, no more.!"),
-        record(slotIndex(1, 4), "Commas, semicolons; \\ and \"quotes\""),
-        record(slotIndex(31, 22), std::string(32, '\xCD')),
+        record(testing::recordIndex(1, 1), "   leading blanks"),
+        record(testing::recordIndex(1, 2), ""),
+        record(testing::recordIndex(1, 3), "Thirty-two characters, no more.!"),
+        record(testing::recordIndex(1, 4), "Commas, semicolons; \\ and \"quotes\""),
+        record(testing::recordIndex(31, 22), std::string(32, '\xCD')),
     });
     book.write("Jan2026apt.dat", january);
     book.write("Mar85apt.dat", march);
-    book.write("Feb2024apt.dat", record(slotIndex(29, 12), "Leap day"));
+    book.write("Feb2024apt.dat", record(testing::recordIndex(29, 12), "Leap day"));
     book.write("Jan0001apt.dat", record(1, "The first slot of all"));
     book.write("Dec9999apt.dat", record(682, "The last slot of all"));
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -22,11 +22,12 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 TEST(Agenda, ADayInSlotOrderWithTwelveHourTimes) {
     TempDir dir;
     // Written out of slot order: the listing follows the slots, not the file.
-    dir.write(
-        "Jan85apt.dat",
-        records({record(slotIndex(3, 14), "Dentist"), record(slotIndex(3, 3), "Staff meeting"),
-                 record(slotIndex(3, 10), "Lunch with Ann"), record(slotIndex(3, 9), "Noon call"),
-                 record(slotIndex(3, 1), "Early"), record(slotIndex(3, 22), "Last")}));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(3, 14), "Dentist"),
+                                       record(testing::recordIndex(3, 3), "Staff meeting"),
+                                       record(testing::recordIndex(3, 10), "Lunch with Ann"),
+                                       record(testing::recordIndex(3, 9), "Noon call"),
+                                       record(testing::recordIndex(3, 1), "Early"),
+                                       record(testing::recordIndex(3, 22), "Last")}));
     const Listing l = listAgenda(dir.path(), {1985, 1, 3}, 1);
     EXPECT_EQ(l.error, "");
     EXPECT_EQ(l.text,
@@ -41,15 +42,16 @@ TEST(Agenda, ADayInSlotOrderWithTwelveHourTimes) {
 
 TEST(Agenda, TextIsTrimmedAndEveryByteShownAsItsGlyph) {
     TempDir dir;
-    std::vector<std::uint8_t> cutShort = record(slotIndex(9, 5), "");
+    std::vector<std::uint8_t> cutShort = record(testing::recordIndex(9, 5), "");
     cutShort.resize(2 + 5);  // "     " then the end of the file: the rest reads as 255
-    dir.write("Mar2026apt.dat", records({record(slotIndex(9, 1), "Caf\x82 at 10   "),
-                                         record(slotIndex(9, 2),
-                                                "bell\x07here\x0d\x0a"
-                                                "end"),
-                                         record(slotIndex(9, 3), std::string("nul\0\0", 5)),
-                                         record(slotIndex(9, 4), ""),  // in use, but blank
-                                         record(slotIndex(9, 6), "  indented"), cutShort}));
+    dir.write("Mar2026apt.dat",
+              records({record(testing::recordIndex(9, 1), "Caf\x82 at 10   "),
+                       record(testing::recordIndex(9, 2),
+                              "bell\x07here\x0d\x0a"
+                              "end"),
+                       record(testing::recordIndex(9, 3), std::string("nul\0\0", 5)),
+                       record(testing::recordIndex(9, 4), ""),  // in use, but blank
+                       record(testing::recordIndex(9, 6), "  indented"), cutShort}));
     const Listing l = listAgenda(dir.path(), {2026, 3, 9}, 1);
     EXPECT_EQ(l.text,
               "Monday March 9,2026\n"
@@ -63,10 +65,11 @@ TEST(Agenda, TextIsTrimmedAndEveryByteShownAsItsGlyph) {
 
 TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
     TempDir dir;
-    dir.write("Dec2026apt.dat",
-              records({record(slotIndex(30, 3), "Packing"), record(slotIndex(31, 21), "Party")}));
-    dir.write("JAN2027APT.DAT", records({record(slotIndex(2, 1), "Back")}));  // old disk name
-    dir.write("Feb2027apt.dat", records({record(slotIndex(1, 1), "Not reached")}));
+    dir.write("Dec2026apt.dat", records({record(testing::recordIndex(30, 3), "Packing"),
+                                         record(testing::recordIndex(31, 21), "Party")}));
+    dir.write("JAN2027APT.DAT",
+              records({record(testing::recordIndex(2, 1), "Back")}));  // old disk name
+    dir.write("Feb2027apt.dat", records({record(testing::recordIndex(1, 1), "Not reached")}));
     const Listing l = listAgenda(dir.path(), {2026, 12, 29}, 5);  // Dec 29 to Jan 2
     EXPECT_EQ(l.error, "");
     EXPECT_EQ(l.text,
@@ -80,8 +83,8 @@ TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
               " 8:00 AM Back\n");
 
     // Two-digit names for 1999, four digits from 2000 on.
-    dir.write("Dec99apt.dat", records({record(slotIndex(31, 1), "Last of 1999")}));
-    dir.write("Jan2000apt.dat", records({record(slotIndex(1, 1), "First of 2000")}));
+    dir.write("Dec99apt.dat", records({record(testing::recordIndex(31, 1), "Last of 1999")}));
+    dir.write("Jan2000apt.dat", records({record(testing::recordIndex(1, 1), "First of 2000")}));
     EXPECT_EQ(listAgenda(dir.path(), {1999, 12, 31}, 2).text,
               "Friday December 31,1999\n 8:00 AM Last of 1999\n\n"
               "Saturday January 1,2000\n 8:00 AM First of 2000\n");
@@ -89,9 +92,9 @@ TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
 
 TEST(Agenda, DaysPastTheMonthsEndAreNotListed) {
     TempDir dir;
-    dir.write("Apr2026apt.dat", records({record(slotIndex(30, 1), "Last of April"),
-                                         record(slotIndex(31, 1), "No such day")}));
-    dir.write("May2026apt.dat", records({record(slotIndex(1, 2), "May Day")}));
+    dir.write("Apr2026apt.dat", records({record(testing::recordIndex(30, 1), "Last of April"),
+                                         record(testing::recordIndex(31, 1), "No such day")}));
+    dir.write("May2026apt.dat", records({record(testing::recordIndex(1, 2), "May Day")}));
     EXPECT_EQ(listAgenda(dir.path(), {2026, 4, 30}, 2).text,
               "Thursday April 30,2026\n 8:00 AM Last of April\n\n"
               "Friday May 1,2026\n 8:30 AM May Day\n");
@@ -100,7 +103,7 @@ TEST(Agenda, DaysPastTheMonthsEndAreNotListed) {
 TEST(Agenda, NothingWithoutAppointmentsAndNothingPastTheLastYear) {
     TempDir dir;
     EXPECT_EQ(listAgenda(dir.path(), {1985, 1, 1}, 366).text, "");
-    dir.write("Dec9999apt.dat", records({record(slotIndex(31, 1), "The end")}));
+    dir.write("Dec9999apt.dat", records({record(testing::recordIndex(31, 1), "The end")}));
     const Listing l = listAgenda(dir.path(), {9999, 12, 31}, 366);
     EXPECT_EQ(l.error, "");
     EXPECT_EQ(l.text, "Friday December 31,9999\n 8:00 AM The end\n");
@@ -108,7 +111,7 @@ TEST(Agenda, NothingWithoutAppointmentsAndNothingPastTheLastYear) {
 
 TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
     TempDir dir;
-    dir.write("Jan85apt.dat", records({record(slotIndex(31, 1), "Readable")}));
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(31, 1), "Readable")}));
     // A directory in a month file's place cannot be read, even by root.
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     const Listing l = listAgenda(dir.path(), {1985, 1, 31}, 2);

@@ -64,8 +64,9 @@ TEST(AlarmMessage, EveryAlarmAndChimeTellsTheClockLine) {
 // Appointments of the 1st: 8:00 without text, 9:00, and 12:30 with PC characters (é, ½, and
 // a 7 that a terminal would ring) and trailing blanks.
 std::vector<std::uint8_t> januaryAppointments() {
-    return records({record(slotIndex(1, 1), ""), record(slotIndex(1, 3), "Dentist"),
-                    record(slotIndex(1, 10),
+    return records({record(testing::recordIndex(1, 1), ""),
+                    record(testing::recordIndex(1, 3), "Dentist"),
+                    record(testing::recordIndex(1, 10),
                            "Caf\x82 \xab Call\x07"
                            "Bob  ")});
 }
@@ -86,7 +87,7 @@ TEST(AlarmMessage, AnAppointmentAlarmAddsTheSlotsLabelAndText) {
 TEST(AlarmMessage, AnotherMonthOnViewKeepsTheTextTheAlarmWasSetFor) {
     Harness h({1985, 1, 1, 8, 56, 50, 0});
     h.dir.write("Jan85apt.dat", januaryAppointments());
-    h.dir.write("Feb85apt.dat", records({record(slotIndex(1, 3), "Plumber")}));
+    h.dir.write("Feb85apt.dat", records({record(testing::recordIndex(1, 3), "Plumber")}));
     // Alarms 3 minutes before, then the calendar's next month until 8:57 has come.
     h.keys({key::Enter, key::F3, key::F5}).type("y3\r").keys({key::F10, key::F1, key::F2});
     h.idle(20000);

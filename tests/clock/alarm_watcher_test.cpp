@@ -210,7 +210,7 @@ TEST(RollOver, AlarmAtMidnightIsTakenByTheRollOver) {
 // and its bar alone), and neither F3 nor Reset Date with Enter alone takes a date past it.
 TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     Harness h({9999, 12, 31, 23, 59, 50, 0});
-    h.dir.write("Dec9999apt.dat", testing::record(slotIndex(31, 3), "Last party"));
+    h.dir.write("Dec9999apt.dat", testing::record(testing::recordIndex(31, 3), "Last party"));
     h.keys({key::Enter, key::F1}).idle(20 * 1000);
     h.keys({key::Space, key::Space}).idle(2 * 60 * 1000);
     ASSERT_EQ(h.run(), -1);

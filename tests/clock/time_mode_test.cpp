@@ -9,7 +9,7 @@
 #include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "clock_fixture.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "support/records.hpp"
 
 namespace korvelda {
@@ -137,8 +137,8 @@ TEST(SetChime, SmallLettersEchoedAsTypedAndAnOtherKeyTakesOneBack) {
 
 // Today (1 January 1985) has appointments at 8:00 and 2:30 (slots 1 and 14).
 void withTwoAppointments(Harness& h) {
-    h.dir.write("Jan85apt.dat", records({record(slotIndex(1, 1), "Breakfast with Ada"),
-                                         record(slotIndex(1, 14), "Dentist")}));
+    h.dir.write("Jan85apt.dat", records({record(testing::recordIndex(1, 1), "Breakfast with Ada"),
+                                         record(testing::recordIndex(1, 14), "Dentist")}));
     timeModeScreen(h);
 }
 
@@ -264,9 +264,9 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
 // heading shows a November 31st; the selected day comes back afterwards.
 TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppointments) {
     auto novemberOnView = [](Harness& h) {
-        h.dir.write("Nov2026apt.dat", records({record(slotIndex(30, 2), "Dentist"),
-                                               record(slotIndex(31, 1), "Not a day"),
-                                               record(slotIndex(31, 14), "Not a day")}));
+        h.dir.write("Nov2026apt.dat", records({record(testing::recordIndex(30, 2), "Dentist"),
+                                               record(testing::recordIndex(31, 1), "Not a day"),
+                                               record(testing::recordIndex(31, 14), "Not a day")}));
         h.keys({key::Enter, key::F1, key::F2, key::F10, key::F3});
         ASSERT_EQ(h.run(), -1);
         ASSERT_EQ(h.app.ps.selDay, 30);
@@ -371,19 +371,18 @@ TEST(ResetDate, AnInvalidAnswerAsksAgain) {
 
 TEST(ResetDate, ToAnotherMonthSavesTheOldOneAndShowsTheNewWithTodaysDate) {
     Harness h;
-    h.dir.write("Mar85apt.dat", records({record(slotIndex(10, 3), "Tax return")}));
+    h.dir.write("Mar85apt.dat", records({record(testing::recordIndex(10, 3), "Tax return")}));
     timeModeScreen(h);
     // An appointment typed today, not yet saved.
-    AppointmentSlot& s = h.app.appointments.slots[slotIndex(1, 2)];
-    s.bytes[0] = kSlotInUse;
-    std::memcpy(s.bytes + 1, "Call the bank", 13);
+    testing::putAppointment(h.app, 1, 2, "Call the bank");
     h.app.ps.dayHasAppointments[1] = 1;
     h.app.ps.appointmentsDirty = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
     const ProgramState& ps = h.app.ps;
-    EXPECT_EQ(h.dir.read("Jan85apt.dat"), records({record(slotIndex(1, 2), "Call the bank")}));
+    EXPECT_EQ(h.dir.read("Jan85apt.dat"),
+              records({record(testing::recordIndex(1, 2), "Call the bank")}));
     EXPECT_EQ(ps.selDay * 10000 + ps.selMonth * 100 + ps.selYear % 100, 100385);
     EXPECT_EQ(ps.todayDay * 10000 + ps.todayMonth * 100 + ps.todayYear % 100, 100385);
     const LocalTime t = h.app.clock.now();
@@ -417,9 +416,8 @@ TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
     timeModeScreen(h);
     h.dir.write("plain", {});
     h.app.config.dataDir = h.dir.file("plain");  // a directory that cannot be
-    AppointmentSlot& s = h.app.appointments.slots[slotIndex(1, 2)];
-    s.bytes[0] = kSlotInUse;
-    std::memcpy(s.bytes + 1, "Call the bank", 13);
+    h.app.months = MonthStore(h.app.config.dataDir);
+    testing::putAppointment(h.app, 1, 2, "Call the bank");
     h.app.ps.dayHasAppointments[1] = 1;
     h.app.ps.appointmentsDirty = 1;
 
@@ -430,7 +428,7 @@ TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
     EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
     EXPECT_EQ(h.app.ps.selMonth, 1);
     EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
-    EXPECT_EQ(h.app.appointments.slots[slotIndex(1, 2)].bytes[0], kSlotInUse);
+    EXPECT_TRUE(testing::slotInUse(h.app, 1, 2));
     EXPECT_NE(h.row(12).substr(0, 15), "Current date is");
 
     // The message lasts until the next key.

@@ -94,13 +94,17 @@ TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
     TempDir dir;
     dir.write("f.dat", {1, 2, 3});
     const std::uint8_t next[] = {9, 10, 13, 26};
-    std::string reason;
-    ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), next, sizeof next, reason));
+    const Result<FileStamp> written = writeDataFileAtomic(dir.file("f.dat"), next);
+    ASSERT_TRUE(written);
     EXPECT_EQ(dir.read("f.dat"), (Bytes{9, 10, 13, 26}));
+    // The stamp is that of the file now standing.
+    EXPECT_EQ(fileStampOf(dir.file("f.dat")), *written);
+    EXPECT_EQ(written->size, 4);
 
     // A target whose directory is a regular file cannot be written, even by root.
-    EXPECT_FALSE(writeDataFileAtomic(dir.file("f.dat") + "/x", next, sizeof next, reason));
-    EXPECT_FALSE(reason.empty());
+    const Result<FileStamp> refused = writeDataFileAtomic(dir.file("f.dat") + "/x", next);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().message.empty());
     EXPECT_EQ(dir.read("f.dat"), (Bytes{9, 10, 13, 26}));
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"f.dat"});
 }
@@ -109,17 +113,16 @@ TEST(DataFiles, AtomicWriteReplacesTheFileOrLeavesItAlone) {
 TEST(DataFiles, AtomicWriteKeepsThePermissionsOfTheOldFile) {
     TempDir dir;
     const std::uint8_t bytes[] = {1, 2};
-    std::string reason;
     for (mode_t mode : {0600, 0640, 0444}) {
         dir.write("f.dat", {0});
         ASSERT_EQ(::chmod(dir.file("f.dat").c_str(), mode), 0);
-        ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), bytes, sizeof bytes, reason));
+        ASSERT_TRUE(writeDataFileAtomic(dir.file("f.dat"), bytes));
         EXPECT_EQ(modeOf(dir.file("f.dat")), mode) << std::oct << mode;
         EXPECT_EQ(dir.read("f.dat"), (Bytes{1, 2}));
     }
     // A new file gets what creating it gives, not the temporary file's 0600.
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(writeDataFileAtomic(dir.file("new.dat"), bytes, sizeof bytes, reason));
+    ASSERT_TRUE(writeDataFileAtomic(dir.file("new.dat"), bytes));
     ::umask(mask);
     EXPECT_EQ(modeOf(dir.file("new.dat")), 0644u);
 }
@@ -130,11 +133,9 @@ TEST(DataFiles, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {
     for (const testing::StandIn& c : testing::kStandInsForADataFile) {
         TempDir dir;
         c.make(dir.file("f.dat"));
-        Bytes bytes{7};
-        const ReadResult r = readDataFile(dir.file("f.dat"), bytes);
-        EXPECT_EQ(r.status, ReadStatus::Unreadable) << c.what;
-        EXPECT_STREQ(r.reason, c.reason) << c.what;
-        EXPECT_TRUE(bytes.empty()) << c.what;
+        const Result<std::optional<FileContents>> r = readDataFile(dir.file("f.dat"));
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_EQ(r.error().message, c.reason) << c.what;
     }
 
     // A pipe that a writer holds open would block a plain read for ever.
@@ -142,25 +143,28 @@ TEST(DataFiles, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {
     ASSERT_EQ(::mkfifo(dir.file("p.dat").c_str(), 0600), 0);
     const int writer = ::open(dir.file("p.dat").c_str(), O_RDWR);
     ASSERT_GE(writer, 0);
-    Bytes bytes;
-    EXPECT_EQ(readDataFile(dir.file("p.dat"), bytes).status, ReadStatus::Unreadable);
+    EXPECT_FALSE(readDataFile(dir.file("p.dat")));
     ::close(writer);
 }
 
 TEST(DataFiles, ReadingGivesTheWholeFileOrSaysItIsMissing) {
     TempDir dir;
-    Bytes bytes{7};
-    EXPECT_EQ(readDataFile(dir.file("none.dat"), bytes).status, ReadStatus::Missing);
+    const Result<std::optional<FileContents>> none = readDataFile(dir.file("none.dat"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
     ASSERT_EQ(::symlink("nowhere", dir.file("dangling.dat").c_str()), 0);
-    EXPECT_EQ(readDataFile(dir.file("dangling.dat"), bytes).status, ReadStatus::Missing);
+    const Result<std::optional<FileContents>> dangling = readDataFile(dir.file("dangling.dat"));
+    ASSERT_TRUE(dangling);
+    EXPECT_FALSE(*dangling);
+    EXPECT_FALSE(fileStampOf(dir.file("dangling.dat")));
 
     Bytes full(1 << 20);  // the largest file read
     for (std::size_t i = 0; i < full.size(); ++i) full[i] = static_cast<std::uint8_t>(i * 7);
     dir.write("full.dat", full);
-    const ReadResult r = readDataFile(dir.file("full.dat"), bytes);
-    EXPECT_EQ(r.status, ReadStatus::Read);
-    EXPECT_STREQ(r.reason, "");
-    EXPECT_EQ(bytes, full);
+    const Result<std::optional<FileContents>> r = readDataFile(dir.file("full.dat"));
+    ASSERT_TRUE(r && *r);
+    EXPECT_EQ((*r)->bytes, full);
+    EXPECT_EQ(fileStampOf(dir.file("full.dat")), (*r)->stamp);
 }
 
 // A data file that is a symbolic link (into a synced folder, say) stays a link: its target
@@ -174,9 +178,10 @@ TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {
     ASSERT_EQ(::symlink(synced.file("current.dat").c_str(), data.file("notepad.dat").c_str()), 0);
 
     const std::uint8_t bytes[] = {4, 5, 6};
-    std::string reason;
-    ASSERT_TRUE(writeDataFileAtomic(data.file("notepad.dat"), bytes, sizeof bytes, reason))
-        << reason;
+    const Result<FileStamp> saved = writeDataFileAtomic(data.file("notepad.dat"), bytes);
+    ASSERT_TRUE(saved) << saved.error().message;
+    // The stamp is the target's, seen through the links.
+    EXPECT_EQ(fileStampOf(data.file("notepad.dat")), *saved);
     EXPECT_TRUE(isLink(data.file("notepad.dat")));
     EXPECT_TRUE(isLink(synced.file("current.dat")));
     EXPECT_EQ(synced.read("notes.dat"), (Bytes{4, 5, 6}));
@@ -194,15 +199,13 @@ TEST(DataFiles, SavingThroughALinkToNothingCreatesTheTarget) {
     ASSERT_EQ(::symlink("c.dat", data.file("c.dat").c_str()), 0);  // a loop
 
     const std::uint8_t bytes[] = {8};
-    std::string reason;
-    ASSERT_TRUE(writeDataFileAtomic(data.file("a.dat"), bytes, sizeof bytes, reason)) << reason;
+    ASSERT_TRUE(writeDataFileAtomic(data.file("a.dat"), bytes));
     EXPECT_TRUE(isLink(data.file("a.dat")));
     EXPECT_EQ(synced.read("new.dat"), Bytes{8});
 
-    EXPECT_FALSE(writeDataFileAtomic(data.file("b.dat"), bytes, sizeof bytes, reason));
-    EXPECT_EQ(reason, std::strerror(ENOENT));
-    EXPECT_FALSE(writeDataFileAtomic(data.file("c.dat"), bytes, sizeof bytes, reason));
-    EXPECT_EQ(reason, std::strerror(ELOOP));
+    EXPECT_EQ(writeDataFileAtomic(data.file("b.dat"), bytes).error().message,
+              std::strerror(ENOENT));
+    EXPECT_EQ(writeDataFileAtomic(data.file("c.dat"), bytes).error().message, std::strerror(ELOOP));
     EXPECT_TRUE(isLink(data.file("b.dat")));
     EXPECT_TRUE(isLink(data.file("c.dat")));
     EXPECT_EQ(entriesOf(data.path()), (std::set<std::string>{"a.dat", "b.dat", "c.dat"}));
@@ -215,13 +218,14 @@ TEST(DataFiles, SavingNeverReplacesWhatIsNoRegularFile) {
     ASSERT_EQ(::mkdir(dir.file("dir.dat").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("pipe.dat", dir.file("link.dat").c_str()), 0);
     const std::uint8_t bytes[] = {1};
-    std::string reason;
     for (const char* name : {"pipe.dat", "link.dat"}) {
-        EXPECT_FALSE(writeDataFileAtomic(dir.file(name), bytes, sizeof bytes, reason)) << name;
-        EXPECT_EQ(reason, "not a regular file") << name;
+        const Result<FileStamp> r = writeDataFileAtomic(dir.file(name), bytes);
+        ASSERT_FALSE(r) << name;
+        EXPECT_EQ(r.error().message, "not a regular file") << name;
     }
-    EXPECT_FALSE(writeDataFileAtomic(dir.file("dir.dat"), bytes, sizeof bytes, reason));
-    EXPECT_EQ(reason, std::strerror(EISDIR));
+    const Result<FileStamp> r = writeDataFileAtomic(dir.file("dir.dat"), bytes);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, std::strerror(EISDIR));
     struct stat st;
     ASSERT_EQ(::lstat(dir.file("pipe.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -237,21 +241,21 @@ TEST(DataFiles, TemporaryFilesTakeOnlyNewNames) {
     dir.write(tempFileName(2), {4});
     ASSERT_EQ(::symlink("missing", dir.file(tempFileName(3)).c_str()), 0);
     std::uint64_t next = 1;
-    TempFile temp = createTempFile(dir.path(), [&] { return next++; });
-    ASSERT_GE(temp.fd, 0) << std::strerror(temp.error);
-    EXPECT_EQ(temp.path, dir.file(tempFileName(4)));
-    EXPECT_EQ(modeOf(temp.path), 0600u);
-    ASSERT_EQ(::write(temp.fd, "x", 1), 1);
-    ::close(temp.fd);
+    Result<TempFile> temp = createTempFile(dir.path(), [&] { return next++; });
+    ASSERT_TRUE(temp) << temp.error().message;
+    EXPECT_EQ(temp->path, dir.file(tempFileName(4)));
+    EXPECT_EQ(modeOf(temp->path), 0600u);
+    ASSERT_EQ(::write(temp->fd.get(), "x", 1), 1);
+    EXPECT_EQ(temp->fd.close(), 0);
     EXPECT_EQ(elsewhere.read("victim"), (Bytes{1, 2, 3}));
     EXPECT_EQ(dir.read(tempFileName(2)), Bytes{4});
     EXPECT_FALSE(elsewhere.exists("missing"));
     EXPECT_FALSE(dir.exists("missing"));
 
     // A source that gives only taken names ends the attempt, with nothing touched.
-    const TempFile none = createTempFile(dir.path(), [] { return std::uint64_t{1}; });
-    EXPECT_LT(none.fd, 0);
-    EXPECT_EQ(none.error, EEXIST);
+    const Result<TempFile> none = createTempFile(dir.path(), [] { return std::uint64_t{1}; });
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message, std::strerror(EEXIST));
     EXPECT_EQ(elsewhere.read("victim"), (Bytes{1, 2, 3}));
 
     // The names have the pattern and differ from one save to the next.

@@ -169,7 +169,7 @@ e2e_pid() {
     local parent f stat
     parent="$(e2e_pane '#{pane_pid}')"
     for f in /proc/[0-9]*/stat; do
-        read -r stat < "$f" 2>/dev/null || continue
+        { read -r stat < "$f"; } 2>/dev/null || continue
         # "pid (comm) state ppid ..."
         [[ "$stat" == *" (korvelda) "?" $parent "* ]] && { echo "${stat%% *}"; return 0; }
     done

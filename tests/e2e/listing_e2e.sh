@@ -3,6 +3,7 @@
 # is open there: no lock, nothing written, the text in the locale's character set. A file
 # that cannot be read is named with its reason, status 1, and nothing else is printed.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/as_user.sh"
 e2e_init "$1"
 
 # record INDEX TEXT WIDTH: a record of a month file (32) or of notepad.dat (70).
@@ -63,20 +64,15 @@ e2e_keys F10
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "the organiser ended with $(e2e_wait_exit)"
 
 # Unreadable files, as an ordinary user (root reads anything).
-as_user() {
-    if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
-    else "$@"; fi
-}
-private="$E2E_DIR/private"
-mkdir "$private"
-chmod 711 "$E2E_DIR"
-chmod 755 "$private"
+e2e_as_user_init || exit 0
+private="$E2E_USER_DIR/private"
+mkdir -m 755 "$private"
 cp "$E2E_DATA/Jan85apt.dat" "$E2E_DATA/Feb85apt.dat" "$E2E_DATA/notepad.dat" "$private/"
 chmod 644 "$private"/*
 chmod 000 "$private/Feb85apt.dat" "$private/notepad.dat"
 for args in "--notes" "--list 01-31-1985 2"; do
     # shellcheck disable=SC2086
-    as_user "$E2E_BIN" -d "$private" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
+    e2e_as_user "$E2E_USER_PROGRAM" -d "$private" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
     status=$?
     [ "$status" = 1 ] || e2e_fail "'$args' on an unreadable file ended with $status"
     [ -s "$E2E_DIR/out" ] && e2e_fail "'$args' printed part of its listing: $(cat "$E2E_DIR/out")"
@@ -84,7 +80,7 @@ for args in "--notes" "--list 01-31-1985 2"; do
         "$E2E_DIR/err" || e2e_fail "'$args' said: $(cat "$E2E_DIR/err")"
 done
 # January alone is readable.
-as_user "$E2E_BIN" -d "$private" --list 01-31-1985 >"$E2E_DIR/out" 2>&1 </dev/null \
+e2e_as_user "$E2E_USER_PROGRAM" -d "$private" --list 01-31-1985 >"$E2E_DIR/out" 2>&1 </dev/null \
     || e2e_fail "a readable month failed: $(cat "$E2E_DIR/out")"
 [ "$(cat "$E2E_DIR/out")" = $'Thursday January 31,1985\n 6:30 PM Late' ] \
     || e2e_fail "January 31 gave: $(cat "$E2E_DIR/out")"

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/as_user.sh"
 e2e_init "$1"
-e2e_as_user_init
+e2e_as_user_init || exit 0
 
 # An appointment typed on January 2, then back to the main menu, the month not yet saved.
 type_dentist() {
@@ -23,7 +23,7 @@ type_dentist() {
 }
 
 for fixed in yes no; do
-    dir="$E2E_DIR/data-$fixed"
+    dir="$E2E_USER_DIR/data-$fixed"
     mkdir "$dir"
     chown "$E2E_USER_OWNER" "$dir"
     E2E_BIN="$E2E_USER_BIN" e2e_start --session "$fixed" --dir "$dir"

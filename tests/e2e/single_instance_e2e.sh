@@ -63,20 +63,24 @@ mkdir "$E2E_DIR/noterm"
 
 # An earlier version's lock file, owned by another user and not writable by this one: the
 # program (run as an ordinary user) starts and removes it.
-e2e_as_user_init
-mkdir "$E2E_DIR/shared"
-chown "$E2E_USER_OWNER" "$E2E_DIR/shared"
-echo 1234 > "$E2E_DIR/shared/.korvelda.lock"
-chmod 444 "$E2E_DIR/shared/.korvelda.lock"
-E2E_BIN="$E2E_USER_BIN" e2e_start --session old --dir "$E2E_DIR/shared"
-e2e_session old
-e2e_wait_for "Press any KEY to continue."
-e2e_keys Enter
-e2e_wait_for "<F10> Quit"
-e2e_keys F10
-[ "$(e2e_wait_exit)" = 0 ] || e2e_fail "beside an old lock file: status $(e2e_wait_exit)"
-[ -e "$E2E_DIR/shared/notepad.dat" ] || e2e_fail "beside an old lock file: no notes saved"
-only_data_files "$E2E_DIR/shared" "beside an old lock file"
+if e2e_as_user_init; then
+    shared="$E2E_USER_DIR/shared"
+    mkdir "$shared"
+    chown "$E2E_USER_OWNER" "$shared"
+    echo 1234 > "$shared/.korvelda.lock"
+    chmod 444 "$shared/.korvelda.lock"
+    E2E_BIN="$E2E_USER_BIN" e2e_start --session old --dir "$shared"
+    e2e_session old
+    e2e_wait_for "Press any KEY to continue."
+    e2e_keys Enter
+    e2e_wait_for "<F10> Quit"
+    e2e_keys F10
+    [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "beside an old lock file: status $(e2e_wait_exit)"
+    [ -e "$shared/notepad.dat" ] || e2e_fail "beside an old lock file: no notes saved"
+    only_data_files "$shared" "beside an old lock file"
+else
+    e2e_skip_step "another user's old lock file"
+fi
 
 # Racing starts: both wait at a barrier (a lock this script holds) and are let go together.
 # Each time exactly one runs and the other is refused.

@@ -3,30 +3,17 @@
 # row 8 from column 25, with a beep, after the title screen, until the next key. Run as an
 # ordinary user (root writes anywhere).
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/as_user.sh"
 e2e_init "$1"
-command -v setpriv >/dev/null || { echo "setpriv is not installed" >&2; exit 1; }
-
-real="$E2E_BIN"
-E2E_BIN="$E2E_DIR/as-nobody"
-if [ "$(id -u)" = 0 ]; then
-    # libfaketime is preloaded only once the user has changed: what it shares between the
-    # processes of a run would otherwise belong to root.
-    {
-        echo '#!/usr/bin/env bash'
-        echo 'preload="$LD_PRELOAD"; unset LD_PRELOAD FAKETIME_SHARED'
-        printf 'exec setpriv --reuid=nobody --regid=nogroup --clear-groups \\\n'
-        printf '    env LD_PRELOAD="$preload" %q "$@"\n' "$real"
-    } > "$E2E_BIN"
-else
-    printf '#!/usr/bin/env bash\nexec %q "$@"\n' "$real" > "$E2E_BIN"
-fi
-chmod 755 "$E2E_BIN"
-# The program's user may read the directory, not write it.
-chmod 755 "$E2E_DATA"
+e2e_as_user_init || exit 0
+E2E_BIN="$E2E_USER_BIN"
+E2E_DATA="$E2E_USER_DIR/data"
+# The program's user may read the directory, not write it (as root it belongs to root).
+mkdir -m 755 "$E2E_DATA"
 printf '\001\000Kept' > "$E2E_DATA/notepad.dat"
 [ "$(id -u)" = 0 ] || chmod 555 "$E2E_DATA"
 
-e2e_start
+e2e_start --dir "$E2E_DATA"
 e2e_wait_for "Press any KEY to continue."
 [ "$(e2e_bells)" = 0 ] || e2e_fail "a bell before the main screen"
 e2e_keys Space

@@ -12,7 +12,10 @@
 #include "calendar/month_view.hpp"
 #include "clock/time_mode.hpp"
 #include "clock/today_box.hpp"
+#include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "support/harness.hpp"
+#include "support/records.hpp"
 
 namespace korvelda::fuzzing {
 using namespace korvelda::calendar;

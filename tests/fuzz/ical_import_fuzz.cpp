@@ -31,17 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     int records = 0;
-    static AppointmentTable table;
-    DayFlags dayFlags;
     for (const std::string& name : written) {
-        std::vector<std::uint8_t> bytes;
-        FUZZ_CHECK(readDataFile(dir.file(name), bytes).status == ReadStatus::Read,
-                   "a saved month file reads");
+        const Result<std::optional<FileContents>> read = readDataFile(dir.file(name));
+        FUZZ_CHECK(read && *read, "a saved month file reads");
+        const std::vector<std::uint8_t>& bytes = (*read)->bytes;
         FUZZ_CHECK(bytes.size() % kMonthRecordSize == 0, "whole records");
-        decodeMonthFile(bytes.data(), bytes.size(), table, dayFlags);
-        std::vector<std::uint8_t> again;
-        encodeMonthFile(table, again);
-        FUZZ_CHECK(again == bytes, "a saved month file is in the organiser's own layout");
+        FUZZ_CHECK(encodeMonthFile(decodeMonthFile(bytes)) == bytes,
+                   "a saved month file is in the organiser's own layout");
         records += static_cast<int>(bytes.size() / kMonthRecordSize);
     }
     FUZZ_CHECK(records == report.added, "every appointment added is one record on disk");

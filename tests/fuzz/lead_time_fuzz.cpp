@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skip = size < 3 ? size : 3;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (!(used >> (s - 1) & 1)) continue;
-        AppointmentSlot& slot = h.app.appointments.slots[slotIndex(ps.todayDay, s)];
-        slot.bytes[0] = kSlotInUse;
-        std::memset(slot.bytes + 1, 'a' + s, kSlotTextLength);
+        testing::putAppointment(h.app, ps.todayDay, s,
+                                std::string(kSlotTextLength, static_cast<char>('a' + s)));
         ps.dayHasAppointments[ps.todayDay] = 1;
     }
     ps.scheduleStale = 1;

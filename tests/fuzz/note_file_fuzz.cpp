@@ -26,25 +26,15 @@ bool wellFormed(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static NoteTable notes, again;
-    readNoteRecords(notes, data, size);
-    for (int i = 1; i <= kNoteCount; ++i) {
-        const NoteLine& line = notes.lines[i];
-        FUZZ_CHECK(line.bytes[0] == kNoteInUse || line.bytes[0] == kNoteEmpty,
-                   "a note is in use or empty");
-        FUZZ_CHECK(line.bytes[71] == 13, "a note ends in 13");
-    }
-
-    static std::uint8_t out[kNotesFileMaxSize], outAgain[kNotesFileMaxSize];
-    const std::size_t n = writeNoteRecords(notes, out);
-    FUZZ_CHECK(n % kNoteRecordSize == 0, "whole records are written");
-    readNoteRecords(again, out, n);
-    FUZZ_CHECK(std::memcmp(notes.lines, again.lines, sizeof notes.lines) == 0,
-               "the file written gives the same notes");
-    const std::size_t nAgain = writeNoteRecords(again, outAgain);
-    FUZZ_CHECK(n == nAgain && std::memcmp(out, outAgain, n) == 0, "writing is stable");
+    const Notes notes = decodeNotesFile(std::span(data, size));
+    const std::vector<std::uint8_t> out = encodeNotesFile(notes);
+    FUZZ_CHECK(out.size() % kNoteRecordSize == 0, "whole records are written");
+    FUZZ_CHECK(out.size() <= kNotesFileMaxSize, "no more than sixty records");
+    const Notes again = decodeNotesFile(out);
+    FUZZ_CHECK(again == notes, "the file written gives the same notes");
+    FUZZ_CHECK(encodeNotesFile(again) == out, "writing is stable");
     if (wellFormed(data, size)) {
-        FUZZ_CHECK(n == size && (size == 0 || std::memcmp(out, data, size) == 0),
+        FUZZ_CHECK(out.size() == size && (size == 0 || std::memcmp(out.data(), data, size) == 0),
                    "a well-formed file is written back byte for byte");
     }
 
@@ -56,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static App app(terminal, clock, printer, AppConfig{dir.path()});
     dir.write("notepad.dat", std::vector<std::uint8_t>(data, data + size));
     loadNotes(app);
-    FUZZ_CHECK(app.notes.readError[0] == 0, "the file is read");
-    FUZZ_CHECK(std::memcmp(app.notes.lines, notes.lines, sizeof notes.lines) == 0,
-               "loading the file gives what reading its bytes gives");
+    FUZZ_CHECK(!app.notes.readError, "the file is read");
+    FUZZ_CHECK(app.notes.notes == notes, "loading the file gives what reading its bytes gives");
     return 0;
 }

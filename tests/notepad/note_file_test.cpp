@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/note_codec.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
@@ -24,27 +25,11 @@ using testing::Harness;
 using namespace testing::notes;
 using testing::padded;
 
-void setNote(NoteTable& notes, int index, const std::string& text) {
-    NoteLine& line = notes.lines[index];
-    line.bytes[0] = kNoteInUse;
-    const std::string bytes = padded(text, 70);
-    std::copy(bytes.begin(), bytes.end(), line.bytes + 1);
-    line.bytes[kNoteEndByte] = 13;
+void setNote(NoteTable& notes, int number, const std::string& text) {
+    notes[NoteIndex::ofNumber(number)] = Note::of(text);
 }
 
-bool isEmpty(const NoteLine& line) {
-    for (int i = 0; i <= kNoteTextLength; ++i) {
-        if (line.bytes[i] != kNoteEmpty) return false;
-    }
-    return line.bytes[kNoteEndByte] == 13;
-}
-
-TEST(NoteFile, ClearNotesEmptiesEveryNote) {
-    NoteTable notes;  // all zero bytes, as at start
-    setNote(notes, 9, "something");
-    clearNotes(notes);
-    for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(notes.lines[i])) << i;
-}
+bool isEmpty(const std::optional<Note>& note) { return !note.has_value(); }
 
 TEST(NoteFile, LoadsRecordsByTheirIndex) {
     const std::string text60(60, 'x');
@@ -83,18 +68,16 @@ TEST(NoteFile, LoadsRecordsByTheirIndex) {
     };
     for (const Case& c : cases) {
         NoteTable notes;
-        setNote(notes, 20, "stale");  // a load replaces whatever was there
-        readNoteRecords(notes, c.file.data(), c.file.size());
+        notes.notes = decodeNotesFile(c.file);
         std::vector<bool> inUse(kNoteCount + 1, false);
         for (const auto& [index, text] : c.notes) {
-            inUse[index] = true;
-            EXPECT_EQ(notes.lines[index].bytes[0], kNoteInUse) << c.what;
-            EXPECT_EQ(textOf(notes.lines[index]), text) << c.what;
-            EXPECT_EQ(notes.lines[index].bytes[kNoteEndByte], 13) << c.what;
+            inUse[static_cast<std::size_t>(index)] = true;
+            ASSERT_TRUE(noteOf(notes, index)) << c.what;
+            EXPECT_EQ(textOf(noteOf(notes, index)), text) << c.what;
         }
         for (int i = 1; i <= kNoteCount; ++i) {
-            if (!inUse[i]) {
-                EXPECT_TRUE(isEmpty(notes.lines[i])) << c.what << " note " << i;
+            if (!inUse[static_cast<std::size_t>(i)]) {
+                EXPECT_TRUE(isEmpty(noteOf(notes, i))) << c.what << " note " << i;
             }
         }
     }
@@ -115,21 +98,17 @@ TEST(NoteFile, WritesNotesInUseInIndexOrder) {
     };
     for (const Case& c : cases) {
         NoteTable notes;
-        clearNotes(notes);
         for (const auto& [index, text] : c.notes) setNote(notes, index, text);
-        std::uint8_t out[kNotesFileMaxSize];
-        const std::size_t size = writeNoteRecords(notes, out);
-        EXPECT_EQ(Bytes(out, out + size), c.file) << c.what;
+        EXPECT_EQ(encodeNotesFile(notes.notes), c.file) << c.what;
     }
 }
 
 TEST(NoteFile, SaveAndLoadRoundTrip) {
     Harness h;
-    clearNotes(h.app.notes);
     setNote(h.app.notes, 3, "three");
     setNote(h.app.notes, 47, "forty-seven");
     setNote(h.app.notes, 12, std::string("\n\r\x1a\x00\xff", 5));
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     const Bytes file = h.dir.read("notepad.dat");
     EXPECT_EQ(file.size(), 3u * 72);
     EXPECT_EQ(file, record(3, "three") + record(12, std::string("\n\r\x1a\x00\xff", 5)) +
@@ -139,18 +118,15 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
     again.dir.write("notepad.dat", file);
     loadNotes(again.app);
     for (int i = 1; i <= kNoteCount; ++i) {
-        EXPECT_EQ(std::memcmp(again.app.notes.lines[i].bytes, h.app.notes.lines[i].bytes,
-                              sizeof h.app.notes.lines[i].bytes),
-                  0)
-            << i;
+        EXPECT_EQ(noteOf(again.app.notes, i), noteOf(h.app.notes, i)) << i;
     }
 }
 
 TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
     Harness h;
     loadNotes(h.app);
-    for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i]));
-    ASSERT_TRUE(saveNotes(h.app));
+    for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(noteOf(h.app.notes, i)));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     ASSERT_TRUE(h.dir.exists("notepad.dat"));
     EXPECT_TRUE(h.dir.read("notepad.dat").empty());
 }
@@ -159,9 +135,9 @@ TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
     Harness h;
     h.dir.write("NOTEPAD.DAT", record(7, "from an old disk"));
     loadNotes(h.app);
-    EXPECT_EQ(textOf(h.app.notes.lines[7]), padded("from an old disk", 70));
+    EXPECT_EQ(textOf(noteOf(h.app.notes, 7)), padded("from an old disk", 70));
     setNote(h.app.notes, 8, "added");
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
     EXPECT_FALSE(h.dir.exists("notepad.dat"));
 }
@@ -205,13 +181,12 @@ TEST(NoteFile, AFileThatCannotBeReadIsNeverReplaced) {
         h.keys({key::Enter, key::F2, key::Ins}).type("typed\r").keys({key::F10, key::F10});
         EXPECT_EQ(h.run(), -1) << c.what;  // still in the main menu
         const std::string message = std::string("Cannot save notepad.dat: not read: ") + c.reason;
-        EXPECT_EQ(h.app.saveError, message) << c.what;
         EXPECT_EQ(h.text(8, 25, static_cast<int>(message.size())), message) << c.what;
         struct stat st;
         ASSERT_EQ(::lstat(h.dir.file("notepad.dat").c_str(), &st), 0) << c.what;
         EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << ": the file was replaced";
-        for (int i = 2; i <= 60; ++i) EXPECT_TRUE(isEmpty(h.app.notes.lines[i])) << c.what << i;
-        EXPECT_EQ(textOf(h.app.notes.lines[1]), padded("typed", 70)) << c.what;
+        for (int i = 2; i <= 60; ++i) EXPECT_TRUE(isEmpty(noteOf(h.app.notes, i))) << c.what << i;
+        EXPECT_EQ(textOf(noteOf(h.app.notes, 1)), padded("typed", 70)) << c.what;
     }
 }
 
@@ -220,7 +195,7 @@ TEST(NoteFile, SavingKeepsTheFilesPermissions) {
     h.dir.write("notepad.dat", record(1, "private"));
     ASSERT_EQ(::chmod(h.dir.file("notepad.dat").c_str(), 0600), 0);
     loadNotes(h.app);
-    ASSERT_TRUE(saveNotes(h.app));
+    ASSERT_EQ(saveNotes(h.app), std::nullopt);
     struct stat st;
     ASSERT_EQ(::stat(h.dir.file("notepad.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -253,11 +228,13 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     h.dir.write("notepad.dat", old);
     loadNotes(h.app);
     for (int i = 2; i <= 10; ++i) setNote(h.app.notes, i, "more");
+    std::optional<Error> error;
     {
         FileSizeLimit limit(100);
-        EXPECT_FALSE(saveNotes(h.app));
+        error = saveNotes(h.app);
     }
-    EXPECT_EQ(h.app.saveError, "Cannot save notepad.dat: File too large");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot save notepad.dat: File too large");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
 }
 

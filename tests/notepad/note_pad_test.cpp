@@ -211,10 +211,9 @@ TEST(NotePad, TypingAndErasingANote) {
         openPad(h);
         for (KeyCode k : c.keys) h.keys({k});
         EXPECT_EQ(h.run(), -1) << c.what;
-        const NoteLine& note = h.app.notes.lines[1];
+        const std::optional<Note>& note = noteOf(h.app.notes, 1);
         EXPECT_EQ(textOf(note), c.stored) << c.what;
-        EXPECT_EQ(note.bytes[0], c.inUse ? kNoteInUse : kNoteEmpty) << c.what;
-        EXPECT_EQ(note.bytes[71], 13) << c.what;
+        EXPECT_EQ(note.has_value(), c.inUse) << c.what;
         EXPECT_EQ(h.text(3, 5, 70), c.shown) << c.what;
         EXPECT_EQ(h.attrRow(3), noteAttrs(true)) << c.what;  // the bar stays on the note
         EXPECT_EQ(h.row(4), noteRow(2, "")) << c.what;       // nothing spills over
@@ -237,7 +236,7 @@ TEST(NotePad, SeventyCharactersEndTheTypingWithoutEnter) {
     Harness h;
     openPad(h, {key::Ins}).type(std::string(70, 'z')).keys({key::Space});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(textOf(h.app.notes.lines[1]), std::string(70, 'z'));
+    EXPECT_EQ(textOf(noteOf(h.app.notes, 1)), std::string(70, 'z'));
     // The key after the 70th is a note pad command again: Space moves the bar.
     EXPECT_EQ(h.app.ps.noteLine, 2);
     EXPECT_EQ(h.attrRow(4), noteAttrs(true));
@@ -266,7 +265,7 @@ TEST(NotePad, ControlCharactersShowAsGlyphsAndKeepThePageIntact) {
     EXPECT_EQ(h.text(4, 5, 70), shown);
     EXPECT_EQ(h.app.cs.cells[4][5 + text.find('\0')].ch, 0);
     EXPECT_EQ(h.text(5, 5, 70), padded("\n\ag", 70));
-    EXPECT_EQ(textOf(h.app.notes.lines[3]), padded("\n\ag", 70));
+    EXPECT_EQ(textOf(noteOf(h.app.notes, 3)), padded("\n\ag", 70));
     for (int r = 3; r <= 17; ++r) {
         EXPECT_EQ(h.app.cs.cells[r][0].ch, 186) << r;
         EXPECT_EQ(h.app.cs.cells[r][77].ch, 186) << r;

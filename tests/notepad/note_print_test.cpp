@@ -41,13 +41,9 @@ TEST(NotePrint, PageOfAnEmptyPadIsOnePrintout) {
 
 TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
     Harness h;
-    clearNotes(h.app.notes);
-    NoteLine& seven = h.app.notes.lines[7];
-    seven.bytes[0] = kNoteInUse;
-    std::memcpy(seven.bytes + 1, "Buy stamps", 10);
-    NoteLine& fifty = h.app.notes.lines[52];
-    fifty.bytes[0] = kNoteInUse;
-    std::memcpy(fifty.bytes + 1, "a\nb", 3);  // a bare line feed reaches the printer as is
+    h.app.notes[NoteIndex::ofNumber(7)] = Note::of("Buy stamps");
+    // A bare line feed reaches the printer as is.
+    h.app.notes[NoteIndex::ofNumber(52)] = Note::of("a\nb");
     h.drive([](App& app) { printNotes(app); });
     ASSERT_EQ(h.printer.jobs.size(), 1u);
     const std::string& text = h.printer.jobs[0];

@@ -65,15 +65,18 @@ TEST(InstanceLock, ADirectoryThatCannotBeOpenedCannotBeLockedAndSaysWhy) {
 }
 
 // The lock file an earlier version left: it never blocks and is gone once the directory is
-// locked, whatever its mode; only one that an earlier version still holds keeps it busy.
+// locked, whatever its mode, where the program can open it; one it cannot open (mode 0000
+// for anyone but root) stays without blocking. Only one that an earlier version still
+// holds keeps the directory busy.
 TEST(InstanceLock, AStaleLockFileOfAnEarlierVersionIsRemoved) {
     for (mode_t mode : {0644, 0444, 0000}) {
         testing::TempDir dir;
         dir.write(InstanceLock::kOldFileName, {});
         ASSERT_EQ(::chmod(dir.file(InstanceLock::kOldFileName).c_str(), mode), 0);
+        const bool openable = ::geteuid() == 0 || (mode & S_IRUSR) != 0;
         InstanceLock lock;
         EXPECT_EQ(lock.acquire(dir.path()).status, Status::Held) << mode;
-        EXPECT_TRUE(entriesOf(dir.path()).empty()) << mode;
+        EXPECT_EQ(entriesOf(dir.path()).empty(), openable) << mode;
     }
 }
 

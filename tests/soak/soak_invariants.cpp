@@ -11,6 +11,8 @@
 #include "clock/time_mode.hpp"
 #include "core/data_files.hpp"
 #include "core/dates.hpp"
+#include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "core/prompts.hpp"
 #include "notepad/note_file.hpp"
 #include "support/harness.hpp"
@@ -164,10 +166,7 @@ Failure checkMainLoop(const App& app, const Legends& legends) {
         return "DisplayAttribute " + str(app.cs.DisplayAttribute) + " between keys";
     }
     for (int d = 1; d <= kMaxDaysInMonth; ++d) {
-        bool any = false;
-        for (int s = 1; s <= kSlotsPerDay; ++s) {
-            any = any || app.appointments.slots[slotIndex(d, s)].bytes[0] == kSlotInUse;
-        }
+        const bool any = app.monthOnView.month[DayIndex::ofDayOfMonth(d)].hasAppointments();
         if (ps.dayHasAppointments[d] != (any ? 1 : 0)) {
             return "day flag " + str(d) + " is " + str(ps.dayHasAppointments[d]) +
                    (any ? " with" : " without") + " appointments";
@@ -207,24 +206,18 @@ Failure checkDataFiles(const std::string& dir) {
         const bool notes = equalsIgnoringCase(name, "notepad.dat");
         if (equalsIgnoringCase(name, "LPT1.prn")) continue;
         if (!month && !notes) return "left in the data directory: " + name;
-        std::vector<std::uint8_t> bytes;
-        if (readDataFile(dataPath(dir, name), bytes).status != ReadStatus::Read)
-            return "cannot read " + name;
+        const Result<std::optional<FileContents>> read = readDataFile(dataPath(dir, name));
+        if (!read || !*read) return "cannot read " + name;
+        const std::vector<std::uint8_t>& bytes = (*read)->bytes;
         const std::size_t record = month ? kMonthRecordSize : kNoteRecordSize;
         if (bytes.size() % record != 0) {
             return name + " has " + str(static_cast<long>(bytes.size())) + " bytes";
         }
         std::vector<std::uint8_t> again;
         if (month) {
-            AppointmentTable table;
-            DayFlags flags;
-            decodeMonthFile(bytes.data(), bytes.size(), table, flags);
-            encodeMonthFile(table, again);
+            again = encodeMonthFile(decodeMonthFile(bytes));
         } else {
-            NoteTable table;
-            readNoteRecords(table, bytes.data(), bytes.size());
-            std::uint8_t out[kNotesFileMaxSize];
-            again.assign(out, out + writeNoteRecords(table, out));
+            again = encodeNotesFile(decodeNotesFile(bytes));
         }
         if (again != bytes) return name + " does not encode again to its own bytes";
     }
@@ -233,26 +226,20 @@ Failure checkDataFiles(const std::string& dir) {
 
 Failure checkSavedTables(const App& app) {
     const std::string& dir = app.config.dataDir;
-    if (app.notes.readError[0] == 0) {
-        const std::string name = app.notes.diskName[0] ? app.notes.diskName : "notepad.dat";
-        std::uint8_t out[kNotesFileMaxSize];
-        const std::vector<std::uint8_t> want(out, out + writeNoteRecords(app.notes, out));
-        std::vector<std::uint8_t> onDisk;
-        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read)
-            return "no " + name + " after the run";
-        if (onDisk != want) return name + " is not the note table";
+    if (!app.notes.readError) {
+        const std::string name = app.notes.diskName.empty() ? "notepad.dat" : app.notes.diskName;
+        const std::vector<std::uint8_t> want = encodeNotesFile(app.notes.notes);
+        const Result<std::optional<FileContents>> onDisk = readDataFile(dataPath(dir, name));
+        if (!onDisk || !*onDisk) return "no " + name + " after the run";
+        if ((*onDisk)->bytes != want) return name + " is not the note table";
     }
     // A month that was not changed is emptied at the end instead of written.
-    std::vector<std::uint8_t> want;
-    encodeMonthFile(app.appointments, want);
+    const std::vector<std::uint8_t> want = encodeMonthFile(app.monthOnView.month);
     if (!want.empty()) {
-        char built[kMonthFileNameSize];
-        monthFileName(app.ps.selMonth, app.ps.selYear, built);
-        const std::string name = app.appointments.diskName[0] ? app.appointments.diskName : built;
-        std::vector<std::uint8_t> onDisk;
-        if (readDataFile(dataPath(dir, name), onDisk).status != ReadStatus::Read)
-            return "no " + name + " after the run";
-        if (onDisk != want) return name + " is not the month on view";
+        const std::string& name = app.monthOnView.fileName;
+        const Result<std::optional<FileContents>> onDisk = readDataFile(dataPath(dir, name));
+        if (!onDisk || !*onDisk) return "no " + name + " after the run";
+        if ((*onDisk)->bytes != want) return name + " is not the month on view";
     }
     return {};
 }

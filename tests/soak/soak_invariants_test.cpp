@@ -114,7 +114,7 @@ TEST(SoakChecks, MainLoopFaults) {
         {"DisplayAttribute left at reverse", [](App& a) { a.cs.DisplayAttribute = attr::Reverse; }},
         {"a day flag without appointments", [](App& a) { a.ps.dayHasAppointments[5] = 1; }},
         {"appointments without their day flag",
-         [](App& a) { a.appointments.slots[slotIndex(7, 3)].bytes[0] = kSlotInUse; }},
+         [](App& a) { testing::putAppointment(a, 7, 3, "Dentist"); }},
         {"the main loop in a tool's mode", [](App& a) { a.ps.programMode = mode::SubApplication; }},
     };
     for (const Planted& p : faults) {
@@ -196,7 +196,7 @@ TEST(SoakChecks, SavedTablesAfterARun) {
 
     h.dir.write("Jan85apt.dat", {});
     EXPECT_TRUE(checkSavedTables(h.app)) << "the month lost";
-    h.app.appointments = AppointmentTable{};
+    h.app.monthOnView.month.clear();
     EXPECT_FALSE(checkSavedTables(h.app)) << "an emptied month is not compared";
     h.dir.write("notepad.dat", {});
     EXPECT_TRUE(checkSavedTables(h.app)) << "the notes lost";

@@ -29,6 +29,8 @@
 #include "calendar/month_file.hpp"
 #include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/month_codec.hpp"
+#include "core/note_codec.hpp"
 #include "notepad/note_file.hpp"
 #include "platform/key_decoder.hpp"
 #include "soak/soak_invariants.hpp"
@@ -295,32 +297,24 @@ LocalTime Soak::pickStart() {
 // control bytes and 13 included.
 void Soak::seedDataFiles(int month, int year) {
     NoteTable notes;
-    clearNotes(notes);
     for (int i = rng_.range(0, 12); i > 0; --i) {
-        NoteLine& line = notes.lines[rng_.range(1, kNoteCount)];
-        line.bytes[0] = kNoteInUse;
-        for (int b = 1; b <= kNoteTextLength; ++b) line.bytes[b] = textByte();
+        std::optional<Note>& note = notes[NoteIndex::ofNumber(rng_.range(1, kNoteCount))];
+        Note::Text text;
+        for (std::uint8_t& b : text) b = textByte();
+        note = Note(text);
     }
-    std::uint8_t out[kNotesFileMaxSize];
-    const std::size_t n = writeNoteRecords(notes, out);
-    dir_.write("notepad.dat", std::vector<std::uint8_t>(out, out + n));
+    dir_.write("notepad.dat", encodeNotesFile(notes.notes));
 
-    AppointmentTable table;
-    clearAppointments(table);
+    Month table;
     const int days = daysInMonth(month, year);
     for (int i = rng_.range(1, 30); i > 0; --i) {
-        AppointmentSlot& slot =
-            table.slots[slotIndex(rng_.range(1, days), rng_.range(1, kSlotsPerDay))];
-        slot.bytes[0] = kSlotInUse;
-        for (int b = 1; b <= kSlotTextLength; ++b) {
-            slot.bytes[b] = rng_.chance(30) ? 13 : textByte();
-        }
+        const DayIndex day = DayIndex::ofDayOfMonth(rng_.range(1, days));
+        const SlotIndex slot = SlotIndex::ofNumber(rng_.range(1, kSlotsPerDay));
+        Appointment::Text text;
+        for (std::uint8_t& b : text) b = rng_.chance(30) ? 13 : textByte();
+        table.at(day, slot) = Appointment(text);
     }
-    std::vector<std::uint8_t> bytes;
-    encodeMonthFile(table, bytes);
-    char name[kMonthFileNameSize];
-    monthFileName(month, year, name);
-    dir_.write(name, bytes);
+    dir_.write(monthFileName({year, month}), encodeMonthFile(table));
 }
 
 bool Soak::oneRun() {
@@ -345,7 +339,7 @@ bool Soak::oneRun() {
 
     int status = -1;
     try {
-        status = runProgram(app);
+        status = runProgram(app).status;
     } catch (const testing::ScriptEnded&) {
         fail("the script ended");
     }

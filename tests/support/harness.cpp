@@ -183,7 +183,9 @@ Harness& Harness::signal(int sig) {
 
 int Harness::run() {
     try {
-        return runProgram(app);
+        RunEnd end = runProgram(app);
+        endError = std::move(end.error);
+        return end.status;
     } catch (const ScriptEnded&) {
         return -1;
     }
@@ -232,11 +234,13 @@ void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys) 
 }
 
 int resume(Harness& h) {
-    std::optional<int> status;
-    h.drive([&status](App& app) {
-        while (!status) status = handleMainLoopKey(app, waitForKey(app));
+    std::optional<RunEnd> end;
+    h.drive([&end](App& app) {
+        while (!end) end = handleMainLoopKey(app, waitForKey(app));
     });
-    return status.value_or(-1);
+    if (!end) return -1;
+    h.endError = std::move(end->error);
+    return end->status;
 }
 
 std::string screenDump(const ConsoleState& screen) {

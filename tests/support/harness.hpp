@@ -106,7 +106,8 @@ class Harness {
     Harness& signal(int sig);
 
     // Runs the whole program from start-up (the title screen takes the first key).
-    // Returns the exit status, or -1 when the script ended while the program waited.
+    // Returns the exit status, or -1 when the script ended while the program waited; what
+    // the program tells standard error at its end is in endError.
     int run();
     // Runs fn(app) against the scripted keys; false when the script ended inside it.
     template <typename Fn>
@@ -132,6 +133,8 @@ class Harness {
     FakeClock clock;
     FakeTerminal terminal{clock};
     TempDir dir;
+    // What the last run() or resume() that ended the program had for standard error.
+    std::optional<Error> endError;
     RecordingPrinter printer;
     RecordingNotifier notifier;  // every alarm and chime message
     App app;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/app.hpp"
-#include "core/appointment_table.hpp"
+#include "core/month.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda::testing {
@@ -27,6 +27,9 @@ inline Bytes record(unsigned index, const std::string& text, std::size_t length)
     return r;
 }
 }  // namespace detail
+
+// The index a month file record gives day 1..31, slot 1..22 (8:00 to 6:30).
+constexpr int recordIndex(int day, int slot) { return (day - 1) * 22 + slot; }
 
 // One month file record: slot index, 32 text bytes.
 inline Bytes record(unsigned index, const std::string& text = "") {
@@ -61,14 +64,28 @@ inline std::map<int, std::string> monthRecords(const Bytes& bytes) {
     return found;
 }
 
-// A slot's 32 text bytes.
-inline std::string textOf(const AppointmentSlot& slot) {
-    return std::string(reinterpret_cast<const char*>(slot.bytes + 1), 32);
+// An appointment's 32 text bytes.
+inline std::string textOf(const Appointment& appointment) {
+    return std::string(appointment.text().begin(), appointment.text().end());
 }
 
-// The 32 text bytes of a slot of the month on view.
+// The 32 text bytes of a slot (day 1..31, slot 1..22) of the month on view; 32 spaces for
+// an empty slot.
 inline std::string slotText(const App& app, int day, int slot) {
-    return textOf(app.appointments.slots[slotIndex(day, slot)]);
+    return textOf(app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
+                      .value_or(Appointment()));
+}
+
+// Whether a slot (day 1..31, slot 1..22) of the month on view holds an appointment.
+inline bool slotInUse(const App& app, int day, int slot) {
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
+        .has_value();
+}
+
+// Puts text (padded with spaces) into a slot of the month on view.
+inline void putAppointment(App& app, int day, int slot, const std::string& text) {
+    app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot)) =
+        Appointment::of(text);
 }
 
 // notepad.dat: `using namespace testing::notes;` in a note pad test.
@@ -87,9 +104,15 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-// A note's 70 text bytes.
-inline std::string textOf(const NoteLine& line) {
-    return std::string(reinterpret_cast<const char*>(line.bytes + 1), 70);
+// A note's 70 text bytes; 70 spaces for an empty note.
+inline std::string textOf(const std::optional<Note>& note) {
+    const Note n = note.value_or(Note());
+    return std::string(n.text().begin(), n.text().end());
+}
+
+// Note 1..60 of the pad.
+inline const std::optional<Note>& noteOf(const NoteTable& notes, int number) {
+    return notes[NoteIndex::ofNumber(number)];
 }
 
 }  // namespace notes

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/month_file.hpp"
 #include "fake_dav.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"

@@ -117,13 +117,12 @@ Secret netrcPassword(const std::string& host, std::string& user) {
     const std::string path = std::string(home) + "/.netrc";
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return s;
-    std::vector<std::uint8_t> bytes;
-    const ReadResult r = readDataFile(path, bytes);
-    if (r.status != ReadStatus::Read) {
-        if (r.status == ReadStatus::Unreadable)
-            s.problem = "cannot read ~/.netrc: " + std::string(r.reason);
+    const auto read = readDataFile(path);
+    if (!read || !*read) {
+        if (!read) s.problem = "cannot read ~/.netrc: " + read.error().message;
         return s;
     }
+    const std::vector<std::uint8_t>& bytes = (*read)->bytes;
     const auto entry = sync::netrcEntryFor(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), host);
     if (!entry || entry->password.empty()) return s;

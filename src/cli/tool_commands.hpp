@@ -1,0 +1,29 @@
+// The command-line tools that need libraries the organiser does without (iCalendar through
+// libical, the sync through libcurl and libxml2): they are built into the helper program
+// korvelda-tools, which korvelda runs for them, so that the organiser, --list and --notes never
+// load those libraries.
+#pragma once
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "cli/front.hpp"
+#include "cli/options.hpp"
+
+namespace korvelda::cli {
+
+// Whether `mode` is one of the tools of the helper program.
+constexpr bool isToolMode(Mode mode) {
+    return mode == Mode::ExportIcs || mode == Mode::ImportIcs || mode == Mode::Sync;
+}
+
+// --export-ics: the calendar on standard output, or why there is none; `now` is the export's
+// time stamp. nullopt for every other mode (--import-ics takes the data directory's lock
+// first: see importCalendar).
+std::optional<Outcome> runToolCommand(const Options& options, std::time_t now);
+
+// --import-ics once the data directory's lock is held: the calendar merged into the month
+// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
+Outcome importCalendar(const Options& options, std::string_view text);
+
+}  // namespace korvelda::cli

@@ -1,0 +1,78 @@
+#include "platform/command_line.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace korvelda::platform {
+
+namespace {
+
+constexpr std::string_view kToolsProgram = "korvelda-tools";
+
+// The folder of the running program ("" when it cannot be found).
+std::string ownFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    const std::string self(path, static_cast<std::size_t>(length));
+    return self.substr(0, self.rfind('/') + 1);
+}
+
+}  // namespace
+
+void complain(const std::string& message, bool terminalGone) {
+    // After a hang-up standard error is usually the vanished terminal too.
+    if (terminalGone && ::isatty(STDERR_FILENO)) return;
+    std::fprintf(stderr, "korvelda: %s\n", message.c_str());
+}
+
+std::string shownDirectory(const std::string& dir) {
+    char buf[PATH_MAX];
+    return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
+}
+
+bool lockDataDirectory(InstanceLock& lock, const std::string& dir, const char* after) {
+    using Status = InstanceLock::Status;
+    const InstanceLock::Result locked = lock.acquire(dir);
+    if (locked.status == Status::Busy) {
+        complain("another Korvelda is already working in " + shownDirectory(dir) +
+                     "; only one may use its files at a time" + after,
+                 false);
+        return false;
+    }
+    if (locked.status == Status::CannotLock) {
+        complain("cannot lock the directory " + shownDirectory(dir) + ": " +
+                     std::strerror(locked.error) + after,
+                 false);
+        return false;
+    }
+    return true;
+}
+
+int finish(const cli::Outcome& outcome) {
+    std::fputs(outcome.err.c_str(), stderr);
+    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return outcome.status;
+}
+
+int runToolsProgram(char** argv) {
+    const std::string folder = ownFolder();
+    const std::string beside = folder + std::string(kToolsProgram);
+    const std::string installed =
+        folder + KORVELDA_TOOLS_FROM_BINDIR + "/" + std::string(kToolsProgram);
+    const std::string& program = ::access(beside.c_str(), X_OK) == 0 ? beside : installed;
+    ::execv(program.c_str(), argv);
+    complain("cannot run " + program + ": " + std::strerror(errno), false);
+    return 1;
+}
+
+}  // namespace korvelda::platform

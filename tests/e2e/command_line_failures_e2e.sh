@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Every command-line path under what makes writing fail: a file-size limit (ulimit -f), a
+# data directory its user cannot write (as an ordinary user), a full disk (a small tmpfs in
+# a mount namespace of its own, where one can be made; standard output on /dev/full) and a
+# closed standard output (closed, or a reader that leaves after ten bytes). None dies of a
+# signal: a path that saves reports the failed save (status 1, the reason on standard
+# error, the month file as it was, no temporary file left) and one that prints reports the
+# output it could not write (status 1); nothing is written half, and a closed output never
+# stops an import's saves.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/as_user.sh"
+e2e_init "$1"
+export TZ=UTC LC_ALL=C.UTF-8
+
+# One row a path: NAME KIND ARGUMENTS. KIND "saves": it writes month files and reports on
+# standard error; KIND "prints": it only reads, and writes standard output. @CAL stands for
+# a calendar of one event on February 10, 2026 at 9:00, which no month file holds yet.
+ROWS=(
+    "import        saves   --import-ics @CAL"
+    "import-stdin  saves   --import-ics - <@CAL"
+    "export        prints  --export-ics"
+    "export-month  prints  --export-ics 01-2026"
+    "list          prints  --list 2026-01-05 7"
+    "notes         prints  --notes"
+)
+
+if e2e_as_user_init; then
+    work="$E2E_USER_DIR"
+    as_user=1
+else
+    work="$E2E_DIR/work"
+    mkdir "$work"
+    as_user=0
+fi
+program="${E2E_USER_PROGRAM:-$E2E_BIN}"
+
+# The fixture: January 2026 full (682 appointments: its export is larger than a pipe
+# holds), one appointment in February, two notes.
+record() { printf "\\$(printf %03o $(($1 % 256)))\\$(printf %03o $(($1 / 256)))"; printf "%-$3s" "$2"; }
+template="$work/template"
+mkdir -m 755 "$template"
+for ((i = 1; i <= 682; i++)); do record "$i" "Meeting $i" 32; done > "$template/Jan2026apt.dat"
+record 200 "Dentist" 32 > "$template/Feb2026apt.dat"
+{ record 1 "Buy stamps" 70; record 2 "Call Ann" 70; } > "$template/notepad.dat"
+chmod 644 "$template"/*
+printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN BEGIN:VEVENT UID:one \
+    DTSTART:20260210T090000 DTEND:20260210T093000 SUMMARY:Imported END:VEVENT \
+    END:VCALENDAR > "$work/one.ics"
+chmod 644 "$work/one.ics"
+
+# What a data directory holds: its names (temporary files included) and their bytes.
+snapshot() { (cd "$1" && ls -A && md5sum -- *); }
+before="$(snapshot "$template")"
+
+# fresh NAME: a copy of the fixture as data directory $work/NAME; prints its path.
+fresh() {
+    rm -rf "${work:?}/$1"
+    cp -a "$template" "$work/$1"
+    echo "$work/$1"
+}
+
+# The arguments of a row for data directory $1, as words in $args (and its standard input).
+row_args() {
+    local dir="$1"
+    shift
+    args=(-d "$dir")
+    input=/dev/null
+    local word
+    for word in "$@"; do
+        case "$word" in
+            "<@CAL") input="$work/one.ics" ;;
+            @CAL) args+=("$work/one.ics") ;;
+            *) args+=("$word") ;;
+        esac
+    done
+}
+
+# The export's time stamps are those of the moment it ran.
+comparable() { grep -v '^DTSTAMP:' "$1"; }
+
+# check NAME CONDITION STATUS: the status is STATUS, fails naming the row otherwise.
+check_status() {
+    [ "$3" = "$status" ] || e2e_fail "$1 ($2): status $status, not $3; stderr: $(cat "$err")"
+}
+check_unchanged() {  # NAME CONDITION DIR
+    [ "$(snapshot "$3")" = "$before" ] || e2e_fail "$1 ($2): the data directory changed:
+$(snapshot "$3")"
+}
+check_said() {  # NAME CONDITION TEXT: standard error holds the line TEXT
+    grep -qxF -- "$3" "$err" || e2e_fail "$1 ($2): standard error is '$(cat "$err")', not '$3'"
+}
+# The import's save: February holds the event and the Dentist, nothing else was left.
+check_imported() {  # NAME CONDITION DIR
+    [ "$(ls -A "$3" | sort | tr '\n' ' ')" = "Feb2026apt.dat Jan2026apt.dat notepad.dat " ] \
+        || e2e_fail "$1 ($2): left in the data directory: $(ls -A "$3")"
+    grep -qF "Imported" "$3/Feb2026apt.dat" && grep -qF "Dentist" "$3/Feb2026apt.dat" \
+        || e2e_fail "$1 ($2): February after the import: $(od -c "$3/Feb2026apt.dat" | head)"
+}
+
+out="$E2E_DIR/out"
+err="$E2E_DIR/err"
+tmpfs_ok=""
+for row in "${ROWS[@]}"; do
+    read -r name kind rest <<<"$row"
+    read -r -a words <<<"$rest"
+
+    # As it is run every day: status 0, and what it prints is what the others are held to.
+    dir="$(fresh "$name")"
+    row_args "$dir" "${words[@]}"
+    "$program" "${args[@]}" <"$input" >"$E2E_DIR/$name.expected" 2>"$err"
+    status=$?
+    check_status "$name" "as usual" 0
+    if [ "$kind" = saves ]; then
+        check_imported "$name" "as usual" "$dir"
+        check_said "$name" "as usual" "Added 1 appointment."
+    else
+        [ -s "$E2E_DIR/$name.expected" ] || e2e_fail "$name: the fixture gives no output"
+        check_unchanged "$name" "as usual" "$dir"
+    fi
+
+    # A file-size limit of 0 on the program: no write to a file gets through (standard
+    # error goes through a pipe, which the limit does not touch).
+    dir="$(fresh "$name")"
+    row_args "$dir" "${words[@]}"
+    rm -f "$out"
+    ( ulimit -f 0; exec "$program" "${args[@]}" <"$input" >"$out" ) 2>&1 | cat >"$err"
+    status=${PIPESTATUS[0]}
+    check_status "$name" "ulimit -f 0" 1
+    check_unchanged "$name" "ulimit -f 0" "$dir"
+    [ -s "$out" ] && e2e_fail "$name (ulimit -f 0): standard output got $(wc -c <"$out") bytes"
+    if [ "$kind" = saves ]; then
+        check_said "$name" "ulimit -f 0" "Cannot save $dir/Feb2026apt.dat: File too large"
+    else
+        check_said "$name" "ulimit -f 0" "korvelda: cannot write the output: File too large"
+    fi
+
+    # A data directory its user may read and not write.
+    if [ $as_user = 1 ]; then
+        dir="$(fresh "$name")"
+        chmod 555 "$dir"
+        row_args "$dir" "${words[@]}"
+        e2e_as_user "$program" "${args[@]}" <"$input" >"$out" 2>"$err"
+        status=$?
+        chmod 755 "$dir"
+        check_unchanged "$name" "read-only directory" "$dir"
+        if [ "$kind" = saves ]; then
+            check_status "$name" "read-only directory" 1
+            check_said "$name" "read-only directory" \
+                "Cannot save $dir/Feb2026apt.dat: Permission denied"
+        else
+            check_status "$name" "read-only directory" 0
+            cmp -s <(comparable "$out") <(comparable "$E2E_DIR/$name.expected") \
+                || e2e_fail "$name (read-only directory): printed otherwise than usual"
+        fi
+    fi
+
+    # A full disk: a path that prints writes to /dev/full; one that saves saves into a
+    # full tmpfs, mounted in a mount namespace of this command alone (as root, or in a user
+    # namespace of its own where the system allows one).
+    if [ "$kind" = prints ]; then
+        dir="$(fresh "$name")"
+        row_args "$dir" "${words[@]}"
+        "$program" "${args[@]}" <"$input" >/dev/full 2>"$err"
+        status=$?
+        check_status "$name" "full disk" 1
+        check_unchanged "$name" "full disk" "$dir"
+        check_said "$name" "full disk" "korvelda: cannot write the output: No space left on device"
+    else
+        disk="$E2E_DIR/disk"
+        mkdir -p "$disk"
+        row_args "$disk/data" "${words[@]}"
+        printf '%q ' "$program" "${args[@]}" > "$E2E_DIR/command"
+        cat > "$E2E_DIR/full_disk.sh" <<FULL
+mount -t tmpfs -o size=256k tmpfs $(printf %q "$disk") || exit 99
+cp -a $(printf %q "$template") $(printf %q "$disk/data") || exit 98
+cat /dev/zero > $(printf %q "$disk/filler") 2>/dev/null
+$(cat "$E2E_DIR/command") <$(printf %q "$input") 2>$(printf %q "$err")
+echo \$? > $(printf %q "$E2E_DIR/full.status")
+(cd $(printf %q "$disk/data") && ls -A && md5sum -- *) > $(printf %q "$E2E_DIR/full.after")
+FULL
+        unshare_as=(-m)
+        [ "$(id -u)" = 0 ] || unshare_as=(-r -m)
+        rm -f "$E2E_DIR/full.status"
+        unshare "${unshare_as[@]}" --propagation private bash "$E2E_DIR/full_disk.sh" \
+            >/dev/null 2>&1
+        if [ -s "$E2E_DIR/full.status" ]; then
+            tmpfs_ok=1
+            status="$(cat "$E2E_DIR/full.status")"
+            check_status "$name" "full disk" 1
+            check_said "$name" "full disk" \
+                "Cannot save $disk/data/Feb2026apt.dat: No space left on device"
+            [ "$(cat "$E2E_DIR/full.after")" = "$before" ] \
+                || e2e_fail "$name (full disk): the data directory changed:
+$(cat "$E2E_DIR/full.after")"
+        elif [ -z "$tmpfs_ok" ]; then
+            tmpfs_ok=0
+            e2e_skip_step "saves on a full disk: no tmpfs can be mounted here"
+        fi
+    fi
+
+    # Standard output closed. A path that prints says it could not write; an import, which
+    # prints nothing there, saves as usual, and so it does with standard error closed too.
+    dir="$(fresh "$name")"
+    row_args "$dir" "${words[@]}"
+    "$program" "${args[@]}" <"$input" >&- 2>"$err"
+    status=$?
+    if [ "$kind" = saves ]; then
+        check_status "$name" "closed output" 0
+        check_imported "$name" "closed output" "$dir"
+        dir="$(fresh "$name")"
+        row_args "$dir" "${words[@]}"
+        "$program" "${args[@]}" <"$input" >/dev/null 2>&-
+        status=$?
+        check_status "$name" "closed standard error" 0
+        check_imported "$name" "closed standard error" "$dir"
+    else
+        check_status "$name" "closed output" 1
+        check_unchanged "$name" "closed output" "$dir"
+        check_said "$name" "closed output" "korvelda: cannot write the output: Bad file descriptor"
+    fi
+
+    # A reader that leaves after ten bytes: what it got is the output's start; the path
+    # ends with 0 if it was done by then, otherwise with 1, having said so.
+    dir="$(fresh "$name")"
+    row_args "$dir" "${words[@]}"
+    "$program" "${args[@]}" <"$input" 2>"$err" | head -c 10 >"$out"
+    status=${PIPESTATUS[0]}
+    if [ "$kind" = saves ]; then
+        check_status "$name" "head -c 10" 0
+        check_imported "$name" "head -c 10" "$dir"
+    else
+        check_unchanged "$name" "head -c 10" "$dir"
+        cmp -s "$out" <(head -c 10 "$E2E_DIR/$name.expected") \
+            || e2e_fail "$name (head -c 10): got '$(cat "$out")'"
+        case "$status" in
+            0) [ -s "$err" ] && e2e_fail "$name (head -c 10): status 0, yet said: $(cat "$err")" ;;
+            1) check_said "$name" "head -c 10" "korvelda: cannot write the output: Broken pipe" ;;
+            *) e2e_fail "$name (head -c 10): status $status" ;;
+        esac
+    fi
+done
+e2e_pass
