@@ -34,6 +34,8 @@ KeyCode waitForKey(App& app) {
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
         clock::showClock(app);
         clock::watchAlarms(app);
+        // Another program (an import, a sync) may have saved the month on view.
+        if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
     }
 }
 
@@ -95,11 +97,13 @@ void startUp(App& app) {
     ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
-    // The directory is this program's now (its lock is held): a temporary file of a save
-    // found there was left by a run that ended during the save. (After the loads: the check
-    // below changes the directory's time, which would have the notes' lookup read the
-    // directory once more.)
-    removeStaleTempFiles(app.config.dataDir);
+    // While the write lock is held no other program is in the middle of a save: a temporary
+    // file of a save found then was left by a run that ended during the save. (After the
+    // loads: the check below changes the directory's time, which would have the notes'
+    // lookup read the directory once more.)
+    if (const WriteLockHold hold(app.config.writeLock); hold.held()) {
+        removeStaleTempFiles(app.config.dataDir);
+    }
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);

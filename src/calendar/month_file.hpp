@@ -21,6 +21,16 @@ void loadMonth(App& app);
 // failed, or was refused because the month's file could not be read when it was loaded:
 // then the month has not been left (the file, the month, the flags and appointmentsDirty
 // are as before), and the error says "Cannot save NAME: REASON".
+//
+// The write happens under the data directory's write lock (app.config.writeLock). When
+// another program saved the file since it was loaded, the file is read afresh and merged
+// slot by slot (mergeMonths): a slot this program changed keeps its text, every other slot
+// takes the disk's; the merged month is written and becomes the month kept.
 std::optional<Error> leaveMonth(App& app);
+
+// When the month on view has no unsaved change and its file is not the one loaded (another
+// program saved, created or removed it since), loads it again and gives true; the bar's
+// slot is kept. Otherwise changes nothing and gives false. For the idle step, once a second.
+bool reloadMonthChangedOnDisk(App& app);
 
 }  // namespace korvelda::calendar

@@ -114,4 +114,14 @@ void drawSlotLabels(App& app) {
     con.consolePrint("%s", right);
 }
 
+void redrawMonthOnView(App& app) {
+    ProgramState& ps = app.ps;
+    drawMonthGrid(app);
+    markDay(app, attr::Reverse);
+    const auto slot = ps.selSlot;
+    refreshSchedulePanel(app, SlotBar::Hidden);
+    ps.selSlot = slot;
+    highlightCurrentSlot(app);
+}
+
 }  // namespace korvelda::calendar

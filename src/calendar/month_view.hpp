@@ -17,5 +17,8 @@ void markDay(App& app, int attribute);
 // with the bar given.
 void showSelectedDateHeading(App& app, SlotBar bar = SlotBar::Shown);
 void drawSlotLabels(App& app);
+// The grid with the selected day marked and the schedule panel of the selected day drawn
+// again, the bar on selSlot as before: the month on view after it was loaded again.
+void redrawMonthOnView(App& app);
 
 }  // namespace korvelda::calendar

@@ -17,6 +17,7 @@
 #include "cli/ical_text.hpp"
 #include "core/month.hpp"
 #include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::cli {
 
@@ -357,18 +358,41 @@ class MonthBooks {
 
     const std::string& error() const { return error_; }
 
-    // Saves every month that this import changed; false when one could not be saved
-    // (its line in lines, its additions taken off added).
-    bool save(ImportReport& report) {
+    // Saves every month that this import changed, each under the write lock: the month is
+    // read afresh (another program, the organiser or a sync, may have saved it since it was
+    // first read), this import's additions are put into the slots that are still empty, and
+    // it is written. An addition whose slot was filled meanwhile keeps the other program's
+    // appointment and is taken off added, with a line. False when a month could not be
+    // saved (its line in lines, its additions taken off added).
+    bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
         for (auto& [my, book] : books_) {
             if (book.added == 0) continue;
-            const Result<FileStamp> saved = store_.save(book.loaded.fileName, book.loaded.month);
-            if (!saved) {
+            int filledMeanwhile = 0;
+            const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
+                Month::forEachSlot([&](DayIndex d, SlotIndex s) {
+                    const auto bit = static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index());
+                    if (!book.setNow[bit]) return;
+                    std::optional<Appointment>& slot = disk.at(d, s);
+                    if (!slot) {
+                        slot = book.loaded.month.at(d, s);
+                    } else if (slot != book.loaded.month.at(d, s)) {
+                        ++filledMeanwhile;
+                    }
+                });
+            });
+            if (!done) {
                 report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
-                                       saved.error().message);
+                                       done.error().message);
                 report.added -= book.added;
                 ok = false;
+            } else if (filledMeanwhile > 0) {
+                report.added -= filledMeanwhile;
+                book.added -= filledMeanwhile;
+                report.lines.push_back(done->month.fileName + ": " +
+                                       std::to_string(filledMeanwhile) +
+                                       (filledMeanwhile == 1 ? " slot was" : " slots were") +
+                                       " filled by another program during the import and kept");
             }
         }
         return ok;
@@ -590,7 +614,7 @@ std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
 
 }  // namespace
 
-ImportReport importIcs(const std::string& dataDir, std::string_view text) {
+ImportReport importIcs(const std::string& dataDir, std::string_view text, WriteLock* writeLock) {
     ImportReport report;
     report.status = ImportStatus::Refused;
     if (text.find('\0') != std::string_view::npos) {
@@ -640,13 +664,14 @@ ImportReport importIcs(const std::string& dataDir, std::string_view text) {
             }
         }
     }
-    report.status =
-        importer.books().save(report) ? ImportStatus::Imported : ImportStatus::SaveFailed;
+    report.status = importer.books().save(report, writeLock) ? ImportStatus::Imported
+                                                             : ImportStatus::SaveFailed;
     return report;
 }
 
-int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out) {
-    const ImportReport report = importIcs(dataDir, text);
+int importIcs(const std::string& dataDir, std::string_view text, std::ostream& out,
+              WriteLock* writeLock) {
+    const ImportReport report = importIcs(dataDir, text, writeLock);
     if (report.status != ImportStatus::Refused) {
         out << "Added " << report.added << (report.added == 1 ? " appointment" : " appointments");
         if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/write_lock.hpp"
+
 namespace korvelda::cli {
 
 enum class ImportStatus {
@@ -39,12 +41,17 @@ struct ImportReport {
 
 // Merges the events of text into the month files of dataDir; every month file it changes is
 // saved whole and atomically under the name it already has (a name in other letter case is
-// kept) or the organiser's name for the month. The caller holds the directory's lock.
-ImportReport importIcs(const std::string& dataDir, std::string_view text);
+// kept) or the organiser's name for the month. Each month is read afresh and merged under
+// writeLock (core/write_lock.hpp) when it is saved, so an organiser or a sync may write in
+// dataDir meanwhile: a slot one of them filled since keeps their appointment. A null
+// writeLock: no other program writes there.
+ImportReport importIcs(const std::string& dataDir, std::string_view text,
+                       WriteLock* writeLock = nullptr);
 
 // The same, with the report written to `report` ("Added N appointments." and the lines
 // after it, or the refusal); gives the exit status: 0 once the calendar was read and saved,
 // whatever was skipped, 1 when it was refused or a save failed.
-int importIcs(const std::string& dataDir, std::string_view text, std::ostream& report);
+int importIcs(const std::string& dataDir, std::string_view text, std::ostream& report,
+              WriteLock* writeLock = nullptr);
 
 }  // namespace korvelda::cli

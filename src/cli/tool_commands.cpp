@@ -19,9 +19,9 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now) {
     return Outcome{0, std::move(calendar.text), ""};
 }
 
-Outcome importCalendar(const Options& options, std::string_view text) {
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock) {
     std::ostringstream report;
-    const int status = importIcs(options.dataDir, text, report);
+    const int status = importIcs(options.dataDir, text, report, &writeLock);
     return Outcome{status, "", report.str()};
 }
 

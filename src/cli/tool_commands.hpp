@@ -9,6 +9,7 @@
 
 #include "cli/front.hpp"
 #include "cli/options.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda::cli {
 
@@ -18,12 +19,13 @@ constexpr bool isToolMode(Mode mode) {
 }
 
 // --export-ics: the calendar on standard output, or why there is none; `now` is the export's
-// time stamp. nullopt for every other mode (--import-ics takes the data directory's lock
-// first: see importCalendar).
+// time stamp. nullopt for every other mode (--import-ics reads its calendar first: see
+// importCalendar).
 std::optional<Outcome> runToolCommand(const Options& options, std::time_t now);
 
-// --import-ics once the data directory's lock is held: the calendar merged into the month
-// files, the report on standard error; status 0 once it was read and saved, 1 otherwise.
-Outcome importCalendar(const Options& options, std::string_view text);
+// --import-ics: the calendar merged into the month files, each under writeLock (an organiser
+// may be working in the directory), the report on standard error; status 0 once it was read
+// and saved, 1 otherwise.
+Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock);
 
 }  // namespace korvelda::cli

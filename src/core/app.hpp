@@ -14,11 +14,15 @@
 #include "core/program_state.hpp"
 #include "core/prompts.hpp"
 #include "core/terminal.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda {
 
 struct AppConfig {
     std::string dataDir = ".";  // where the month files and notepad.dat live
+    // Taken around every save in dataDir (see core/write_lock.hpp). Null for a directory no
+    // other program writes in (a test of one routine).
+    WriteLock* writeLock = nullptr;
 };
 
 struct App {
@@ -38,6 +42,9 @@ struct App {
     ConsoleState cs;
     // The month on view (selMonth/selYear) as it stands in memory, with the file it came from.
     LoadedMonth monthOnView;
+    // monthOnView's month as it was loaded or last saved, before the edits since: what a save
+    // merges against when another program (an import, a sync) saved the file meanwhile.
+    Month monthOnViewAsLoaded;
     NoteTable notes;
     CalculatorState calc;
 

@@ -85,7 +85,8 @@ struct TempFile {
 Result<TempFile> createTempFile(const std::string& dir, RandomSource random = systemRandom);
 
 // Removes every entry of dir that has the temporary pattern. Called at start, while this
-// program holds the directory's lock: such files are left by a run that ended mid-save.
+// program holds the directory's write lock (core/write_lock.hpp), so that no other writer is
+// in the middle of a save: such files are left by a run that ended mid-save.
 void removeStaleTempFiles(const std::string& dir);
 
 // Why nothing can be saved in dir (a temporary file cannot be created and removed there),

@@ -37,6 +37,8 @@ std::optional<Error> saveNotes(App& app) {
     if (notes.readError) {
         return Error{"Cannot save " + name + ": not read: " + notes.readError->message};
     }
+    const WriteLockHold hold(app.config.writeLock);
+    if (!hold.held()) return Error{"Cannot save " + name + ": " + hold.reason()};
     const Result<FileStamp> saved =
         writeDataFileAtomic(dataPath(app.config.dataDir, name), encodeNotesFile(notes.notes));
     if (!saved) return Error{"Cannot save " + name + ": " + saved.error().message};

@@ -36,19 +36,19 @@ std::string shownDirectory(const std::string& dir) {
     return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
 }
 
-bool lockDataDirectory(InstanceLock& lock, const std::string& dir, const char* after) {
+bool lockDataDirectory(InstanceLock& lock, const std::string& dir) {
     using Status = InstanceLock::Status;
-    const InstanceLock::Result locked = lock.acquire(dir);
+    const InstanceLock::Result locked = lock.acquire(dir, InstanceLock::Role::Organiser);
     if (locked.status == Status::Busy) {
         complain("another Korvelda is already working in " + shownDirectory(dir) +
-                     "; only one may use its files at a time" + after,
+                     "; only one may use its files at a time",
                  false);
         return false;
     }
     if (locked.status == Status::CannotLock) {
-        complain("cannot lock the directory " + shownDirectory(dir) + ": " +
-                     std::strerror(locked.error) + after,
-                 false);
+        complain(
+            "cannot lock the directory " + shownDirectory(dir) + ": " + std::strerror(locked.error),
+            false);
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 // What korvelda and its helper program korvelda-tools share on the command line: the
-// messages on standard error, a command's output and status, the data directory's lock,
+// messages on standard error, a command's output and status, the organiser's lock,
 // and the hand-over of a tool's command line to the helper.
 #pragma once
 #include <string>
@@ -16,9 +16,9 @@ void complain(const std::string& message, bool terminalGone);
 // The data directory as a message names it: its full path where that can be found.
 std::string shownDirectory(const std::string& dir);
 
-// Takes the data directory's lock for this program; false, with the message said, when
-// another Korvelda holds it or it cannot be locked. `after` ends the message.
-bool lockDataDirectory(InstanceLock& lock, const std::string& dir, const char* after);
+// Takes the data directory's lock for the organiser; false, with the message said, when
+// another organiser holds it or it cannot be locked.
+bool lockDataDirectory(InstanceLock& lock, const std::string& dir);
 
 // Writes what a command prints, then gives its status; 1, with the reason said, when
 // standard output could not take it all.

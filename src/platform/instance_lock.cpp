@@ -2,18 +2,23 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 namespace korvelda::platform {
 
 namespace {
 
-// Whether a running earlier version holds its lock file in the locked directory dirFd. A
-// stale lock file is removed; one that cannot be opened (another user's, unreadable) or
-// is no regular file is not this program's to judge and stays, without blocking.
+// Whether a running earlier version holds its lock file in the directory dirFd. A stale
+// lock file is removed; one that cannot be opened (another user's, unreadable) or is no
+// regular file is not this program's to judge and stays, without blocking.
 bool oldVersionHolds(int dirFd) {
     struct stat st {};
     // Looked at before it is opened: opening a device or a named pipe may act on it.
@@ -40,28 +45,62 @@ bool oldVersionHolds(int dirFd) {
     return false;
 }
 
+const char* roleName(InstanceLock::Role role) {
+    return role == InstanceLock::Role::Organiser ? "organiser" : "remind";
+}
+
 }  // namespace
+
+std::string InstanceLock::socketName(Role role, unsigned long long device,
+                                     unsigned long long inode) {
+    char name[80];
+    std::snprintf(name, sizeof name, "korvelda/%s/%llx:%llx", roleName(role), device, inode);
+    return name;
+}
 
 void InstanceLock::release() {
     if (fd_ < 0) return;
-    ::close(fd_);  // closing the last descriptor of the open directory gives the lock up
+    ::close(fd_);  // the name is free once its socket is closed
     fd_ = -1;
 }
 
-InstanceLock::Result InstanceLock::acquire(const std::string& dataDir) {
+InstanceLock::Result InstanceLock::acquire(const std::string& dataDir, Role role) {
     release();
-    // Every open of the directory is a new open file description, so a second lock in
-    // this very process is refused too, and another descriptor of the directory being
-    // closed (the save's fsync) never drops this one.
-    const int fd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {Status::CannotLock, errno};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The directory is opened (not only looked at) so that its identity and the look for an
+    // earlier version's lock file concern one and the same directory.
+    const int dirFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return {Status::CannotLock, errno};
+    struct stat st {};
+    if (::fstat(dirFd, &st) != 0) {
         const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) return {Status::Busy};
+        ::close(dirFd);
         return {Status::CannotLock, error};
     }
-    if (oldVersionHolds(fd)) {
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        const int error = errno;
+        ::close(dirFd);
+        return {Status::CannotLock, error};
+    }
+    const std::string name = socketName(role, static_cast<unsigned long long>(st.st_dev),
+                                        static_cast<unsigned long long>(st.st_ino));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // sun_path[0] stays NUL: the abstract namespace, where no file is made.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::close(dirFd);
+        if (error == EADDRINUSE) return {Status::Busy};
+        return {Status::CannotLock, error};
+    }
+    // The earlier version was an organiser: only the organiser's start looks at its file.
+    const bool oldHolds = role == Role::Organiser && oldVersionHolds(dirFd);
+    ::close(dirFd);
+    if (oldHolds) {
         ::close(fd);
         return {Status::Busy};
     }

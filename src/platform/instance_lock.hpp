@@ -1,10 +1,21 @@
-// One program per data directory: an advisory lock (flock) on the data directory itself,
-// held for as long as the object holds it.
+// One program of a role per data directory (one organiser, one reminder), held for as long
+// as the object holds it.
 //
-// Locking the directory rather than a file in it leaves nothing behind, whatever way the
-// program ends (a killed holder's lock goes with its descriptor); it works in a directory
-// that cannot be written and whatever files other users left there; and every start
-// locks the one inode of the directory, so two racing starts can never both win.
+// The lock is an abstract Unix socket bound to a name made of the role and the directory's
+// device and inode ("korvelda/organiser/DEV:INO" in the abstract namespace). Binding a name
+// is atomic, so two racing starts can never both win; the name lives only as long as the
+// socket, so nothing is left in the directory whatever way the program ends (a killed
+// holder's name goes with its descriptor); it works in a directory that cannot be written
+// and whatever files other users left there; and every path of the directory (a symbolic
+// link, a relative path) names the same inode. Roles do not exclude each other: a reminder
+// runs beside an organiser in the same directory.
+//
+// Abstract names belong to the network namespace: two programs in different network
+// namespaces (containers) that share a directory do not see each other's lock.
+//
+//     platform::InstanceLock lock;
+//     const auto r = lock.acquire(dir, platform::InstanceLock::Role::Reminder);
+//     if (r.status == platform::InstanceLock::Status::Busy) { /* another one runs */ }
 #pragma once
 #include <string>
 
@@ -12,8 +23,12 @@ namespace korvelda::platform {
 
 class InstanceLock {
   public:
+    enum class Role {
+        Organiser,  // the full-screen program
+        Reminder,   // --remind
+    };
     enum class Status {
-        Held,        // this object now owns the directory
+        Held,        // this object now owns the directory for its role
         Busy,        // another program holds it
         CannotLock,  // the directory cannot be locked: error says why
     };
@@ -27,17 +42,22 @@ class InstanceLock {
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock of dataDir (a lock already held by this object is given up first).
-    // The descriptor is close-on-exec: a print command or an alarm command started later
-    // never keeps the directory locked.
-    Result acquire(const std::string& dataDir);
-    // Gives the lock up; nothing is left in the directory.
+    // Takes the lock of dataDir for role (a lock already held by this object is given up
+    // first). The socket is close-on-exec: a print command or an alarm command started
+    // later never keeps the directory locked. A second acquire in this very process, by
+    // another object, is Busy too.
+    Result acquire(const std::string& dataDir, Role role);
+    // Gives the lock up; nothing is left behind.
     void release();
     bool held() const { return fd_ >= 0; }
 
+    // The abstract socket name (without its leading NUL) of role for the directory with
+    // this device and inode.
+    static std::string socketName(Role role, unsigned long long device, unsigned long long inode);
+
     // Earlier versions locked this file in the data directory and left it there. One that
-    // a running earlier version still holds makes the directory busy; any other regular
-    // file of that name is stale and removed once the directory is locked.
+    // a running earlier version still holds makes the directory busy for the organiser; any
+    // other regular file of that name is stale and removed once the directory is locked.
     static constexpr const char* kOldFileName = ".korvelda.lock";
 
   private:

@@ -27,6 +27,7 @@
 #include "platform/alarm_command.hpp"
 #include "platform/command_line.hpp"
 #include "platform/curses_terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/process_setup.hpp"
 #include "platform/signals.hpp"
@@ -62,7 +63,9 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir, "")) return 1;
+    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir)) return 1;
+    platform::DirectoryWriteLock writeLock(config.dataDir);
+    config.writeLock = &writeLock;
 
     platform::installSignalHandlers();
     std::unique_ptr<platform::CursesTerminal> terminal;

@@ -16,7 +16,7 @@
 #include "cli/options.hpp"
 #include "cli/tool_commands.hpp"
 #include "platform/command_line.hpp"
-#include "platform/instance_lock.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/process_setup.hpp"
 #include "platform/sync/sync_command.hpp"
 
@@ -24,9 +24,9 @@ namespace {
 
 using namespace korvelda;
 
-// --import-ics: the calendar is read first, then merged while this program holds the data
-// directory's lock, as the organiser does: while another Korvelda works there nothing is
-// written.
+// --import-ics: the calendar is read first, then merged month by month, each under the data
+// directory's write lock. An organiser may be working in the directory: it shows or merges
+// what the import wrote.
 int importCalendar(const cli::Options& options) {
     if (const auto problem = cli::dataDirProblem(options.dataDir)) {
         platform::complain(*problem, false);
@@ -37,9 +37,8 @@ int importCalendar(const cli::Options& options) {
         platform::complain(input.error + "; nothing was imported", false);
         return 1;
     }
-    platform::InstanceLock lock;
-    if (!platform::lockDataDirectory(lock, options.dataDir, "; nothing was imported")) return 1;
-    return platform::finish(cli::importCalendar(options, input.text));
+    platform::DirectoryWriteLock writeLock(options.dataDir);
+    return platform::finish(cli::importCalendar(options, input.text, writeLock));
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "core/month_codec.hpp"
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 #include "support/stand_ins.hpp"
@@ -346,6 +348,14 @@ TEST_F(MonthOnDisk, ASaveThatRunsOutOfRoomKeepsTheOldFileAndTheEdits) {
             std::signal(SIGXFSZ, keptHandler);
         },
         std::strerror(EFBIG));
+}
+
+// Another program (an import, a sync) that holds the write lock past the save's bound.
+TEST_F(MonthOnDisk, ASaveThatCannotHaveTheWriteLockKeepsTheOldFileAndTheEdits) {
+    std::optional<testing::OtherWriter> other;
+    expectFailedSaveKeepsEverything(
+        *this, [&] { other.emplace(h.dir.path()); }, [&] { other.reset(); },
+        "another program is writing");
 }
 
 // Root writes into read-only directories: it saves with another user's rights here.

@@ -10,6 +10,7 @@
 
 #include "cli/tool_commands.hpp"
 #include "core/month.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
@@ -132,8 +133,9 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     std::istringstream in(exported->out);
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
+    platform::DirectoryWriteLock writeLock(into.path());
     const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text);
+        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text, writeLock);
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));

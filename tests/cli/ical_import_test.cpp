@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "cli/ical_export.hpp"
 #include "cli/ical_support.hpp"
 #include "core/month.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 
@@ -202,6 +208,41 @@ TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
             EXPECT_EQ(line.find("cut to 32"), std::string::npos) << line;
         }
     }
+}
+
+// The organiser saves the month while the import waits for the write lock: the import reads
+// the month afresh under the lock, so the organiser's appointments stay, one in a slot the
+// import meant to fill too, and the import's other addition joins them.
+TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments) {
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20260105T090000\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20260105T100000\r\nSUMMARY:Review\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    platform::DirectoryWriteLock real(dir.path(), std::chrono::seconds(10));
+    testing::WatchedLock lock(real);
+    std::future<void> asked = lock.asked();
+    std::optional<testing::OtherWriter> organiser;
+    organiser.emplace(dir.path());
+    ImportReport report;
+    std::thread import([&] { report = importIcs(dir.path(), text, &lock); });
+    const bool waits = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (waits) {
+        dir.write("Jan2026apt.dat",
+                  records({record(testing::recordIndex(5, 3), "Typed in the organiser"),
+                           record(testing::recordIndex(6, 1), "Also typed")}));
+    }
+    organiser.reset();
+    import.join();
+    ASSERT_TRUE(waits) << "the import never asked for the write lock";
+
+    EXPECT_EQ(report.status, ImportStatus::Imported);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(report.lines, (Lines{"Jan2026apt.dat: 1 slot was filled by another program "
+                                   "during the import and kept"}));
+    EXPECT_EQ(booksIn(dir), (Books{{"Jan2026apt.dat", book({{5, 3, "Typed in the organiser"},
+                                                            {5, 5, "Review"},
+                                                            {6, 1, "Also typed"}})}}));
 }
 
 // A month file that stands there but cannot be read (a directory in its place, which even

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# --import-ics takes the data directory's lock as the organiser does: while the organiser is
-# open there the import is refused (status 1, nothing written); once it has quit, the same
-# calendar imports, from a file or from standard input. A file that is not iCalendar, or
-# cannot be read, is refused with nothing written. Exporting every month and importing that
-# into an empty directory gives the same month files.
+# --import-ics works beside a running organiser: the month on view that it changes is shown
+# at the organiser's next idle second (no beep), while an appointment typed in the
+# organiser and not yet saved stays as typed, and the organiser's save merges it with the
+# import's. The same calendar imports from a file or from standard input. A file that is not
+# iCalendar, or cannot be read, is refused with nothing written. Exporting every month and
+# importing that into an empty directory gives the same month files.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 export TZ=UTC LC_ALL=C.UTF-8
@@ -21,19 +22,39 @@ import_into() {  # import_into DIR FILE: the status; the report in $E2E_DIR/repo
 }
 entries() { ls -A "$1" | tr '\n' ' '; }
 
-# While the organiser is open in the directory, the import is refused.
-e2e_start --time '1985-01-03 09:00:00'
+# While the organiser is open on the month, the import goes through and is shown at once.
+e2e_start --time '1985-01-03 09:00:00' --speed 10
 e2e_wait_for "Press any KEY to continue."
 e2e_keys Space
 e2e_wait_for "<F10> Quit"
-[ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 1 ] || e2e_fail "imported beside the organiser"
-grep -qF "another Korvelda is already working in $E2E_DATA" "$E2E_DIR/report" \
-    || e2e_fail "no message: $(cat "$E2E_DIR/report")"
-[ -z "$(entries "$E2E_DATA")" ] || e2e_fail "written beside the organiser: $(entries "$E2E_DATA")"
+[ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 0 ] || e2e_fail "beside the organiser: $(cat "$E2E_DIR/report")"
+[ "$(cat "$E2E_DIR/report")" = "Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
+e2e_wait_for "2:30 Dentist, then lunch" 3
+# An appointment typed in the organiser, then a second import of that day: the organiser
+# keeps its unsaved month on the screen, and its save at quit holds all three.
+e2e_keys F1
+e2e_wait_for "<F10> Menu"
+e2e_keys IC
+e2e_type "Typed in the organiser"
+e2e_keys Enter
+printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN BEGIN:VEVENT UID:two \
+    DTSTAMP:19850101T000000Z DTSTART:19850103T090000 'SUMMARY:Second import' END:VEVENT \
+    END:VCALENDAR > "$E2E_DIR/two.ics"
+[ "$(import_into "$E2E_DATA" "$E2E_DIR/two.ics")" = 0 ] || e2e_fail "second import: $(cat "$E2E_DIR/report")"
+sleep 0.5  # past five of the organiser's idle seconds (its clock runs ten times as fast)
+e2e_screen | grep -qF "Second import" && e2e_fail "an unsaved month was replaced on the screen"
+e2e_screen | grep -qF "Typed in the organiser" || e2e_fail "the typed appointment is gone"
+[ "$(e2e_bells)" = 0 ] || e2e_fail "the organiser rang $(e2e_bells) bells"
+e2e_keys F10
+e2e_wait_for "<F1> Calendar"
 e2e_keys F10
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "the organiser ended with $(e2e_wait_exit)"
+{ record "$(slot 3 1)" "Typed in the organiser"; record "$(slot 3 3)" "Second import"
+  record "$(slot 3 14)" "Dentist, then lunch"; } | cmp -s - "$E2E_DATA/Jan85apt.dat" \
+    || e2e_fail "Jan85apt.dat holds: $(od -c "$E2E_DATA/Jan85apt.dat" | head -8)"
+rm "$E2E_DATA"/*
 
-# Once it has quit, the import goes through; standard input ("-") reads the same.
+# Into a directory without an organiser; standard input ("-") reads the same.
 [ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 0 ] || e2e_fail "not imported: $(cat "$E2E_DIR/report")"
 [ "$(cat "$E2E_DIR/report")" = "Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
 record "$(slot 3 14)" "Dentist, then lunch" | cmp -s - "$E2E_DATA/Jan85apt.dat" \

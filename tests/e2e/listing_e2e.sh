@@ -18,9 +18,9 @@ record "$(slot 1 9)" "Noon" 32 > "$E2E_DATA/Feb85apt.dat"
 
 e2e_start --time '1985-01-03 09:00:00'
 e2e_main_menu
-# The organiser's lock is a flock on the data directory itself.
-grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$E2E_DATA") " \
-    /proc/locks || e2e_fail "the organiser holds no lock"
+# The organiser's lock is an abstract socket named after the data directory.
+grep -qF "@korvelda/organiser/$(stat -c %D "$E2E_DATA"):$(printf %x "$(stat -c %i "$E2E_DATA")")" \
+    /proc/net/unix || e2e_fail "the organiser holds no lock"
 before="$(cd "$E2E_DATA" && ls -A && md5sum -- *)"
 
 cd "$E2E_DATA"

@@ -14,6 +14,7 @@
 
 #include "core/note_codec.hpp"
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 #include "support/records.hpp"
 #include "support/screen_text.hpp"
 
@@ -236,6 +237,17 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Cannot save notepad.dat: File too large");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
+    {
+        testing::OtherWriter other(h.dir.path());  // past the save's bound
+        error = saveNotes(h.app);
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot save notepad.dat: another program is writing");
+    EXPECT_EQ(h.dir.read("notepad.dat"), old);
+    EXPECT_EQ(saveNotes(h.app), std::nullopt);  // once the other program is done
+    Bytes saved = old;
+    for (unsigned i = 2; i <= 10; ++i) saved = saved + record(i, "more");
+    EXPECT_EQ(h.dir.read("notepad.dat"), saved);
 }
 
 TEST(NoteFile, QuitWithAFailedSaveStaysThenSecondF10ExitsWithStatus1) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,29 +24,68 @@ namespace korvelda::platform {
 namespace {
 
 using Status = InstanceLock::Status;
+constexpr InstanceLock::Role kOrganiser = InstanceLock::Role::Organiser;
 using testing::entriesOf;
 
 TEST(InstanceLock, OneHolderPerDirectoryAndNothingLeftInIt) {
     testing::TempDir dir;
     dir.write("notepad.dat", {'x'});
     auto first = std::make_unique<InstanceLock>();
-    ASSERT_EQ(first->acquire(dir.path()).status, Status::Held);
+    ASSERT_EQ(first->acquire(dir.path(), kOrganiser).status, Status::Held);
     EXPECT_TRUE(first->held());
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"notepad.dat"});
 
-    // Another descriptor of the directory opened and closed (as a save's fsync does) does
-    // not let the lock go.
-    ::close(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+    // Another path of the same directory (a symbolic link to it) names the same lock.
+    testing::TempDir other;
+    ASSERT_EQ(::symlink(dir.path().c_str(), other.file("link").c_str()), 0);
     InstanceLock second;
-    EXPECT_EQ(second.acquire(dir.path()).status, Status::Busy);
+    EXPECT_EQ(second.acquire(other.file("link"), kOrganiser).status, Status::Busy);
     EXPECT_FALSE(second.held());
 
     first->release();
     EXPECT_FALSE(first->held());
     InstanceLock third;
-    EXPECT_EQ(third.acquire(dir.path()).status, Status::Held);
+    EXPECT_EQ(third.acquire(dir.path(), kOrganiser).status, Status::Held);
     first.reset();  // a released lock's destructor gives nothing up twice
-    EXPECT_EQ(InstanceLock().acquire(dir.path()).status, Status::Busy);
+    EXPECT_EQ(InstanceLock().acquire(dir.path(), kOrganiser).status, Status::Busy);
+}
+
+// The roles do not exclude each other, and each directory has its own lock.
+TEST(InstanceLock, EachRoleAndEachDirectoryHasALockOfItsOwn) {
+    testing::TempDir dir, elsewhere;
+    InstanceLock organiser, reminder, secondReminder, elsewhereOrganiser;
+    ASSERT_EQ(organiser.acquire(dir.path(), kOrganiser).status, Status::Held);
+    EXPECT_EQ(reminder.acquire(dir.path(), InstanceLock::Role::Reminder).status, Status::Held);
+    EXPECT_EQ(secondReminder.acquire(dir.path(), InstanceLock::Role::Reminder).status,
+              Status::Busy);
+    EXPECT_EQ(elsewhereOrganiser.acquire(elsewhere.path(), kOrganiser).status, Status::Held);
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+}
+
+// A holder killed with SIGKILL never blocks the next one.
+TEST(InstanceLock, AKilledHolderLeavesTheDirectoryFree) {
+    testing::TempDir dir;
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(held[0]);
+        InstanceLock lock;
+        const char answer = lock.acquire(dir.path(), kOrganiser).status == Status::Held ? 'H' : '?';
+        (void)!::write(held[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(held[0], &answer, 1), 1);
+    ::close(held[0]);
+    ASSERT_EQ(answer, 'H');
+    EXPECT_EQ(InstanceLock().acquire(dir.path(), kOrganiser).status, Status::Busy);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(InstanceLock().acquire(dir.path(), kOrganiser).status, Status::Held);
 }
 
 TEST(InstanceLock, ADirectoryThatCannotBeOpenedCannotBeLockedAndSaysWhy) {
@@ -57,7 +97,7 @@ TEST(InstanceLock, ADirectoryThatCannotBeOpenedCannotBeLockedAndSaysWhy) {
     } cases[] = {{dir.file("plain"), ENOTDIR}, {dir.file("missing"), ENOENT}};
     for (const Case& c : cases) {
         InstanceLock lock;
-        const InstanceLock::Result r = lock.acquire(c.path);
+        const InstanceLock::Result r = lock.acquire(c.path, kOrganiser);
         EXPECT_EQ(r.status, Status::CannotLock) << c.path;
         EXPECT_EQ(r.error, c.error) << c.path;
         EXPECT_FALSE(lock.held());
@@ -75,7 +115,7 @@ TEST(InstanceLock, AStaleLockFileOfAnEarlierVersionIsRemoved) {
         ASSERT_EQ(::chmod(dir.file(InstanceLock::kOldFileName).c_str(), mode), 0);
         const bool openable = ::geteuid() == 0 || (mode & S_IRUSR) != 0;
         InstanceLock lock;
-        EXPECT_EQ(lock.acquire(dir.path()).status, Status::Held) << mode;
+        EXPECT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Held) << mode;
         EXPECT_EQ(entriesOf(dir.path()).empty(), openable) << mode;
     }
 }
@@ -88,11 +128,11 @@ TEST(InstanceLock, ALockFileThatAnEarlierVersionStillHoldsMakesTheDirectoryBusy)
     ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
 
     InstanceLock lock;
-    EXPECT_EQ(lock.acquire(dir.path()).status, Status::Busy);
+    EXPECT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Busy);
     EXPECT_TRUE(dir.exists(InstanceLock::kOldFileName));
     // Refused without keeping the directory: the earlier version's end frees it.
     ::close(running);
-    EXPECT_EQ(lock.acquire(dir.path()).status, Status::Held);
+    EXPECT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Held);
     EXPECT_FALSE(dir.exists(InstanceLock::kOldFileName));
 }
 
@@ -105,7 +145,7 @@ TEST(InstanceLock, OtherThingsOfTheOldNameAreLeftAloneAndDoNotBlock) {
                                      : ::mkdir(old.c_str(), 0755);
         ASSERT_EQ(made, 0) << kind;
         InstanceLock lock;
-        EXPECT_EQ(lock.acquire(dir.path()).status, Status::Held) << kind;
+        EXPECT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Held) << kind;
         struct stat st {};
         EXPECT_EQ(::lstat(old.c_str(), &st), 0) << kind;
         EXPECT_FALSE(dir.exists("target"));
@@ -138,7 +178,7 @@ TEST(InstanceLock, RacingAcquisitionsFromManyProcessesGiveExactlyOneHolder) {
                 char b;
                 (void)!::read(go[0], &b, 1);  // the start: go's writer closes
                 InstanceLock lock;
-                const Status s = lock.acquire(dir.path()).status;
+                const Status s = lock.acquire(dir.path(), kOrganiser).status;
                 const char answer = s == Status::Held ? 'H' : s == Status::Busy ? 'B' : '?';
                 (void)!::write(tried[1], &answer, 1);
                 (void)!::read(done[0], &b, 1);  // held until the parent has every answer
@@ -185,7 +225,7 @@ TEST(InstanceLock, HoldersComingAndGoingNeverOverlap) {
         if (pid == 0) {
             for (int i = 0; i < 300; ++i) {
                 InstanceLock lock;
-                if (lock.acquire(dir.path()).status != Status::Held) continue;
+                if (lock.acquire(dir.path(), kOrganiser).status != Status::Held) continue;
                 shared->holds.fetch_add(1);
                 if (shared->holders.fetch_add(1) != 0) shared->overlaps.fetch_add(1);
                 for (int y = 0; y < 20; ++y) ::sched_yield();  // held a little while
@@ -206,7 +246,7 @@ TEST(InstanceLock, HoldersComingAndGoingNeverOverlap) {
 TEST(InstanceLock, ACommandStartedWhileHeldDoesNotHoldTheDirectory) {
     testing::TempDir dir;
     InstanceLock lock;
-    ASSERT_EQ(lock.acquire(dir.path()).status, Status::Held);
+    ASSERT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Held);
     int input[2], execed[2];
     ASSERT_EQ(::pipe(input), 0);
     ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
@@ -225,7 +265,7 @@ TEST(InstanceLock, ACommandStartedWhileHeldDoesNotHoldTheDirectory) {
     ::close(execed[0]);
     lock.release();
     InstanceLock next;
-    EXPECT_EQ(next.acquire(dir.path()).status, Status::Held);
+    EXPECT_EQ(next.acquire(dir.path(), kOrganiser).status, Status::Held);
     ::close(input[1]);  // the command reads end of file and ends
     ::waitpid(child, nullptr, 0);
 }

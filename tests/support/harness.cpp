@@ -159,7 +159,7 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 Harness::Harness(LocalTime start)
-    : clock(start), app(terminal, clock, printer, AppConfig{dir.path()}, &notifier) {}
+    : clock(start), app(terminal, clock, printer, AppConfig{dir.path(), &writeLock}, &notifier) {}
 
 Harness& Harness::keys(std::initializer_list<KeyCode> codes) {
     for (KeyCode c : codes) terminal.pushKey(rawKeyFor(c));

@@ -1,6 +1,7 @@
 // The headless driver: the program's own flow on the cell screen, with scripted keys and a
 // fake clock. A test scripts keys and idle time, runs, then reads rows, attributes, cursor.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/clock_source.hpp"
 #include "core/keys.hpp"
 #include "core/terminal.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "support/recording_notifier.hpp"
 #include "support/recording_printer.hpp"
 
@@ -137,6 +139,9 @@ class Harness {
     std::optional<Error> endError;
     RecordingPrinter printer;
     RecordingNotifier notifier;  // every alarm and chime message
+    // The real write lock of dir, with a short bound: a test that holds it sees a save wait
+    // and then give up.
+    platform::DirectoryWriteLock writeLock{dir.path(), std::chrono::milliseconds(300)};
     App app;
 };
 

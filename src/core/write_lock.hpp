@@ -1,0 +1,66 @@
+// The data directory's write lock: the short exclusive lock that every writer of its data
+// files holds for one read-merge-write of one file (the organiser's saves of a month and of
+// the notes, --import-ics, --sync), and for the removal of a save's stale temporary files.
+//
+// It is held for the time a file takes to read, merge and write on the local disk, never
+// across a key wait or a network request: a writer reads what it needs from elsewhere first,
+// then locks, reads the file afresh, merges, saves atomically and releases. Readers take no
+// lock: a save renames a whole file into place, so a reader sees the old file or the new.
+//
+//     WriteLockHold hold(lock);               // waits, bounded
+//     if (!hold.held()) return hold.reason(); // "another program is writing"
+//     ... read the month, merge, writeDataFileAtomic ...
+//                                             // released when hold goes
+//
+// The platform gives the real one (platform/directory_write_lock.hpp: a flock of the
+// directory); a writer gets it as a WriteLock& and never makes its own.
+#pragma once
+#include <string>
+
+namespace korvelda {
+
+struct WriteLockResult {
+    bool held = false;
+    std::string reason;  // why not, when not held: the text that follows "Cannot save NAME: "
+};
+
+class WriteLock {
+  public:
+    virtual ~WriteLock() = default;
+    // Waits until this program holds the lock, or a bound of the implementation's passes.
+    // Not reentrant: a lock already held by this object is not taken twice.
+    virtual WriteLockResult acquire() = 0;
+    // Gives a held lock up.
+    virtual void release() = 0;
+};
+
+// Holds a WriteLock from its construction to its end. A null lock is a directory without
+// other writers (a test of one routine, a fuzzer): nothing is taken and it counts as held.
+class WriteLockHold {
+  public:
+    explicit WriteLockHold(WriteLock* lock) {
+        if (!lock) {
+            held_ = true;
+            return;
+        }
+        result_ = lock->acquire();
+        held_ = result_.held;
+        if (held_) lock_ = lock;
+    }
+    explicit WriteLockHold(WriteLock& lock) : WriteLockHold(&lock) {}
+    ~WriteLockHold() {
+        if (lock_) lock_->release();
+    }
+    WriteLockHold(const WriteLockHold&) = delete;
+    WriteLockHold& operator=(const WriteLockHold&) = delete;
+
+    bool held() const { return held_; }
+    const std::string& reason() const { return result_.reason; }
+
+  private:
+    WriteLock* lock_ = nullptr;  // the lock to give up at the end; null when none is held
+    bool held_ = false;
+    WriteLockResult result_;
+};
+
+}  // namespace korvelda

@@ -1,0 +1,115 @@
+#include "platform/directory_write_lock.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/harness.hpp"
+#include "support/other_writer.hpp"
+
+namespace korvelda::platform {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::entriesOf;
+using testing::OtherWriter;
+
+// How long fn takes.
+template <typename Fn>
+milliseconds timed(Fn fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST(DirectoryWriteLock, OneWriterAtATimeEvenInOneProcessAndNothingLeftBehind) {
+    testing::TempDir dir;
+    DirectoryWriteLock first(dir.path()), second(dir.path(), milliseconds(50));
+    ASSERT_TRUE(first.acquire().held);
+    EXPECT_TRUE(first.acquire().held);  // held already: not taken twice
+    WriteLockResult refused;
+    const milliseconds waited = timed([&] { refused = second.acquire(); });
+    EXPECT_FALSE(refused.held);
+    EXPECT_EQ(refused.reason, "another program is writing");
+    EXPECT_GE(waited, milliseconds(50));  // it waited its bound, and no longer
+    EXPECT_LT(waited, milliseconds(1000));
+    first.release();
+    EXPECT_TRUE(second.acquire().held);
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+}
+
+// A writer that holds the lock for a moment makes the next one wait until it is done, not
+// fail.
+TEST(DirectoryWriteLock, AWaitEndsAsSoonAsTheOtherWriterIsDone) {
+    testing::TempDir dir;
+    OtherWriter other(dir.path());
+    std::thread finishes([&] {
+        std::this_thread::sleep_for(milliseconds(150));
+        other.done();
+    });
+    DirectoryWriteLock lock(dir.path(), milliseconds(5000));
+    WriteLockResult result;
+    const milliseconds waited = timed([&] { result = lock.acquire(); });
+    finishes.join();
+    EXPECT_TRUE(result.held) << result.reason;
+    EXPECT_GE(waited, milliseconds(140));
+    EXPECT_LT(waited, milliseconds(2000));
+}
+
+// A writer killed while it holds the lock never blocks the next one.
+TEST(DirectoryWriteLock, AKilledWriterNeverBlocks) {
+    testing::TempDir dir;
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DirectoryWriteLock lock(dir.path());
+        const char answer = lock.acquire().held ? 'H' : '?';
+        (void)!::write(held[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(held[0], &answer, 1), 1);
+    ::close(held[0]);
+    ASSERT_EQ(answer, 'H');
+    DirectoryWriteLock lock(dir.path(), milliseconds(0));
+    EXPECT_FALSE(lock.acquire().held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(lock.acquire().held);
+}
+
+TEST(DirectoryWriteLock, ADirectoryThatCannotBeOpenedSaysWhy) {
+    testing::TempDir dir;
+    DirectoryWriteLock lock(dir.file("missing"));
+    const WriteLockResult result = lock.acquire();
+    EXPECT_FALSE(result.held);
+    EXPECT_EQ(result.reason, "cannot lock the directory: No such file or directory");
+}
+
+// The hold gives the lock up at its end; a null lock (no other writers) counts as held.
+TEST(DirectoryWriteLock, AHoldKeepsTheLockForItsScope) {
+    testing::TempDir dir;
+    DirectoryWriteLock lock(dir.path()), other(dir.path(), milliseconds(0));
+    {
+        const WriteLockHold hold(lock);
+        EXPECT_TRUE(hold.held());
+        EXPECT_FALSE(other.acquire().held);
+        const WriteLockHold refused(other);
+        EXPECT_FALSE(refused.held());
+        EXPECT_EQ(refused.reason(), "another program is writing");
+    }
+    EXPECT_TRUE(other.acquire().held);
+    EXPECT_TRUE(WriteLockHold(nullptr).held());
+}
+
+}  // namespace
+}  // namespace korvelda::platform
