@@ -46,7 +46,15 @@ bool oldVersionHolds(int dirFd) {
 }
 
 const char* roleName(InstanceLock::Role role) {
-    return role == InstanceLock::Role::Organiser ? "organiser" : "remind";
+    switch (role) {
+        case InstanceLock::Role::Organiser:
+            return "organiser";
+        case InstanceLock::Role::Reminder:
+            return "remind";
+        case InstanceLock::Role::Sync:
+            return "sync";
+    }
+    return "other";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class InstanceLock {
     enum class Role {
         Organiser,  // the full-screen program
         Reminder,   // --remind
+        Sync,       // --sync: one run at a time, beside an organiser and a reminder
     };
     enum class Status {
         Held,        // this object now owns the directory for its role

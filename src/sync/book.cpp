@@ -4,7 +4,9 @@
 
 #include "core/dates.hpp"
 #include "core/month.hpp"
+#include "core/month_codec.hpp"
 #include "core/month_store.hpp"
+#include "core/month_update.hpp"
 
 namespace korvelda::sync {
 
@@ -45,40 +47,38 @@ BookRead readBook(const std::string& dataDir) {
     return out;
 }
 
-BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& changes) {
+BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& changes,
+                    WriteLock* writeLock) {
     BookWrite out;
     const MonthStore store(dataDir);
     std::map<MonthOfYear, std::vector<const LocalChange*>> byMonth;
     for (const LocalChange& c : changes) byMonth[{c.slot.year, c.slot.month}].push_back(&c);
     for (const auto& [my, list] : byMonth) {
-        LoadedMonth m = store.load(my);
-        if (m.readError) {
-            out.ok = false;
-            out.error = "cannot read " + m.fileName + ": " + m.readError->message;
-            return out;
-        }
-        int applied = 0;
-        for (const LocalChange* c : list) {
-            std::optional<Appointment>& slot =
-                m.month.at(DayIndex::ofDayOfMonth(c->slot.day), SlotIndex::ofNumber(c->slot.slot));
-            // The change applies to the slot as it was planned (an earlier change of this
-            // run in the same slot included): one changed on disk since is left alone.
-            const bool asPlanned = c->before ? slot && textOf(*slot) == *c->before : !slot;
-            if (!asPlanned) {
-                ++out.skipped;
-                continue;
+        int applied = 0, skipped = 0;
+        const Result<MonthUpdate> done = updateMonth(store, writeLock, my, [&](Month& month) {
+            for (const LocalChange* c : list) {
+                std::optional<Appointment>& slot = month.at(DayIndex::ofDayOfMonth(c->slot.day),
+                                                            SlotIndex::ofNumber(c->slot.slot));
+                // The change applies to the slot as it was planned (an earlier change of this
+                // run in the same slot included): one changed on disk since is left alone.
+                const bool asPlanned = c->before ? slot && textOf(*slot) == *c->before : !slot;
+                if (!asPlanned) {
+                    ++skipped;
+                    continue;
+                }
+                slot =
+                    c->after ? std::optional<Appointment>(appointmentOf(*c->after)) : std::nullopt;
+                ++applied;
             }
-            slot = c->after ? std::optional<Appointment>(appointmentOf(*c->after)) : std::nullopt;
-            ++applied;
-        }
-        if (applied == 0) continue;
-        const Result<FileStamp> saved = store.save(m.fileName, m.month);
-        if (!saved) {
+        });
+        if (!done) {
             out.ok = false;
-            out.error = "cannot save " + m.fileName + ": " + saved.error().message;
+            out.error =
+                "cannot save " + store.resolveName(monthFileName(my)) + ": " + done.error().message;
             return out;
         }
         out.applied += applied;
+        out.skipped += skipped;
     }
     return out;
 }

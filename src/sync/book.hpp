@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/write_lock.hpp"
 #include "sync/planner.hpp"
 
 namespace korvelda::sync {
@@ -22,8 +23,10 @@ struct BookWrite {
     int skipped = 0;    // slots that changed on disk since the book was read: left for next run
     std::string error;  // "cannot save NAME: REASON"
 };
-// Writes the changes, each month file read again, changed and saved whole (atomically) once.
-// A slot that no longer holds what the change expects is left alone.
-BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& changes);
+// Writes the changes: each month read afresh under the write lock (null: no other writer),
+// changed and saved whole (atomically) once. A slot that no longer holds what the change
+// expects (an organiser saved it meanwhile) is left alone.
+BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& changes,
+                    WriteLock* writeLock);
 
 }  // namespace korvelda::sync

@@ -335,10 +335,10 @@ class Engine {
 
     std::optional<Failure> apply(Plan& plan, bool firstRound) {
         if (auto failure = writeConflicts(plan.conflicts)) return failure;
-        const BookWrite written = writeBook(req_.dataDir, plan.localChanges);
+        const BookWrite written = writeBook(req_.dataDir, plan.localChanges, req_.writeLock);
         if (!written.ok) return Failure{written.error};
         if (written.skipped > 0) {
-            return Failure{"the month files changed during the sync; run it again"};
+            return Failure{"an appointment changed here during the sync; run it again"};
         }
         for (const LocalChange& c : plan.localChanges) {
             ++(c.after ? out_.counts.downloaded : out_.counts.deletedHere);

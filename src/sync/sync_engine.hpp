@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data_files.hpp"
+#include "core/write_lock.hpp"
 #include "sync/sync_config.hpp"
 #include "sync/transport.hpp"
 
@@ -31,6 +32,8 @@ struct SyncRequest {
     bool force = false;
     std::time_t now = 0;  // the time stamp of the events written
     RandomSource random;  // for the UIDs of new events
+    // The data directory's write lock, held for each month written; null: no other writer.
+    WriteLock* writeLock = nullptr;
 };
 
 struct SyncCounts {

@@ -18,6 +18,7 @@
 
 #include "cli/front.hpp"
 #include "core/data_files.hpp"
+#include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/sync/curl_transport.hpp"
 #include "sync/sync_config.hpp"
@@ -181,18 +182,18 @@ int runSyncCommand(const std::string& dataDir, bool dryRun, bool force) {
         return 2;
     }
 
-    // While another Korvelda works in the directory its month files are not written.
+    // One sync at a time in a directory (the timer's and one typed, say); an organiser and
+    // the other writers go on beside it, each month written under the short write lock.
     InstanceLock lock;
-    if (!dryRun) {
-        const InstanceLock::Result locked = lock.acquire(dataDir);
-        if (locked.status != InstanceLock::Status::Held) {
-            say(locked.status == InstanceLock::Status::Busy
-                    ? "sync: another Korvelda is working in this directory; nothing was synced"
-                    : std::string("sync: cannot lock the directory: ") +
-                          std::strerror(locked.error));
-            return 1;
-        }
+    const InstanceLock::Result locked = lock.acquire(dataDir, InstanceLock::Role::Sync);
+    if (locked.status != InstanceLock::Status::Held) {
+        say(locked.status == InstanceLock::Status::Busy
+                ? "sync: another sync is running in this directory; nothing was done"
+                : std::string("sync: cannot lock the directory: ") + std::strerror(locked.error));
+        return 1;
     }
+    DirectoryWriteLock writeLock(dataDir);
+    request.writeLock = dryRun ? nullptr : &writeLock;
 
     CurlTransport transport(settings);
     request.dataDir = dataDir;
