@@ -87,7 +87,7 @@ CONF
 
 dav_machine() {
     local name=$1 url=${2:-$DAV_URL}
-    mkdir -p "$E2E_DIR/$name"
+    mkdir -p "$E2E_DIR/$name"  # "data" is the organiser's $E2E_DATA
     printf '%s\n' "$DAV_PASSWORD" >"$E2E_DIR/$name.pw"
     cat >"$E2E_DIR/$name/sync.conf" <<CONF
 # the test's server
