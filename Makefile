@@ -136,12 +136,16 @@ fuzz: deps-fuzz
 	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The program as it is installed (the optimised build), measured in a pseudo-terminal.
-bench: deps-run
+SYNC_BENCH_SIZE ?= 7000
+bench: deps-test
 	$(build-program)
 	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench
 	@./$(RELEASE)/korvelda_title_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
+	@# The sync against a real Radicale on loopback: the first sync of a 7,000-appointment book
+	@# (bounded by the server's PUTs) and no-change syncs (SYNC_BENCH_SIZE to change the size).
+	@/usr/bin/python3 bench/sync_bench.py ./$(RELEASE)/korvelda $(SYNC_BENCH_SIZE)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz
