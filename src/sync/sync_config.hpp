@@ -21,7 +21,9 @@ struct SyncConfig {
     std::string caFile;           // an extra CA for a self-signed server
     ConflictRule conflict = ConflictRule::Server;
     int connectTimeout = 10;  // seconds
-    int runTimeout = 120;     // seconds for the whole run
+    // Seconds for the whole run: a first sync of a large book into a slow server may need
+    // more (it goes on where it stopped at the next run).
+    int runTimeout = 300;
 };
 
 struct ConfigError {

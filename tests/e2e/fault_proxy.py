@@ -15,7 +15,8 @@ request, so that a test changes it between runs; "pass" when there is none):
     cut         the upstream's answer cut short: a Content-Length beyond what is sent
     badxml      every REPORT and PROPFIND answered 207 with text that is no XML
     412-once    the first PUT with If-Match answered 412 Precondition Failed
-Each request's method is appended to PORT_FILE.log. Stops at SIGTERM; ends by itself after
+Each request is appended to PORT_FILE.log: the mode, the method, whether it carried
+credentials and its Expect header. Stops at SIGTERM; ends by itself after
 120 seconds whatever happens.
 """
 import http.client
@@ -66,7 +67,9 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             STATE["seen"] += 1
             seen = STATE["seen"]
             with open(PORT_FILE + ".log", "a") as log:
-                log.write(mode + " " + self.command + "\n")
+                log.write("%s %s auth=%s expect=%s\n" % (
+                    mode, self.command, "yes" if self.headers.get("Authorization") else "no",
+                    self.headers.get("Expect") or "none"))
         if mode == "401":
             return self.reply(401, b"no", [("WWW-Authenticate", 'Basic realm="x"')])
         if mode == "503" or (mode == "503-once" and seen == 1):

@@ -11,6 +11,10 @@ dav_machine m "$PROXY_URL"
 dav_book m Dec2026apt.dat 1 "Gym" 2 "Swim"
 dav_sync m
 [ "$DAV_STATUS" = 0 ] || e2e_fail "first sync: $(cat "$E2E_DIR/m.err")"
+# Credentials with every request, the first one too (no 401 round trip), and no Expect.
+grep -v ' auth=yes expect=none$' "$E2E_DIR/proxy.port.log" \
+    && e2e_fail "a request without credentials or with Expect"
+[ "$(grep -c ' PUT ' "$E2E_DIR/proxy.port.log")" = 2 ] || e2e_fail "$(cat "$E2E_DIR/proxy.port.log")"
 
 # Each fault in turn, with a change on both sides waiting.
 n=0

@@ -35,6 +35,7 @@ TEST(SyncConfig, DefaultsAreTheServersRuleAndTenSecondsToConnect) {
     ASSERT_TRUE(std::holds_alternative<SyncConfig>(parsed));
     EXPECT_EQ(std::get<SyncConfig>(parsed).conflict, ConflictRule::Server);
     EXPECT_EQ(std::get<SyncConfig>(parsed).connectTimeout, 10);
+    EXPECT_EQ(std::get<SyncConfig>(parsed).runTimeout, 300);
 }
 
 // Each is refused as a wrong configuration, and the message never repeats a value that may

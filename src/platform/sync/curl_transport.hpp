@@ -18,7 +18,7 @@ struct CurlSettings {
     std::string password;  // kept only in libcurl's handle
     std::string caFile;
     int connectTimeout = 10;  // seconds
-    int runTimeout = 120;     // seconds, for every request of the run together
+    int runTimeout = 300;     // seconds, for every request of the run together
 };
 
 class CurlTransport final : public sync::Transport {
