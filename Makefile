@@ -2,7 +2,7 @@
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What building and running need, what the tests add, and what the fuzzers add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev libcurl4-openssl-dev libxml2-dev
-TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format
+TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format clang-tidy
 # The sync's end-to-end tests run against a real CalDAV server.
 TEST_PACKAGES += radicale curl
 # Other calendar programs that read our iCalendar and write theirs.

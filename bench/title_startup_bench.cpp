@@ -33,7 +33,12 @@ double settledMs(const char* binary, char* const* argv, const char* dir, const c
     if (pid < 0) return -1;
     double result = -1;
     if (expect == nullptr || pty.waitFor(expect, 0, 5000) >= 0) {
-        pty.untilQuiet(kQuietMs, 5000);
+        // Until kQuietMs pass without a byte, or the output ends.
+        const double end = nowMs() + 5000;
+        for (double last = -1; last != pty.lastByteAt && nowMs() < end;) {
+            last = pty.lastByteAt;
+            if (!pty.pump(kQuietMs)) break;
+        }
         if (pty.bytes > 0) result = pty.lastByteAt - t0;
     }
     ::kill(pid, SIGKILL);

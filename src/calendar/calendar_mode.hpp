@@ -30,7 +30,7 @@ constexpr LineField appointmentField(int row, int column) {
             .escCancels = false};
 }
 
-// The appointment editor on the current slot (selSlot of selDay): its text typed over the
+// The appointment editor on the current slot (slot of selected.day): its text typed over the
 // slot's; Enter blanks the rest of the stored text (the cells keep what they show until the
 // panel is redrawn).
 void typeAppointment(App& app);

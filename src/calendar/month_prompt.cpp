@@ -25,15 +25,15 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
     }
     if (month < 1 || month > 12) return onView;
     const int year = 1900 + (answer[dash + 1] - '0') * 10 + (answer[dash + 2] - '0');
-    return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)};
+    return {month, year};
 }
 
 std::optional<MonthChoice> askScheduleMonth(App& app) {
     Console& con = app.con;
-    const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
+    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    con.consolePrint("Schedule for which month ? (MM-YY) ");
+    con.write("Schedule for which month ? (MM-YY) ");
 
     std::uint8_t answer[kMonthAnswerField.room];
     const LineResult typed = editLine(app, kMonthAnswerField, answer);

@@ -50,7 +50,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
-    Listing listing;
+    Listing listing = std::string();
     if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
@@ -61,8 +61,8 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         }
         listing = listAgenda(options.dataDir, first, options.listDays);
     }
-    if (!listing.error.empty()) return failure(1, listing.error);
-    return Outcome{0, toCharset(listing.text, codeset), ""};
+    if (!listing) return failure(1, listing.error().message);
+    return Outcome{0, toCharset(*listing, codeset), ""};
 }
 
 CalendarInput readCalendarInput(const std::string& file, std::istream& in) {

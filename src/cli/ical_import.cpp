@@ -334,7 +334,7 @@ Occurrences occurrencesOf(icalcomponent* event, icalcomponent* cal, const ZonedT
 struct MonthBook {
     LoadedMonth loaded;  // the month, and the file's name on disk or the organiser's
     // The slots this import filled: bit day * 22 + slot, both from 0.
-    std::bitset<kMaxDaysInMonth * kSlotsPerDay> setNow;
+    std::bitset<std::size_t{kMaxDaysInMonth} * kSlotsPerDay> setNow;
     int added = 0;
 };
 
@@ -366,12 +366,17 @@ class MonthBooks {
     // saved (its line in lines, its additions taken off added).
     bool save(ImportReport& report, WriteLock* writeLock) {
         bool ok = true;
-        for (auto& [my, book] : books_) {
+        for (auto& entry : books_) {
+            // Named, not bound: the lambda below uses it, and clang 14 captures no
+            // structured binding.
+            const MonthOfYear my = entry.first;
+            MonthBook& book = entry.second;
             if (book.added == 0) continue;
             int filledMeanwhile = 0;
             const Result<MonthUpdate> done = updateMonth(store_, writeLock, my, [&](Month& disk) {
                 Month::forEachSlot([&](DayIndex d, SlotIndex s) {
-                    const auto bit = static_cast<std::size_t>(d.index() * kSlotsPerDay + s.index());
+                    const std::size_t bit = static_cast<std::size_t>(d.index()) * kSlotsPerDay +
+                                            static_cast<std::size_t>(s.index());
                     if (!book.setNow[bit]) return;
                     std::optional<Appointment>& slot = disk.at(d, s);
                     if (!slot) {
@@ -536,7 +541,8 @@ class Importer {
             if (!book) return false;
             const DayIndex day = DayIndex::ofDayOfMonth(s.day);
             const SlotIndex at = SlotIndex::ofNumber(*slot);
-            const auto index = static_cast<std::size_t>(day.index() * kSlotsPerDay + at.index());
+            const std::size_t index = static_cast<std::size_t>(day.index()) * kSlotsPerDay +
+                                      static_cast<std::size_t>(at.index());
             std::optional<Appointment>& target = book->loaded.month.at(day, at);
             if (target) {
                 if (target->text() != text.bytes) {

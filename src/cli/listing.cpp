@@ -68,7 +68,7 @@ std::string notesText(const NoteTable& notes) {
 }
 
 Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
-    Listing listing;
+    std::string listing;
     // One month at a time, read when the span enters the month.
     const MonthStore store(dataDir);
     std::optional<LoadedMonth> month;
@@ -78,32 +78,25 @@ Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
         if (!month || month->which != MonthOfYear{date->year, date->month}) {
             month = store.load({date->year, date->month});
             if (month->readError) {
-                listing.error = "cannot read " + store.pathOf(month->fileName) + ": " +
-                                month->readError->message;
-                listing.text.clear();
-                return listing;
+                return Error{"cannot read " + store.pathOf(month->fileName) + ": " +
+                             month->readError->message};
             }
         }
         const std::string day = dayAgenda(month->month, *date);
         if (day.empty()) continue;
-        if (!listing.text.empty()) listing.text += '\n';
-        listing.text += day;
+        if (!listing.empty()) listing += '\n';
+        listing += day;
     }
     return listing;
 }
 
 Listing listNotes(const std::string& dataDir) {
-    Listing listing;
     const std::string path = dataPath(dataDir, resolveDataFileName(dataDir, "notepad.dat"));
     const Result<std::optional<FileContents>> read = readDataFile(path);
-    if (!read) {
-        listing.error = "cannot read " + path + ": " + read.error().message;
-        return listing;
-    }
+    if (!read) return Error{"cannot read " + path + ": " + read.error().message};
     NoteTable notes;
     if (*read) notes.notes = decodeNotesFile((*read)->bytes);
-    listing.text = notesText(notes);
-    return listing;
+    return notesText(notes);
 }
 
 }  // namespace korvelda::cli

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "cli/date_arg.hpp"
+#include "core/error.hpp"
 #include "core/month.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda::cli {
 
-// A whole listing, or why the files could not be read: then nothing of it is printed.
-struct Listing {
-    std::string text;   // every line ends with '\n'
-    std::string error;  // "cannot read PATH: REASON"; empty when text holds the listing
-};
+// A whole listing (every line ends with '\n'), or why the files could not be read ("cannot
+// read PATH: REASON"): then nothing of it is printed.
+using Listing = Result<std::string>;
 
 // One day of a month's table: the heading ("Thursday January 3,1985"), then one line for
 // each slot in use in slot order, its time in 12-hour form and its text (" 9:00 AM Dentist",

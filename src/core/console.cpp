@@ -1,8 +1,6 @@
 #include "core/console.hpp"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "core/clock_source.hpp"
 #include "core/terminal.hpp"
@@ -139,13 +137,19 @@ void Console::putAttrChar(std::uint8_t ch) {
     s_.cells[s_.cursorRow][s_.cursorColumn] = Cell{ch, s_.DisplayAttribute};
 }
 
-void Console::putAttrText(int row, int column, const std::uint8_t* text, int count,
+void Console::putAttrText(int row, int column, std::string_view text, std::uint8_t attribute) {
+    putAttrText(row, column,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                attribute);
+}
+
+void Console::putAttrText(int row, int column, std::span<const std::uint8_t> text,
                           std::uint8_t attribute) {
-    if (count <= 0) return;
+    if (text.empty()) return;
     setCursor(row, column);
-    const int n = std::min(count, ConsoleState::kColumns - s_.cursorColumn);
+    const int n = std::min(static_cast<int>(text.size()), ConsoleState::kColumns - s_.cursorColumn);
     Cell* cells = s_.cells[s_.cursorRow] + s_.cursorColumn;
-    for (int i = 0; i < n; ++i) cells[i] = Cell{text[i], attribute};
+    for (int i = 0; i < n; ++i) cells[i] = Cell{text[static_cast<std::size_t>(i)], attribute};
     s_.cursorColumn += n - 1;
 }
 
@@ -178,7 +182,7 @@ KeyCode Console::pollKeyWithin(int timeoutMs) {
 void Console::formatClockTime(char buffer[9]) {
     const LocalTime t = clock_.now();
     const int parts[3] = {t.hour, t.minute, t.second};
-    for (int i = 0; i < 3; ++i) {
+    for (std::ptrdiff_t i = 0; i < 3; ++i) {
         buffer[i * 3] = static_cast<char>('0' + parts[i] / 10);
         buffer[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
         if (i < 2) buffer[i * 3 + 2] = ':';
@@ -187,20 +191,22 @@ void Console::formatClockTime(char buffer[9]) {
     if (buffer[0] == '0') buffer[0] = ' ';
 }
 
-void Console::consolePrint(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    // The count, not strlen: "%c" of a 0 byte writes that byte.
-    const int length = std::min(n, static_cast<int>(sizeof text) - 1);
-    for (int i = 0; i < length; ++i) consolePutChar(static_cast<std::uint8_t>(text[i]));
+void Console::write(std::string_view text) {
+    for (const char c : text) writeChar(static_cast<std::uint8_t>(c));
 }
 
-void Console::consolePutChar(std::uint8_t ch) {
+void Console::write(int row, int column, std::string_view text) {
+    setCursor(row, column);
+    write(text);
+}
+
+void Console::writeChar(std::uint8_t ch) {
     if (ch == 10) teletypeChar(13);
     teletypeChar(ch);
+}
+
+void Console::writeRepeated(std::uint8_t ch, int count) {
+    for (int i = 0; i < count; ++i) writeChar(ch);
 }
 
 void Console::beep() { teletypeChar(7); }

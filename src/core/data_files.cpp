@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "core/app.hpp"
 
@@ -19,10 +21,10 @@ namespace korvelda {
 
 namespace {
 
-constexpr char kTempPrefix[] = ".korvelda-save-";
-constexpr char kTempSuffix[] = ".tmp";
+constexpr std::string_view kTempPrefix = ".korvelda-save-";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTempRandomLength = 12;
-constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kTempAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // Links followed before a chain counts as a loop (the kernel's own limit).
 constexpr int kMaxLinkHops = 40;
@@ -34,9 +36,13 @@ constexpr std::int64_t kRecentSeconds = 3;
 Error errnoError(int err) { return Error{std::strerror(err)}; }
 
 FileStamp stampOf(const struct stat& st) {
+    // In unsigned arithmetic, which wraps: a time that does not fit in 64 bits of nanoseconds
+    // (before 1678 or after 2262, as a faked or restored clock gives) still makes a stamp.
+    const std::uint64_t nanoseconds =
+        static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1'000'000'000u +
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(nanoseconds)};
 }
 
 // Why a stat of a data file's target refuses it as one, or nullptr for a regular file.
@@ -60,11 +66,11 @@ bool finalTarget(const std::string& path, std::string& target) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        std::array<char, PATH_MAX> buffer;
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size() - 1);
         if (n < 0) return false;
-        link[n] = '\0';
-        if (link[0] == '/') {
+        const std::string link(buffer.data(), static_cast<std::size_t>(n));
+        if (link.starts_with('/')) {
             target = link;
         } else {
             const std::string dir = directoryOf(target);
@@ -87,6 +93,12 @@ void syncDirectory(const std::string& dir) {
     // The rename is done and the file complete whatever this gives: some file systems
     // cannot sync a directory, and the save must not then be reported as failed.
     (void)::fsync(fd.get());
+}
+
+// An open directory stream, closed when it goes; null when it could not be opened.
+using DirectoryStream = std::unique_ptr<DIR, int (*)(DIR*)>;
+DirectoryStream openDirectory(const std::string& dir) {
+    return DirectoryStream(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
 }
 
 // Letter case is folded for ASCII letters only, as the old file systems did.
@@ -180,23 +192,23 @@ std::optional<FileStamp> fileStampOf(const std::string& path) {
 }
 
 bool isTempFileName(const char* name) {
-    const std::size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+    const std::size_t prefix = kTempPrefix.size(), suffix = kTempSuffix.size();
     if (std::strlen(name) != prefix + kTempRandomLength + suffix) return false;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+    if (std::string_view(name, prefix) != kTempPrefix) return false;
     for (std::size_t i = prefix; i < prefix + kTempRandomLength; ++i) {
         const char c = name[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
     }
-    return std::strcmp(name + prefix + kTempRandomLength, kTempSuffix) == 0;
+    return std::string_view(name + prefix + kTempRandomLength) == kTempSuffix;
 }
 
 std::string tempFileName(std::uint64_t random) {
-    std::string name = kTempPrefix;
+    std::string name(kTempPrefix);
     for (std::size_t i = 0; i < kTempRandomLength; ++i) {
         name.push_back(kTempAlphabet[random % 36]);
         random /= 36;
     }
-    return name + kTempSuffix;
+    return name.append(kTempSuffix);
 }
 
 std::uint64_t systemRandom() {
@@ -227,15 +239,14 @@ Result<TempFile> createTempFile(const std::string& dir, RandomSource random) {
 }
 
 void removeStaleTempFiles(const std::string& dir) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return;
-    const int fd = ::dirfd(d);
-    while (dirent* e = ::readdir(d)) {
+    const int fd = ::dirfd(d.get());
+    while (dirent* e = ::readdir(d.get())) {
         // unlinkat without AT_REMOVEDIR: a symbolic link goes, never what it points to, and
         // a directory of that name stays.
         if (isTempFileName(e->d_name)) (void)::unlinkat(fd, e->d_name, 0);
     }
-    ::closedir(d);
 }
 
 std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
@@ -307,17 +318,16 @@ Result<FileStamp> writePrivateFileAtomic(const std::string& path,
 namespace {
 // The first entry of dir that equals name without regard to case, or name.
 std::string scanFor(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return name;
     std::string found = name;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         if (std::strlen(e->d_name) == name.size() &&
             sameWithoutCase(e->d_name, name.c_str(), name.size())) {
             found = e->d_name;
             break;
         }
     }
-    ::closedir(d);
     return found;
 }
 }  // namespace
@@ -356,14 +366,13 @@ std::string DataFileIndex::resolve(const std::string& dir, const std::string& na
 void DataFileIndex::rebuild(const std::string& dir) {
     names_.clear();
     built_ = false;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const DirectoryStream d = openDirectory(dir);
     if (!d) return;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         if (!indexed(e->d_name)) continue;
         std::string onDisk = e->d_name;
         names_.emplace_back(folded(onDisk), std::move(onDisk));
     }
-    ::closedir(d);
     // Stable: of names that fold alike, the one listed first stays first.
     std::stable_sort(names_.begin(), names_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

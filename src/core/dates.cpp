@@ -2,18 +2,6 @@
 
 namespace korvelda {
 
-const char monthNames[12][10] = {"January",   "February", "March",    "April",
-                                 "May",       "June",     "July",     "August",
-                                 "September", "October",  "November", "December"};
-
-const char weekdayNames[7][11] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                  "Thursday", "Friday", "Saturday"};
-
-const char slotLabels[kSlotsPerDay][6] = {" 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30",
-                                          "11:00", "11:30", "12:00", "12:30", " 1:00", " 1:30",
-                                          " 2:00", " 2:30", " 3:00", " 3:30", " 4:00", " 4:30",
-                                          " 5:00", " 5:30", " 6:00", " 6:30"};
-
 bool isGregorianDate(int year, int month, int day) {
     // <chrono> keeps a year in 16 bits, a month and a day in a byte each: a value outside
     // their ranges would wrap into one.
@@ -23,17 +11,17 @@ bool isGregorianDate(int year, int month, int day) {
     return inRange && (std::chrono::year{year} / month / day).ok();
 }
 
-std::int16_t weekdayOf(int day, int month, int year) {
+int weekdayOf(int day, int month, int year) {
     // For any arguments the day count is some day, and its weekday one of the seven.
     const std::chrono::weekday weekday{calendarDay(year, month, day)};
-    return static_cast<std::int16_t>(weekday.c_encoding());
+    return static_cast<int>(weekday.c_encoding());
 }
 
-std::int16_t daysInMonth(int month, int year) {
+int daysInMonth(int month, int year) {
     const std::chrono::year_month_day_last last{
         std::chrono::year{year},
         std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
-    return static_cast<std::int16_t>(static_cast<unsigned>(last.day()));
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 }  // namespace korvelda

@@ -1,6 +1,7 @@
 // Date arithmetic and the calendar's name tables. Weekdays run 0 = Sunday to 6 = Saturday.
 // Dates are those of the proleptic Gregorian calendar, counted with <chrono>'s.
 #pragma once
+#include <array>
 #include <chrono>
 #include <compare>
 #include <cstdint>
@@ -52,7 +53,7 @@ bool isGregorianDate(int year, int month, int day);
 
 // The weekday of a Gregorian date; right for every date of the calendar, and 0..6 for any
 // arguments.
-std::int16_t weekdayOf(int day, int month, int year);
+int weekdayOf(int day, int month, int year);
 
 // Characters of n (0 and above) written in decimal, as a heading prints a day or a year.
 constexpr int decimalDigits(int n) {
@@ -63,18 +64,19 @@ constexpr int decimalDigits(int n) {
 
 // Days of month m (1..12) in the given year (Gregorian leap years: every fourth year,
 // except the centuries not divisible by 400).
-std::int16_t daysInMonth(int month, int year);
+int daysInMonth(int month, int year);
 
-// Days of each month, indexed 1..12 (0 unused); February is set for the year on view each
-// time the month grid is drawn.
-struct MonthLengths {
-    std::int16_t days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    void setFebruaryFor(int year) { days[2] = daysInMonth(2, year); }
-    std::int16_t operator[](int month) const { return days[month]; }
-};
+inline constexpr std::array<const char*, 12> monthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
-extern const char monthNames[12][10];
-extern const char weekdayNames[7][11];
-extern const char slotLabels[kSlotsPerDay][6];
+inline constexpr std::array<const char*, 7> weekdayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// The times of the 22 slots as the schedule panel labels them.
+inline constexpr std::array<const char*, kSlotsPerDay> slotLabels = {
+    " 8:00", " 8:30", " 9:00", " 9:30", "10:00", "10:30", "11:00", "11:30",
+    "12:00", "12:30", " 1:00", " 1:30", " 2:00", " 2:30", " 3:00", " 3:30",
+    " 4:00", " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
 
 }  // namespace korvelda

@@ -29,7 +29,7 @@ struct LoadedMonth {
     // Whether something stands under fileName (a symbolic link to nothing too: the save
     // creates its target).
     bool fileStands = false;
-    // The file as it was read; none when there was none, or it could not be read.
+    // The file as it stood when it was read (or refused); none when nothing stood there.
     std::optional<FileStamp> stamp;
     // Why a file that stands there could not be read: the month above is then not the
     // file's, and must not be saved over it.

@@ -4,13 +4,11 @@
 
 namespace korvelda {
 
-void showLegend(App& app, const char* upper, const char* lower) {
+void showLegend(App& app, std::string_view upper, std::string_view lower) {
     Console& con = app.con;
     con.scrollWindowUp(0, kLegendTopRow, 0, kLegendBottomRow, ConsoleState::kColumns - 1);
-    con.setCursor(kLegendTopRow, 1);
-    con.consolePrint("%s", upper);
-    con.setCursor(kLegendBottomRow, 1);
-    con.consolePrint("%s", lower);
+    con.write(kLegendTopRow, 1, upper);
+    con.write(kLegendBottomRow, 1, lower);
 }
 
 void showMainMenuLegend(App& app) {
@@ -23,7 +21,7 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     if (key != key::Backspace && key != key::Left) return PromptErase::NotErasing;
     if (count > 0) {
         con.setCursor(kPromptRow, startColumn + count - 1);
-        con.consolePutChar(' ');
+        con.writeChar(' ');
         con.hideCursor();
         con.setCursor(kPromptRow, startColumn + count - 1);
         con.showCursor();
@@ -31,7 +29,7 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     }
     if (count == 0) {
         con.setCursor(kPromptRow, startColumn);
-        con.consolePutChar(' ');
+        con.writeChar(' ');
         con.hideCursor();
         con.setCursor(kPromptRow, startColumn);
         con.showCursor();
@@ -54,7 +52,7 @@ void showRowEightMessage(App& app, const std::string& message, RowEightMessage k
     con.setCursor(kPromptRow, kPromptColumn);
     const std::size_t room = ConsoleState::kColumns - kPromptColumn - 1;
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
-        con.consolePutChar(static_cast<std::uint8_t>(message[i]));
+        con.writeChar(static_cast<std::uint8_t>(message[i]));
     }
     con.beep();
     app.rowEightMessage = kind;

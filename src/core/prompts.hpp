@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/keys.hpp"
 
@@ -25,7 +26,7 @@ enum class RowEightMessage : std::uint8_t {
 };
 
 // A mode's legend: rows 23 and 24 blanked, then each line written from column 1.
-void showLegend(App& app, const char* upper, const char* lower);
+void showLegend(App& app, std::string_view upper, std::string_view lower);
 void showMainMenuLegend(App& app);
 // What promptBackspace did with a key.
 enum class PromptErase {

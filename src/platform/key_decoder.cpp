@@ -71,7 +71,7 @@ bool keypadKey(std::uint8_t final, bool digits, RawKey& out) {
     static constexpr Named kWithoutNumLock[] = {Ins,   End,   Down, PgDn, Left,
                                                 Begin, Right, Home, Up,   PgUp};
     for (int i = 0; i < 10; ++i) {
-        if (final == kFinals[i]) {
+        if (final == static_cast<std::uint8_t>(kFinals[i])) {
             out =
                 digits ? chr(static_cast<std::uint8_t>('0' + i)) : namedKey(kWithoutNumLock[i], 0);
             return true;

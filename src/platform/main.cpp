@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>

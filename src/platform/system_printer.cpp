@@ -13,6 +13,7 @@
 
 #include "core/data_files.hpp"
 #include "core/terminal.hpp"
+#include "core/unique_fd.hpp"
 #include "platform/shell_commands.hpp"
 #include "platform/signals.hpp"
 
@@ -26,25 +27,6 @@ std::int64_t nowMs() {
 }
 
 std::string reasonOf(int error) { return std::strerror(error); }
-
-// Owns one descriptor.
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes it now; a failed close (a device that could not take the rest) gives errno.
-    int close() {
-        const int r = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
 
 // ---- Waits that an ending signal ends ------------------------------------------------
 
@@ -102,13 +84,14 @@ PrintResult appendToPath(const std::string& path, std::string_view bytes,
                          const PrinterLimits& limits) {
     // Non-blocking from the open on: a named pipe with no reader is refused (ENXIO) at
     // once, and a reader or device that stops taking data cannot hold the program.
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                 0644));
-    if (fd.get() < 0) return PrintResult::notReady(reasonOf(errno));
+    UniqueFd fd(::open(path.c_str(),
+                       O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    if (!fd) return PrintResult::notReady(reasonOf(errno));
     if (auto error = writeAll(fd.get(), bytes, limits.stallMs)) {
         return PrintResult::notReady(*error);
     }
-    if (fd.close() != 0) return PrintResult::notReady(reasonOf(errno));
+    // A failed close: a device that could not take the rest.
+    if (const int error = fd.close(); error != 0) return PrintResult::notReady(reasonOf(error));
     return PrintResult::done();
 }
 
@@ -125,7 +108,7 @@ PrintResult pipeToCommand(const std::string& command, std::string_view bytes,
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return PrintResult::notReady(reasonOf(errno));
-    Fd readEnd(fds[0]), writeEnd(fds[1]);
+    UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
     ::fcntl(writeEnd.get(), F_SETFL, ::fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
     // Room for the whole job where the system allows it: then handing it over never waits
     // for the command to read.

@@ -53,7 +53,9 @@ BookWrite writeBook(const std::string& dataDir, const std::vector<LocalChange>& 
     const MonthStore store(dataDir);
     std::map<MonthOfYear, std::vector<const LocalChange*>> byMonth;
     for (const LocalChange& c : changes) byMonth[{c.slot.year, c.slot.month}].push_back(&c);
-    for (const auto& [my, list] : byMonth) {
+    for (const auto& entry : byMonth) {
+        const MonthOfYear& my = entry.first;
+        const std::vector<const LocalChange*>& list = entry.second;
         int applied = 0, skipped = 0;
         const Result<MonthUpdate> done = updateMonth(store, writeLock, my, [&](Month& month) {
             for (const LocalChange* c : list) {

@@ -19,6 +19,10 @@ using korvelda::testing::TempDir;
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The text of a listing ("" when it failed) and its error ("" when it did not).
+std::string textOf(const Listing& l) { return l ? *l : ""; }
+std::string errorOf(const Listing& l) { return l ? "" : l.error().message; }
+
 TEST(Agenda, ADayInSlotOrderWithTwelveHourTimes) {
     TempDir dir;
     // Written out of slot order: the listing follows the slots, not the file.
@@ -29,8 +33,8 @@ TEST(Agenda, ADayInSlotOrderWithTwelveHourTimes) {
                                        record(testing::recordIndex(3, 1), "Early"),
                                        record(testing::recordIndex(3, 22), "Last")}));
     const Listing l = listAgenda(dir.path(), {1985, 1, 3}, 1);
-    EXPECT_EQ(l.error, "");
-    EXPECT_EQ(l.text,
+    EXPECT_EQ(errorOf(l), "");
+    EXPECT_EQ(textOf(l),
               "Thursday January 3,1985\n"
               " 8:00 AM Early\n"
               " 9:00 AM Staff meeting\n"
@@ -53,7 +57,7 @@ TEST(Agenda, TextIsTrimmedAndEveryByteShownAsItsGlyph) {
                        record(testing::recordIndex(9, 4), ""),  // in use, but blank
                        record(testing::recordIndex(9, 6), "  indented"), cutShort}));
     const Listing l = listAgenda(dir.path(), {2026, 3, 9}, 1);
-    EXPECT_EQ(l.text,
+    EXPECT_EQ(textOf(l),
               "Monday March 9,2026\n"
               " 8:00 AM Café at 10\n"
               " 8:30 AM bell•here♪◙end\n"
@@ -71,8 +75,8 @@ TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
               records({record(testing::recordIndex(2, 1), "Back")}));  // old disk name
     dir.write("Feb2027apt.dat", records({record(testing::recordIndex(1, 1), "Not reached")}));
     const Listing l = listAgenda(dir.path(), {2026, 12, 29}, 5);  // Dec 29 to Jan 2
-    EXPECT_EQ(l.error, "");
-    EXPECT_EQ(l.text,
+    EXPECT_EQ(errorOf(l), "");
+    EXPECT_EQ(textOf(l),
               "Wednesday December 30,2026\n"
               " 9:00 AM Packing\n"
               "\n"
@@ -85,7 +89,7 @@ TEST(Agenda, ASpanCrossesMonthsAndAYearAndSkipsEmptyDays) {
     // Two-digit names for 1999, four digits from 2000 on.
     dir.write("Dec99apt.dat", records({record(testing::recordIndex(31, 1), "Last of 1999")}));
     dir.write("Jan2000apt.dat", records({record(testing::recordIndex(1, 1), "First of 2000")}));
-    EXPECT_EQ(listAgenda(dir.path(), {1999, 12, 31}, 2).text,
+    EXPECT_EQ(textOf(listAgenda(dir.path(), {1999, 12, 31}, 2)),
               "Friday December 31,1999\n 8:00 AM Last of 1999\n\n"
               "Saturday January 1,2000\n 8:00 AM First of 2000\n");
 }
@@ -95,18 +99,18 @@ TEST(Agenda, DaysPastTheMonthsEndAreNotListed) {
     dir.write("Apr2026apt.dat", records({record(testing::recordIndex(30, 1), "Last of April"),
                                          record(testing::recordIndex(31, 1), "No such day")}));
     dir.write("May2026apt.dat", records({record(testing::recordIndex(1, 2), "May Day")}));
-    EXPECT_EQ(listAgenda(dir.path(), {2026, 4, 30}, 2).text,
+    EXPECT_EQ(textOf(listAgenda(dir.path(), {2026, 4, 30}, 2)),
               "Thursday April 30,2026\n 8:00 AM Last of April\n\n"
               "Friday May 1,2026\n 8:30 AM May Day\n");
 }
 
 TEST(Agenda, NothingWithoutAppointmentsAndNothingPastTheLastYear) {
     TempDir dir;
-    EXPECT_EQ(listAgenda(dir.path(), {1985, 1, 1}, 366).text, "");
+    EXPECT_EQ(textOf(listAgenda(dir.path(), {1985, 1, 1}, 366)), "");
     dir.write("Dec9999apt.dat", records({record(testing::recordIndex(31, 1), "The end")}));
     const Listing l = listAgenda(dir.path(), {9999, 12, 31}, 366);
-    EXPECT_EQ(l.error, "");
-    EXPECT_EQ(l.text, "Friday December 31,9999\n 8:00 AM The end\n");
+    EXPECT_EQ(errorOf(l), "");
+    EXPECT_EQ(textOf(l), "Friday December 31,9999\n 8:00 AM The end\n");
 }
 
 TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
@@ -115,10 +119,10 @@ TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
     // A directory in a month file's place cannot be read, even by root.
     ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
     const Listing l = listAgenda(dir.path(), {1985, 1, 31}, 2);
-    EXPECT_EQ(l.text, "") << "a listing is printed whole or not at all";
-    EXPECT_NE(l.error.find("cannot read " + dir.file("Feb85apt.dat") + ": "), std::string::npos)
-        << l.error;
-    EXPECT_GT(l.error.size(), ("cannot read " + dir.file("Feb85apt.dat") + ": ").size());
+    EXPECT_EQ(textOf(l), "") << "a listing is printed whole or not at all";
+    EXPECT_NE(errorOf(l).find("cannot read " + dir.file("Feb85apt.dat") + ": "), std::string::npos)
+        << errorOf(l);
+    EXPECT_GT(errorOf(l).size(), ("cannot read " + dir.file("Feb85apt.dat") + ": ").size());
 }
 
 TEST(Notes, EveryNoteInUseNumberedAndTrimmed) {
@@ -129,23 +133,24 @@ TEST(Notes, EveryNoteInUseNumberedAndTrimmed) {
                                  notes::record(60, "\x9c 5 for the \x01") + notes::record(30, "") +
                                  notes::record(0, "zero") + notes::record(61, "sixty-one"));
     const Listing l = listNotes(dir.path());
-    EXPECT_EQ(l.error, "");
-    EXPECT_EQ(l.text, "1. Buy stamps\n12. twelve\n30.\n60. £ 5 for the ☺\n");
+    EXPECT_EQ(errorOf(l), "");
+    EXPECT_EQ(textOf(l), "1. Buy stamps\n12. twelve\n30.\n60. £ 5 for the ☺\n");
 }
 
 TEST(Notes, MissingIsEmptyAndUnreadableIsNamed) {
     TempDir dir;
-    EXPECT_EQ(listNotes(dir.path()).text, "");
-    EXPECT_EQ(listNotes(dir.path()).error, "");
+    EXPECT_EQ(textOf(listNotes(dir.path())), "");
+    EXPECT_EQ(errorOf(listNotes(dir.path())), "");
 
     dir.write("NOTEPAD.DAT", bytesOf(std::string("\x02\x00", 2) + "found by any case"));
-    EXPECT_EQ(listNotes(dir.path()).text, "2. found by any case\n");
+    EXPECT_EQ(textOf(listNotes(dir.path())), "2. found by any case\n");
 
     TempDir other;
     ASSERT_EQ(::mkdir(other.file("notepad.dat").c_str(), 0755), 0);
     const Listing l = listNotes(other.path());
-    EXPECT_EQ(l.text, "");
-    EXPECT_EQ(l.error.rfind("cannot read " + other.file("notepad.dat") + ": ", 0), 0u) << l.error;
+    EXPECT_EQ(textOf(l), "");
+    EXPECT_EQ(errorOf(l).rfind("cannot read " + other.file("notepad.dat") + ": ", 0), 0u)
+        << errorOf(l);
 }
 
 }  // namespace

@@ -167,6 +167,22 @@ TEST(DataFiles, ReadingGivesTheWholeFileOrSaysItIsMissing) {
     EXPECT_EQ(fileStampOf(dir.file("full.dat")), (*r)->stamp);
 }
 
+// A file time far outside the range of 64-bit nanoseconds (the year 1 of a faked clock, the
+// year 9999) still gives a stamp, and one that tells the times apart.
+TEST(DataFiles, AStampTellsFileTimesApartFromTheYear1ToThe9999) {
+    TempDir dir;
+    dir.write("f.dat", {1});
+    std::optional<FileStamp> stamps[2];
+    const time_t times[2] = {-62135596800, 253402300799};  // 0001-01-01, 9999-12-31 23:59:59
+    for (int i = 0; i < 2; ++i) {
+        const timespec both[2] = {{times[i], 0}, {times[i], 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), both, 0), 0);
+        stamps[i] = fileStampOf(dir.file("f.dat"));
+        ASSERT_TRUE(stamps[i]);
+    }
+    EXPECT_NE(stamps[0], stamps[1]);
+}
+
 // A data file that is a symbolic link (into a synced folder, say) stays a link: its target
 // is replaced, in the target's directory, with the target's permissions.
 TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {

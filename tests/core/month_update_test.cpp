@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <set>
@@ -89,6 +91,46 @@ TEST_F(UpdateMonth, AFileThatCannotBeReadOrALockThatIsNotHadWritesNothing) {
     }
     EXPECT_FALSE(merged);
     EXPECT_EQ(dir.read("Feb85apt.dat"), record(1, "As it was"));
+}
+
+// Writers in several processes, each adding its own appointments to one month over and over
+// at the same time: under the lock every read-merge-write sees the others' slots, so none is
+// lost.
+TEST_F(UpdateMonth, RacingWritersLoseNoSlot) {
+    constexpr int kWriters = 6, kEach = 8;
+    pid_t pids[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        pids[w] = ::fork();
+        ASSERT_GE(pids[w], 0);
+        if (pids[w] == 0) {
+            platform::DirectoryWriteLock mine(dir.path(), std::chrono::seconds(20));
+            int failures = 0;
+            for (int i = 0; i < kEach; ++i) {
+                const int slot = w * kEach + i;  // 0..47: days 1 and 2 and some of 3
+                const auto done = updateMonth(store, &mine, kJanuary, [&](Month& m) {
+                    m.at(DayIndex(slot / kSlotsPerDay), SlotIndex(slot % kSlotsPerDay)) =
+                        Appointment::of("writer " + std::to_string(w));
+                });
+                if (!done) ++failures;
+            }
+            ::_exit(failures);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const LoadedMonth month = store.load(kJanuary);
+    int found = 0;
+    for (int slot = 0; slot < kWriters * kEach; ++slot) {
+        const auto& a =
+            month.month.at(DayIndex(slot / kSlotsPerDay), SlotIndex(slot % kSlotsPerDay));
+        EXPECT_EQ(a, Appointment::of("writer " + std::to_string(slot / kEach))) << slot;
+        found += a ? 1 : 0;
+    }
+    EXPECT_EQ(found, kWriters * kEach);
+    EXPECT_EQ(testing::entriesOf(dir.path()), std::set<std::string>{"Jan85apt.dat"});
 }
 
 }  // namespace

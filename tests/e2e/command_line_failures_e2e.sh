@@ -22,6 +22,8 @@ ROWS=(
     "export-month  prints  --export-ics 01-2026"
     "list          prints  --list 2026-01-05 7"
     "notes         prints  --notes"
+    "help          prints  --help"
+    "version       prints  --version"
 )
 
 if e2e_as_user_init; then

@@ -13,6 +13,16 @@ NAME="ical_clients_e2e"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
+# The faketime library itself (its wrapper program names a semaphore after its process id,
+# and one left by a killed run under a reused id makes it refuse to start).
+faketime_lib() {
+    local lib
+    for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+        [ -e "$lib" ] && { echo "$lib"; return 0; }
+    done
+    return 1
+}
+
 fail() {
     echo "FAIL ($NAME): $*" >&2
     exit 1
@@ -37,7 +47,7 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-faketime -f '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
+LD_PRELOAD="$(faketime_lib)" FAKETIME='@2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
     fail "the export failed"
 
 # What each appointment must become: start, end and summary.
