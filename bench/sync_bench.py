@@ -88,6 +88,8 @@ def requests(log_path):
 
 
 def main():
+    # Stopped from outside, it still stops its server and removes its folder.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     korvelda = os.path.abspath(sys.argv[1])
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 7000
     top = tempfile.mkdtemp(prefix="korvelda-sync-bench.")

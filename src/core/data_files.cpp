@@ -149,7 +149,7 @@ std::string dataPath(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-Result<std::optional<FileContents>> readDataFile(const std::string& path) {
+Result<std::optional<FileContents>> readDataFile(const std::string& path, std::size_t maxSize) {
     // What stands under the name is looked at before it is opened: opening a device can
     // have effects of its own, and opening a named pipe can wait for a writer.
     struct stat st;
@@ -158,7 +158,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         return errnoError(errno);
     }
     if (const char* why = refusal(st)) return Error{why};
-    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) return errnoError(EFBIG);
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) return errnoError(EFBIG);
     // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
     // wait for it; the descriptor's own stat decides.
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -180,7 +180,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         }
         if (n == 0) break;
         contents.bytes.insert(contents.bytes.end(), buffer.begin(), buffer.begin() + n);
-        if (contents.bytes.size() > kDataFileMaxSize) return errnoError(EFBIG);
+        if (contents.bytes.size() > maxSize) return errnoError(EFBIG);
     }
     return std::optional<FileContents>(std::move(contents));
 }

@@ -47,9 +47,10 @@ struct FileContents {
 
 // Reads the whole file: its contents; nothing when no file stands there (a symbolic link to
 // nothing included); or why what stands there cannot be read ("Permission denied", "not a
-// regular file", "File too large"). What is not a regular file, or is larger than
-// kDataFileMaxSize, is refused without a byte read.
-Result<std::optional<FileContents>> readDataFile(const std::string& path);
+// regular file", "File too large"). What is not a regular file, or is larger than maxSize
+// (kDataFileMaxSize for the organiser's files), is refused without a byte read.
+Result<std::optional<FileContents>> readDataFile(const std::string& path,
+                                                 std::size_t maxSize = kDataFileMaxSize);
 
 // The stamp of the file at path (through symbolic links) as it stands now; none when
 // nothing stands there or it cannot be looked at.

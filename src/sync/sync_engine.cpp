@@ -138,16 +138,32 @@ class Engine {
         return saveState();
     }
 
+    // A state of another collection, or one that cannot be read, is no state: the run is a
+    // first sync, which deletes nothing, and says so.
     void readState() {
-        const auto read = readDataFile(dataPath(req_.dataDir, kStateFileName));
-        if (!read || !*read) return;
+        const auto read = readDataFile(dataPath(req_.dataDir, kStateFileName), kStateFileMaxSize);
+        if (!read) {
+            out_.notes.push_back(std::string("cannot read ") + kStateFileName + " (" +
+                                 read.error().message + "): this run syncs as the first one");
+            return;
+        }
+        if (!*read) return;
         stateText_.assign((*read)->bytes.begin(), (*read)->bytes.end());
         auto parsed = parseState(stateText_);
-        // A state of another collection, or one this version cannot read, is no state: the
-        // run is a first sync, which deletes nothing.
-        if (auto* s = std::get_if<SyncState>(&parsed); s && s->url == req_.config.url) {
-            state_ = std::move(*s);
+        if (const auto* e = std::get_if<StateError>(&parsed)) {
+            out_.notes.push_back(std::string(kStateFileName) + " is not one this version wrote (" +
+                                 e->message + "): this run syncs as the first one");
+            return;
         }
+        SyncState& s = std::get<SyncState>(parsed);
+        if (s.url != req_.config.url) {
+            out_.notes.push_back(
+                "the url in sync.conf is another than at the last sync: this run "
+                "syncs as the first one");
+            return;
+        }
+        state_ = std::move(s);
+        stateLoaded_ = true;
     }
 
     std::optional<Failure> list() {
@@ -531,6 +547,8 @@ class Engine {
         next.url = req_.config.url;
         next.token = token_;
         next.events = events_;
+        // Nothing changed: nothing is written (a state written in another order included).
+        if (stateLoaded_ && next == state_) return std::nullopt;
         const std::string text = encodeState(next);
         if (text == stateText_) return std::nullopt;
         const auto saved =
@@ -580,6 +598,7 @@ class Engine {
 
     std::string stateText_;  // the state file as read
     SyncState state_;
+    bool stateLoaded_ = false;  // state_ is the file's
     LocalBook local_;
     std::map<std::string, ServerEvent> listing_;  // the server's events by href
     std::set<std::string> toFetch_;
@@ -633,14 +652,19 @@ SyncOutcome runSync(const SyncRequest& request, Transport& transport) {
 std::vector<std::string> reportLines(const SyncOutcome& outcome, bool dryRun) {
     const SyncCounts& n = outcome.counts;
     const std::string would = dryRun ? "would be " : "";
-    return {
-        "sync: " + would + "uploaded: " + std::to_string(n.uploaded),
-        "sync: " + would + "downloaded: " + std::to_string(n.downloaded),
-        "sync: " + would + "deleted on the server: " + std::to_string(n.deletedOnServer),
-        "sync: " + would + "deleted here: " + std::to_string(n.deletedHere),
-        "sync: conflicts: " + std::to_string(n.conflicts),
-        "sync: left to the server: " + std::to_string(n.leftToServer),
-    };
+    std::vector<std::string> lines;
+    for (const std::string& note : outcome.notes) lines.push_back("sync: " + note);
+    lines.insert(
+        lines.end(),
+        {
+            "sync: " + would + "uploaded: " + std::to_string(n.uploaded),
+            "sync: " + would + "downloaded: " + std::to_string(n.downloaded),
+            "sync: " + would + "deleted on the server: " + std::to_string(n.deletedOnServer),
+            "sync: " + would + "deleted here: " + std::to_string(n.deletedHere),
+            "sync: conflicts: " + std::to_string(n.conflicts),
+            "sync: left to the server: " + std::to_string(n.leftToServer),
+        });
+    return lines;
 }
 
 }  // namespace korvelda::sync

@@ -42,17 +42,18 @@ struct SyncCounts {
 };
 
 struct SyncOutcome {
-    int status = 0;          // 0 done, 1 could not finish
-    std::string reason;      // why not, when status is 1 (one line)
-    SyncCounts counts;       // what was done (or, in a dry run, would be)
-    std::string dryRunText;  // a dry run's actions, a line each
-    int requests = 0;        // requests sent
+    int status = 0;                  // 0 done, 1 could not finish
+    std::string reason;              // why not, when status is 1 (one line)
+    SyncCounts counts;               // what was done (or, in a dry run, would be)
+    std::string dryRunText;          // a dry run's actions, a line each
+    int requests = 0;                // requests sent
+    std::vector<std::string> notes;  // what the user should know besides, a line each
     bool stateWritten = false;
 };
 
 SyncOutcome runSync(const SyncRequest& request, Transport& transport);
 
-// The report: one line per kind of change, for standard error.
+// The report: the notes, then one line per kind of change, for standard error.
 std::vector<std::string> reportLines(const SyncOutcome& outcome, bool dryRun);
 
 // A path of the server as a URL's path: bytes other than the unreserved ones and the

@@ -4,6 +4,7 @@
 // after a crash at any point it is the old state or the new one, never half of each.
 #pragma once
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +16,8 @@ namespace korvelda::sync {
 
 inline constexpr const char* kStateFileName = ".korvelda-sync.state";
 inline constexpr int kStateVersion = 1;
+// The state of a book of ten years (7,000 events) is some 1.1 MB; no state comes near this.
+inline constexpr std::size_t kStateFileMaxSize = std::size_t{64} << 20;
 
 // A half-hour slot of the book: a day and its slot 1..22.
 struct SlotKey {

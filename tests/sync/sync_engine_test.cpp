@@ -111,6 +111,60 @@ TEST(SyncEngine, TwoMachinesConvergeAndANoChangeRunMakesOneRequestAndWritesNothi
     }
 }
 
+// The state of a large book is over a megabyte (ten years, 7,000 events, are some 1.1 MB):
+// it is read as any other, and a run with nothing to do still makes one request.
+TEST(SyncEngine, AStateOfManyEventsIsReadWhole) {
+    FakeDav dav;
+    Machine m;
+    m.write({{1, "Gym"}});
+    ASSERT_EQ(m.sync(dav).status, 0);
+    const Bytes small = m.dir.read(kStateFileName);
+    std::string text(small.begin(), small.end());
+    text.resize(text.size() - 4);  // "end\n"
+    for (int i = 0; i < 12000; ++i) {
+        text += "event /me/k/an-event-the-server-keeps-to-itself-" + std::to_string(i) +
+                ".ics \"some-etag-" + std::to_string(i) + "\" - 0000000000000000\n";
+    }
+    text += "end\n";
+    ASSERT_GT(text.size(), std::size_t{1} << 20);
+    m.dir.write(kStateFileName, Bytes(text.begin(), text.end()));
+    const std::size_t from = dav.log.size();
+    const SyncOutcome again = m.sync(dav);
+    ASSERT_EQ(again.status, 0) << again.reason;
+    EXPECT_TRUE(again.notes.empty()) << again.notes.front();
+    EXPECT_EQ(requestsSince(dav, from), 1);
+    EXPECT_EQ(again.counts.leftToServer, 12000);
+    EXPECT_FALSE(again.stateWritten);
+}
+
+// A state that cannot be used makes a first sync, which deletes nothing, and says why.
+TEST(SyncEngine, AStateThatCannotBeUsedIsSaidAndDeletesNothing) {
+    struct Case {
+        std::string state;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"korvelda-sync-state 9\nend\n", "is not one this version wrote (line 1: unknown version)"},
+        {"korvelda-sync-state 1\nurl http://elsewhere/k/\ntoken -\nend\n",
+         "the url in sync.conf is another"},
+    };
+    for (const Case& c : cases) {
+        FakeDav dav;
+        Machine m;
+        m.write({{1, "Gym"}, {2, "Swim"}});
+        ASSERT_EQ(m.sync(dav).status, 0);
+        m.write({{1, "Gym"}});
+        m.dir.write(kStateFileName, Bytes(c.state.begin(), c.state.end()));
+        const SyncOutcome out = m.sync(dav);
+        ASSERT_EQ(out.status, 0) << out.reason;
+        ASSERT_EQ(out.notes.size(), 1u);
+        EXPECT_NE(out.notes[0].find(c.says), std::string::npos) << out.notes[0];
+        EXPECT_EQ(out.counts.deletedOnServer, 0);
+        EXPECT_EQ(out.counts.downloaded, 1);  // Swim comes back: a first sync deletes nothing
+        EXPECT_EQ(dav.items.size(), 2u);
+    }
+}
+
 TEST(SyncEngine, APhonesEditKeepsItsOtherPropertiesAndDeletionsGoBothWays) {
     FakeDav dav;
     dav.put("/me/k/p1.ics",
