@@ -139,10 +139,13 @@ fuzz: deps-fuzz
 SYNC_BENCH_SIZE ?= 7000
 bench: deps-test
 	$(build-program)
-	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench
+	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench \
+	  korvelda_ical_bench
 	@./$(RELEASE)/korvelda_title_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
+	@./$(RELEASE)/korvelda_ical_bench ./$(RELEASE)/korvelda
+	@bash bench/agenda_bench.sh ./$(RELEASE)/korvelda
 	@# The sync against a real Radicale on loopback: the first sync of a 7,000-appointment book
 	@# (bounded by the server's PUTs) and no-change syncs (SYNC_BENCH_SIZE to change the size).
 	@/usr/bin/python3 bench/sync_bench.py ./$(RELEASE)/korvelda $(SYNC_BENCH_SIZE)

@@ -1,5 +1,6 @@
 #include "app/key_diagnostic.hpp"
 
+#include <array>
 #include <cstdio>
 
 #include "core/console.hpp"
@@ -79,12 +80,12 @@ int runKeyDiagnostic(Console& con) {
                                ConsoleState::kColumns - 1);
             row = ConsoleState::kRows - 1;
         }
-        char name[24];
+        std::array<char, 24> name{};
         con.setCursor(row++, 0);
         TextLine line;
         line << '#';
         line.numberLeft(n, 4) << " KeyCode ";
-        line.number(k, 3) << "  " << keyName(k, name);
+        line.number(k, 3) << "  " << keyName(k, name.data());
         con.write(line);
         if (k == key::F10) break;
     }

@@ -9,8 +9,8 @@
 namespace korvelda::app {
 
 namespace {
-constexpr char kIndent[] = "                        ";  // the box stands at column 24
-constexpr char kBlankInside[] = "                                ";
+constexpr std::string_view kIndent = "                        ";  // the box stands at column 24
+constexpr std::string_view kBlankInside = "                                ";
 
 void boxBorder(Console& con, std::uint8_t left, std::uint8_t right) {
     con.write(kIndent);

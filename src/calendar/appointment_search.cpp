@@ -1,5 +1,7 @@
 #include "calendar/appointment_search.hpp"
 
+#include <array>
+
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
@@ -16,14 +18,14 @@ std::uint8_t capital(std::uint8_t c) {
 }
 
 // Reads the search text into text (capitals for a to z). False when Esc ended it.
-bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
+bool readSearchText(App& app, std::array<std::uint8_t, kMaxText + 1>& text, int& length) {
     Console& con = app.con;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Search for: ");
-    const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
+    const LineResult typed = editLine(app, kSearchField, std::span(text.data(), kMaxText));
     if (typed.end == LineEnd::Esc) return false;
-    text[typed.length] = 0;
+    text[static_cast<std::size_t>(typed.length)] = 0;
     length = typed.length;
     con.hideCursor();
     return true;
@@ -111,9 +113,9 @@ void searchAppointments(App& app) {
     Console& con = app.con;
     CalendarView& view = app.view;
     const int keptDay = view.selected.day;
-    std::uint8_t text[kMaxText + 1];
+    std::array<std::uint8_t, kMaxText + 1> text{};
     int length = 0;
-    if (readSearchText(app, text, length)) showHits(app, text, length);
+    if (readSearchText(app, text, length)) showHits(app, text.data(), length);
 
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();

@@ -64,8 +64,8 @@ void changeMonth(App& app, int month, int year, int day) {
 
 }  // namespace
 
-void showCalendarLegend(App& app) {
-    showLegend(app, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
+void showCalendarLegend(Console& con) {
+    showLegend(con, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
                "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 
@@ -132,7 +132,7 @@ void calendarKey(App& app, KeyCode key) {
             break;
         case key::F10:
             app.mode = mode::MainMenu;
-            showMainMenuLegend(app);
+            showMainMenuLegend(app.con);
             break;
         default:
             app.con.beep();

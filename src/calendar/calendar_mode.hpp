@@ -12,7 +12,7 @@ struct App;
 
 namespace korvelda::calendar {
 
-void showCalendarLegend(App& app);
+void showCalendarLegend(Console& con);
 void calendarKey(App& app, KeyCode key);
 // The appointment's text typed at (row, column): 32 characters, ended by Enter or by the
 // 32nd. At the first place every key is a character, after it only 32 to 128 are, and any

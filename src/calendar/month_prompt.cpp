@@ -1,5 +1,7 @@
 #include "calendar/month_prompt.hpp"
 
+#include <array>
+
 #include "core/app.hpp"
 
 namespace korvelda::calendar {
@@ -35,11 +37,12 @@ std::optional<MonthChoice> askScheduleMonth(App& app) {
     con.clearToEndOfLine();
     con.write("Schedule for which month ? (MM-YY) ");
 
-    std::uint8_t answer[kMonthAnswerField.room];
+    std::array<std::uint8_t, kMonthAnswerField.room> answer{};
     const LineResult typed = editLine(app, kMonthAnswerField, answer);
     std::optional<MonthChoice> result;
     if (typed.end != LineEnd::Esc) {
-        result = readMonthAnswer(reinterpret_cast<const char*>(answer), typed.length, onView);
+        result =
+            readMonthAnswer(reinterpret_cast<const char*>(answer.data()), typed.length, onView);
     }
     con.hideCursor();
     con.setCursor(kPromptRow, kPromptColumn);

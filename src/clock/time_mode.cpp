@@ -1,5 +1,6 @@
 #include "clock/time_mode.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "calendar/month_file.hpp"
@@ -50,13 +51,15 @@ int alarmMinute(const char* typed, int count) {
 
 // A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
 int readLeadTime(App& app, int column, bool hideAtEnd) {
-    std::uint8_t digits[2];
+    std::array<std::uint8_t, 2> digits{};
     const LineResult typed = editLine(app, leadTimeField(column), digits);
     if (typed.end == LineEnd::Esc) return -1;
     clearRowEight(app);
     if (hideAtEnd) app.con.hideCursor();
     int lead = 0;
-    for (int i = 0; i < typed.length; ++i) lead = lead * 10 + (digits[i] - '0');
+    for (int i = 0; i < typed.length; ++i) {
+        lead = lead * 10 + (digits[static_cast<std::size_t>(i)] - '0');
+    }
     return lead;
 }
 
@@ -225,11 +228,11 @@ void runDateCommand(App& app) {
     con.write(current);
     for (;;) {
         con.write("Enter new date (mm-dd-yy): ");
-        std::uint8_t line[10];
+        std::array<std::uint8_t, 10> line{};
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int year, month, day;
-        if (parseDateAnswer(reinterpret_cast<const char*>(line), n, year, month, day)) {
+        if (parseDateAnswer(reinterpret_cast<const char*>(line.data()), n, year, month, day)) {
             app.clock.setDate(year, month, day);
             break;
         }
@@ -253,11 +256,11 @@ void runTimeCommand(App& app) {
     con.write(current);
     for (;;) {
         con.write("Enter new time: ");
-        std::uint8_t line[8];
+        std::array<std::uint8_t, 8> line{};
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int hour, minute, second;
-        if (parseTimeAnswer(reinterpret_cast<const char*>(line), n, hour, minute, second)) {
+        if (parseTimeAnswer(reinterpret_cast<const char*>(line.data()), n, hour, minute, second)) {
             app.clock.setTime(hour, minute, second);
             break;
         }
@@ -266,8 +269,8 @@ void runTimeCommand(App& app) {
     con.hideCursor();
 }
 
-void drawTimeLegend(App& app) {
-    showLegend(app, "<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms",
+void drawTimeLegend(Console& con) {
+    showLegend(con, "<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms",
                "<F2> Reset Time   <F4> Set Chime   <F10> Menu");
 }
 
@@ -288,7 +291,7 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             break;
         case key::F10:
             app.mode = mode::MainMenu;
-            showMainMenuLegend(app);
+            showMainMenuLegend(app.con);
             break;
         default:
             app.con.beep();
@@ -300,10 +303,10 @@ TimeKey timeModeKey(App& app, KeyCode key) {
 void setAlarm(App& app) {
     Console& con = app.con;
     ask(app, "Set ALARM for (HH:MMam/pm) ");
-    std::uint8_t typed[kAlarmTimeField.room];
+    std::array<std::uint8_t, kAlarmTimeField.room> typed{};
     const LineResult answer = editLine(app, kAlarmTimeField, typed);
     if (answer.end == LineEnd::Enter) {
-        const int minute = alarmMinute(reinterpret_cast<const char*>(typed), answer.length);
+        const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
         if (minute < 0) {
             con.beep();  // not a time: the alarm stays as it was
         } else {
@@ -318,7 +321,7 @@ void setChime(App& app) {
     Console& con = app.con;
     for (;;) {
         ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-        std::uint8_t letters[kChimeField.room];
+        std::array<std::uint8_t, kChimeField.room> letters{};
         const LineResult answer = editLine(app, kChimeField, letters);
         if (answer.end == LineEnd::Esc) {
             con.hideCursor();

@@ -68,7 +68,7 @@ constexpr LineField consoleLineField(int row, int column, int room) {
             .escCancels = true};
 }
 
-void drawTimeLegend(App& app);
+void drawTimeLegend(Console& con);
 // What a key of time mode leaves to the main loop.
 enum class TimeKey : std::uint8_t {
     Handled,        // done, the screen as the key left it

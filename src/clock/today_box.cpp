@@ -8,7 +8,7 @@
 
 namespace korvelda::clock {
 
-void toTwelveHour(char time[9], const char*& suffix) {
+void toTwelveHour(std::array<char, 8>& time, std::string_view& suffix) {
     const int tens = time[0] >= '0' && time[0] <= '9' ? time[0] - '0' : 0;
     const int units = time[1] - '0';
     const int hour = tens * 10 + units;
@@ -30,7 +30,7 @@ void toTwelveHour(char time[9], const char*& suffix) {
 namespace {
 ShownTime shownTime(Console& con) {
     ShownTime shown;
-    con.formatClockTime(shown.time);
+    shown.time = con.formatClockTime();
     toTwelveHour(shown.time, shown.suffix);
     return shown;
 }
@@ -39,7 +39,7 @@ ShownTime shownTime(Console& con) {
 ShownTime showClock(Console& con) {
     const ShownTime shown = shownTime(con);
     con.setCursor(5, 45);
-    con.write(TextLine() << shown.time << ' ' << shown.suffix);
+    con.write(TextLine() << shown.text() << ' ' << shown.suffix);
     return shown;
 }
 
@@ -48,7 +48,7 @@ ShownTime showLongClock(Console& con) {
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.setCursor(kPromptRow, kPromptColumn);
-    con.write(TextLine() << "It is now " << shown.time << ' ' << shown.suffix);
+    con.write(TextLine() << "It is now " << shown.text() << ' ' << shown.suffix);
     return shown;
 }
 

@@ -2,6 +2,9 @@
 //
 // The painters take the console and the date they show, and change no state.
 #pragma once
+#include <array>
+#include <string_view>
+
 #include "core/console.hpp"
 #include "core/dates.hpp"
 
@@ -10,14 +13,15 @@ namespace korvelda::clock {
 // The time as the clock shows it: HH:MM:SS in 12-hour form (a blank for a leading 0 of the
 // hour) and "AM" or "PM".
 struct ShownTime {
-    char time[9]{};
-    const char* suffix = "AM";
+    std::array<char, 8> time{};
+    std::string_view suffix = "AM";
+    std::string_view text() const { return {time.data(), time.size()}; }
 };
 
 // Turns the HH:MM:SS of formatClockTime (a space for a leading 0) into the 12-hour form
 // in place: hour 0 reads 12 AM, 1 to 9 a space and the digit, 12 to 23 PM. Minutes and
 // seconds stay. suffix becomes "AM" or "PM".
-void toTwelveHour(char time[9], const char*& suffix);
+void toTwelveHour(std::array<char, 8>& time, std::string_view& suffix);
 // The clock at (5, 45). Gives the time it showed.
 ShownTime showClock(Console& con);
 // The long form, "It is now" and the time, on row 8 from column 25 (the rest of the row

@@ -14,7 +14,7 @@ struct KeyPair {
 };
 
 // Searched in order; the pair with scan code 0 ends it and gives 255.
-constexpr KeyPair keyTranslationTable[] = {
+constexpr auto keyTranslationTable = std::to_array<KeyPair>({
     {scan::Up, key::Up},
     {scan::Down, key::Down},
     {scan::Left, key::Left},
@@ -40,7 +40,7 @@ constexpr KeyPair keyTranslationTable[] = {
     {0x43, key::F9},
     {0x44, key::F10},
     {0, key::Other},
-};
+});
 }  // namespace
 
 KeyCode translateKey(RawKey raw) {
@@ -179,16 +179,17 @@ KeyCode Console::pollKeyWithin(int timeoutMs) {
     return translateKey(raw);
 }
 
-void Console::formatClockTime(char buffer[9]) {
+std::array<char, 8> Console::formatClockTime() {
     const LocalTime t = clock_.now();
-    const int parts[3] = {t.hour, t.minute, t.second};
-    for (std::ptrdiff_t i = 0; i < 3; ++i) {
-        buffer[i * 3] = static_cast<char>('0' + parts[i] / 10);
-        buffer[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
-        if (i < 2) buffer[i * 3 + 2] = ':';
+    const std::array<int, 3> parts = {t.hour, t.minute, t.second};
+    std::array<char, 8> text{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        text[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+        if (i < 2) text[i * 3 + 2] = ':';
     }
-    buffer[8] = 0;
-    if (buffer[0] == '0') buffer[0] = ' ';
+    if (text[0] == '0') text[0] = ' ';
+    return text;
 }
 
 void Console::write(std::string_view text) {

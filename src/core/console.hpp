@@ -2,6 +2,7 @@
 // each), a cursor, and the keyboard. Every drawing of the system goes through it; the
 // terminal backend only shows what it holds.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -97,8 +98,8 @@ class Console {
     // As pollKey, but waits up to timeoutMs for a key to arrive.
     KeyCode pollKeyWithin(int timeoutMs);
 
-    // HH:MM:SS of the clock with a space for a leading 0 of the hour, and a NUL.
-    void formatClockTime(char buffer[9]);
+    // HH:MM:SS of the clock with a space for a leading 0 of the hour.
+    std::array<char, 8> formatClockTime();
 
     // Console output through the system: each character at the cursor as teletypeChar writes
     // it (keeping the cell's attribute), "\n" as 13 then 10, 7 the bell.

@@ -4,15 +4,14 @@
 
 namespace korvelda {
 
-void showLegend(App& app, std::string_view upper, std::string_view lower) {
-    Console& con = app.con;
+void showLegend(Console& con, std::string_view upper, std::string_view lower) {
     con.scrollWindowUp(0, kLegendTopRow, 0, kLegendBottomRow, ConsoleState::kColumns - 1);
     con.write(kLegendTopRow, 1, upper);
     con.write(kLegendBottomRow, 1, lower);
 }
 
-void showMainMenuLegend(App& app) {
-    showLegend(app, "<F1> Calendar     <F3> Time               <F5> Calculator",
+void showMainMenuLegend(Console& con) {
+    showLegend(con, "<F1> Calendar     <F3> Time               <F5> Calculator",
                "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 

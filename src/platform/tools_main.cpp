@@ -2,6 +2,7 @@
 // --import-ics through libical, --sync through libcurl and libxml2). korvelda runs it in its own
 // place with the same command line, so that the organiser never loads those libraries; its
 // messages, output and status are korvelda's.
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/directory_write_lock.hpp"
 #include "platform/process_setup.hpp"
 #include "platform/sync/sync_command.hpp"
+#include "platform/system_clock.hpp"
 
 namespace {
 
@@ -38,7 +40,11 @@ int importCalendar(const cli::Options& options) {
         return 1;
     }
     platform::DirectoryWriteLock writeLock(options.dataDir);
-    return platform::finish(cli::importCalendar(options, input.text, writeLock));
+    const LocalTime now = platform::SystemClock().now();
+    const auto began = std::chrono::steady_clock::now();
+    const cli::ElapsedTime elapsed = [began] { return std::chrono::steady_clock::now() - began; };
+    return platform::finish(cli::importCalendar(options, input.text, writeLock,
+                                                {now.year, now.month, now.day}, elapsed));
 }
 
 }  // namespace
@@ -49,8 +55,10 @@ int main(int argc, char** argv) {
     platform::ignoreWriteFailureSignals();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const LocalTime now = platform::SystemClock().now();
     cli::Environment env;
     if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    env.today = {now.year, now.month, now.day};
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
@@ -65,7 +73,7 @@ int main(int argc, char** argv) {
     if (options.mode == cli::Mode::Sync) {
         return platform::runSyncCommand(options.dataDir, options.syncDryRun, options.syncForce);
     }
-    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr))) {
+    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr), std::cout)) {
         return platform::finish(*outcome);
     }
     return 2;

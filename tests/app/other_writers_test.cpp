@@ -199,7 +199,8 @@ TEST(OtherWriters, AnImportWhileTheNotePadIsOpenIsShownWhenTheMainScreenIsBack) 
         for (int r = 0; r < 25; ++r) {
             if (h.row(r).find("Buy stamps") == std::string::npos) continue;
             platform::DirectoryWriteLock lock(h.dir.path());
-            report = cli::importIcs(h.dir.path(), calendar, &lock);
+            report = cli::importIcs(h.dir.path(), calendar,
+                                    {cli::defaultImportWindow({1985, 1, 1})}, &lock);
             imported = true;
             return;
         }

@@ -24,7 +24,7 @@ constexpr Date kToday{1985, 1, 3};
 constexpr std::time_t kNow = 473562000;  // 1985-01-03 01:00 UTC
 
 Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
-    auto parsed = parseOptions(args, Environment{envDir});
+    auto parsed = parseOptions(args, Environment{envDir, kToday});
     EXPECT_TRUE(std::holds_alternative<Options>(parsed));
     return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
 }
@@ -107,10 +107,12 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     };
     for (const Case& c : cases) {
         const Options options = optionsFor(c.args);
+        std::ostringstream calendar;
         const auto outcome = isToolMode(options.mode)
-                                 ? runToolCommand(options, kNow)
+                                 ? runToolCommand(options, kNow, calendar)
                                  : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
+        EXPECT_EQ(calendar.str(), "") << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
         EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
@@ -123,21 +125,23 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
     from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
+    std::ostringstream calendar;
     const auto exported =
-        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow);
+        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow, calendar);
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->status, 0);
-    EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
-    EXPECT_NE(exported->out.find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
+    EXPECT_EQ(exported->out, "");
+    EXPECT_NE(calendar.str().find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << calendar.str();
+    EXPECT_NE(calendar.str().find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
 
-    std::istringstream in(exported->out);
+    std::istringstream in(calendar.str());
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
     platform::DirectoryWriteLock writeLock(into.path());
-    const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text, writeLock);
+    const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
+                                            input.text, writeLock, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "Added 1 appointment.\n");
+    EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
 }
 

@@ -187,9 +187,8 @@ TEST(Console, FormatClockTime) {
                           {23, 59, 59, "23:59:59"}};
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, c.h, c.m, c.s, 0});
-        char buffer[9];
-        h.app.con.formatClockTime(buffer);
-        EXPECT_STREQ(buffer, c.text);
+        const std::array<char, 8> text = h.app.con.formatClockTime();
+        EXPECT_EQ(std::string(text.data(), text.size()), c.text);
     }
 }
 

@@ -31,7 +31,8 @@ run_make_line install PREFIX=/usr DESTDIR="$stage"
 
 # Exactly these files, with the modes a package expects.
 got="$(cd "$stage" && find . -type f -printf '%m %p\n' | sort)"
-want="644 ./usr/lib/systemd/user/korvelda-sync.service
+want="644 ./usr/lib/systemd/user/korvelda-remind.service
+644 ./usr/lib/systemd/user/korvelda-sync.service
 644 ./usr/lib/systemd/user/korvelda-sync.timer
 644 ./usr/share/doc/korvelda/LICENSE
 644 ./usr/share/doc/korvelda/README.md
@@ -67,6 +68,11 @@ if command -v systemd-analyze >/dev/null; then
 fi
 [ "$("$stage/usr/bin/korvelda" --version)" = "$("$E2E_BIN" --version)" ] \
     || e2e_fail "the installed program does not run as the built one"
+# The reminder's unit runs the installed program.
+unit="$stage/usr/lib/systemd/user/korvelda-remind.service"
+grep -qx 'ExecStart=/usr/bin/korvelda --remind' "$unit" \
+    || e2e_fail "the unit runs: $(grep ExecStart "$unit")"
+grep -qx 'WantedBy=default.target' "$unit" || e2e_fail "the unit cannot be enabled: $(cat "$unit")"
 # The installed program finds its installed helper for the iCalendar tools.
 "$stage/usr/bin/korvelda" --dir "$E2E_DATA" --export-ics 2>"$E2E_DIR/export.err" \
     | grep -qx $'BEGIN:VCALENDAR\r' \

@@ -29,7 +29,7 @@ printf 'url = %s\nuser = alice\npassword-command = exit 3\n' "$DAV_URL" >"$conf"
 expect2 "a failing password-command" "the password-command failed (status 3)"
 [ "$(dav_requests)" = "$before" ] || e2e_fail "a wrong configuration sent a request"
 "$E2E_BIN" --dir "$E2E_DIR/m" --dry-run 2>"$E2E_DIR/opt.err" && e2e_fail "--dry-run alone was taken"
-grep -qF -- "--dry-run goes only with --sync" "$E2E_DIR/opt.err" || e2e_fail "$(cat "$E2E_DIR/opt.err")"
+grep -qF -- "--dry-run goes with --sync" "$E2E_DIR/opt.err" || e2e_fail "$(cat "$E2E_DIR/opt.err")"
 
 # ~/.netrc: refused while others may read it, used once it is private.
 mkdir -p "$E2E_DIR/home"
