@@ -49,9 +49,9 @@ ImportWindow defaultImportWindow(const Date& today);
 // ("not imported: too costly to follow"). An ordinary calendar of thousands of events uses a
 // small part of it.
 struct ImportBudget {
-    std::uint64_t steps = 200'000'000;      // steps of the recurrence iterators
+    std::uint64_t steps = 50'000'000;       // steps of the recurrence iterators
     std::uint64_t occurrences = 5'000'000;  // occurrences taken
-    std::chrono::milliseconds time{1500};   // time taken, when the import is given a clock
+    std::chrono::milliseconds time{1000};   // time taken, when the import is given a clock
 };
 
 // The time since the import began, from a monotonic clock the caller reads.
