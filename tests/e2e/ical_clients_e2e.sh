@@ -37,7 +37,13 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-faketime -f '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
+# At a standing time, libfaketime by preload: the faketime wrapper's semaphore clashes when
+# two tests start it at once ("sem_open: File exists").
+at_stamp() {
+    LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" \
+        FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}
+at_stamp "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
     fail "the export failed"
 
 # What each appointment must become: start, end and summary.
@@ -126,10 +132,7 @@ EOF
     calcurse -D "$WORK/theirs" -xical > "$WORK/theirs.ics" 2> "$WORK/theirs.err" ||
         fail "calcurse -xical failed: $(cat "$WORK/theirs.err")"
     # Today (it sets the window of the weekly series) as the export's time stamp.
-    # (the preload itself: the faketime wrapper's semaphore can clash with another test's)
-    LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" \
-        FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
+    at_stamp "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
         2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
