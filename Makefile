@@ -142,6 +142,7 @@ bench: deps-run
 	@./$(RELEASE)/korvelda_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_ical_bench ./$(RELEASE)/korvelda
+	@bash bench/agenda_bench.sh ./$(RELEASE)/korvelda
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz

@@ -1,8 +1,10 @@
 #include "app/key_diagnostic.hpp"
 
+#include <array>
 #include <cstdio>
 
 #include "core/console.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::app {
 
@@ -66,9 +68,9 @@ int runKeyDiagnostic(Console& con) {
     con.readVideoMode();
     con.clearScreen();
     con.setCursor(0, 0);
-    con.consolePrint("Korvelda key test: each key you press and the KeyCode it gives. F10 ends.");
+    con.write("Korvelda key test: each key you press and the KeyCode it gives. F10 ends.");
     con.setCursor(1, 0);
-    con.consolePrint("(The numeric keypad gives what a PC keypad without NumLock gives.)");
+    con.write("(The numeric keypad gives what a PC keypad without NumLock gives.)");
     con.hideCursor();
     int row = kFirstRow;
     for (int n = 1;; ++n) {
@@ -78,9 +80,13 @@ int runKeyDiagnostic(Console& con) {
                                ConsoleState::kColumns - 1);
             row = ConsoleState::kRows - 1;
         }
-        char name[24];
+        std::array<char, 24> name{};
         con.setCursor(row++, 0);
-        con.consolePrint("#%-4d KeyCode %3d  %s", n, k, keyName(k, name));
+        TextLine line;
+        line << '#';
+        line.numberLeft(n, 4) << " KeyCode ";
+        line.number(k, 3) << "  " << keyName(k, name.data());
+        con.write(line);
         if (k == key::F10) break;
     }
     con.clearScreen();

@@ -25,55 +25,88 @@
 
 namespace korvelda::app {
 
+namespace {
+
+// The idle work of one second: the clock on the screen, today's date following the clock
+// (and with a new date the TODAY box and the selected day shown again), or else the alarms
+// due in this minute; then the chime (one reading of the clock serves these); then the month
+// on view loaded again if another program saved it and it has no change of its own here.
+void idleSecond(App& app) {
+    clock::showClock(app.con);
+    const LocalTime now = app.clock.now();
+    if (clock::followToday(app.clockState, now)) {
+        clock::showTodayDate(app.con, app.clockState.today);
+        calendar::drawSlotLabels(app.con);
+        calendar::showSelectedDay(app);
+    } else {
+        clock::soundDueAlarms(app, now);
+    }
+    clock::soundChime(app, now);
+    // Another program (an import, a sync) may have saved the month on view.
+    if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
+}
+
+}  // namespace
+
+bool letsIdleWorkRun(ProgramMode m) {
+    return m == mode::MainMenu || m == mode::Calendar || m == mode::Time;
+}
+
 KeyCode waitForKey(App& app) {
+    if (!letsIdleWorkRun(app.mode)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
         // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
         // the next wake-up, at most a second later.
         const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
-        clock::showClock(app);
-        clock::watchAlarms(app);
-        // Another program (an import, a sync) may have saved the month on view.
-        if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
+        idleSecond(app);
     }
 }
 
-void redrawMainScreen(App& app) {
-    app.con.clearScreen();
-    calendar::drawMonthGrid(app);
-    clock::drawTodayBox(app);
-    calendar::markDay(app, attr::Reverse);
-    calendar::highlightCurrentSlot(app);
-    showMainMenuLegend(app);
+void showMainScreen(App& app, MainScreenLegend legend) {
+    Console& con = app.con;
+    con.clearScreen();
+    calendar::drawMonthGrid(con, app.view);
+    clock::drawTodayBox(con, app.clockState.today);
+    calendar::drawSlotLabels(con);
+    calendar::showSelectedDay(app);
+    calendar::markDay(con, app.view, attr::Reverse);
+    calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
+    if (legend == MainScreenLegend::Time) {
+        clock::drawTimeLegend(app.con);
+    } else {
+        showMainMenuLegend(app.con);
+    }
 }
 
+void redrawMainScreen(App& app) { showMainScreen(app, MainScreenLegend::MainMenu); }
+
 void mainMenuKey(App& app, KeyCode key) {
-    ProgramState& ps = app.ps;
     switch (key) {
         case key::F1:
-            calendar::showCalendarLegend(app);
-            ps.programMode = mode::Calendar;
+            calendar::showCalendarLegend(app.con);
+            app.mode = mode::Calendar;
             break;
         case key::F2:
-            ps.programMode = mode::SubApplication;
+            app.mode = mode::SubApplication;
             notepad::runNotePad(app);
             redrawMainScreen(app);
             break;
         case key::F3:
-            clock::drawTimeLegend(app);
-            ps.programMode = mode::Time;
+            clock::drawTimeLegend(app.con);
+            app.mode = mode::Time;
             break;
         case key::F4:
             calendar::runPrintCalendar(app);
             break;
         case key::F5:
-            ps.programMode = mode::SubApplication;
+            app.mode = mode::SubApplication;
             calculator::runCalculator(app);
             redrawMainScreen(app);
             break;
         case key::F10:
-            ps.programMode = mode::Quit;
+            app.mode = mode::Quit;
             break;
         default:
             app.con.beep();
@@ -82,19 +115,14 @@ void mainMenuKey(App& app, KeyCode key) {
 }
 
 void startUp(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     app.con.hideCursor();
-    ps.selSlot = 1;
-    ps.alarmTable[0] = 0;
-    ps.programMode = mode::MainMenu;
-    ps.chimeSounded = 0;
-    ps.midnightHandled = 0;
-    ps.chimeInterval = kChimeOff;
-    ps.printSelectionCount = 0;
-    ps.appointmentsDirty = 0;
-    ps.scheduleStale = 1;
+    view.slot = 1;
+    app.clockState = ClockState{};  // no alarm, the chime off
+    app.mode = mode::MainMenu;
+    view.changed = false;
+    view.scheduleStale = true;
     readSystemDate(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
     // While the write lock is held no other program is in the middle of a save: a temporary
@@ -107,13 +135,8 @@ void startUp(App& app) {
     const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
     showTitleScreen(app);
-    calendar::drawMonthGrid(app);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
-    clock::drawTodayBox(app);
-    calendar::markDay(app, attr::Reverse);
-    showMainMenuLegend(app);
+    app.clockState.today = view.selected;
+    showMainScreen(app, MainScreenLegend::MainMenu);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
     if (unwritable) showRowEightMessage(app, "Cannot save here: " + *unwritable);
@@ -167,16 +190,15 @@ RunEnd endRun(App& app) {
 }  // namespace
 
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
-    ProgramState& ps = app.ps;
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
     if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
-        ps.programMode == mode::MainMenu) {
+        app.mode == mode::MainMenu) {
         if (std::optional<Error> error = saveEverything(app)) return endedBy(std::move(error));
         return endRun(app);
     }
-    switch (ps.programMode) {
+    switch (app.mode) {
         case mode::MainMenu:
             mainMenuKey(app, k);
             break;
@@ -184,16 +206,18 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
             calendar::calendarKey(app, k);
             break;
         case mode::Time:
-            clock::timeModeKey(app, k);
+            if (clock::timeModeKey(app, k) == clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
             break;
         default:
             break;
     }
-    clock::showClock(app);
-    if (ps.programMode == mode::Quit) {
+    clock::showClock(app.con);
+    if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
-        ps.programMode = mode::MainMenu;
+        app.mode = mode::MainMenu;
         showRowEightMessage(app, error->message, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;

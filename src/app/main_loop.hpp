@@ -1,7 +1,9 @@
 // Start-up, the key wait with its idle work, the main menu and the quit sequence.
 #pragma once
+#include <cstdint>
 #include <optional>
 
+#include "core/calendar_view.hpp"
 #include "core/error.hpp"
 #include "core/keys.hpp"
 
@@ -26,10 +28,23 @@ void startUp(App& app);
 // One key of the main loop: the handler of the mode, the clock, and the quit with its saves.
 // How the run ends once the program is to end; nothing while it goes on.
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode key);
-// The key wait of the main loop: between keys it keeps the clock and the alarms going,
-// blocking until a key or the next second of the program clock, never spinning.
+// The rule of the idle work (the clock, today's date, the alarms, the chime): it runs only
+// while the main screen waits for a key, in the main menu, calendar mode or time mode. While
+// the note pad, the calculator, the Print Calendar list, the title screen or any question
+// waits for its key the clock stands still, and what falls due meanwhile does not sound.
+bool letsIdleWorkRun(ProgramMode mode);
+// The key wait of the main loop: where letsIdleWorkRun allows it, the idle work between keys,
+// blocking until a key or the next second of the program clock, never spinning; otherwise a
+// plain wait for the key.
 KeyCode waitForKey(App& app);
 void mainMenuKey(App& app, KeyCode key);
+// Which legend the main screen shows.
+enum class MainScreenLegend : std::uint8_t { MainMenu, Time };
+// The whole main screen from the state, on a cleared screen: the grid with the selected day
+// marked, the TODAY box, the slot labels, the heading and the schedule panel with its bar (the
+// panel as showSelectedDay leaves it), and the legend. Start-up, the return from the note pad
+// and the calculator, and Reset Date and Reset Time show it.
+void showMainScreen(App& app, MainScreenLegend legend);
 // The main screen again after the note pad or the calculator had the whole screen.
 void redrawMainScreen(App& app);
 

@@ -1,23 +1,31 @@
 #include "app/title_screen.hpp"
 
-#include <cstdio>
+#include <cstdint>
+#include <string_view>
 
 #include "core/app.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::app {
 
 namespace {
-constexpr char kIndent[] = "                        ";  // the box stands at column 24
-constexpr char kBlankInside[] = "                                ";
+constexpr std::string_view kIndent = "                        ";  // the box stands at column 24
+constexpr std::string_view kBlankInside = "                                ";
 
-void boxBorder(Console& con, unsigned char left, unsigned char right) {
-    con.consolePrint("%s%c", kIndent, left);
-    for (int i = 0; i < 32; ++i) con.consolePutChar(205);
-    con.consolePrint("%c\n", right);
+void boxBorder(Console& con, std::uint8_t left, std::uint8_t right) {
+    con.write(kIndent);
+    con.writeChar(left);
+    con.writeRepeated(glyph::DoubleHorizontal, 32);
+    con.writeChar(right);
+    con.write("\n");
 }
 
-void boxRow(Console& con, const char* inside) {
-    con.consolePrint("%s%c%s%c\n", kIndent, 186, inside, 186);
+void boxRow(Console& con, std::string_view inside) {
+    con.write(kIndent);
+    con.writeChar(glyph::DoubleVertical);
+    con.write(inside);
+    con.writeChar(glyph::DoubleVertical);
+    con.write("\n");
 }
 }  // namespace
 
@@ -27,10 +35,10 @@ void showTitleScreen(App& app) {
     con.clearScreen();
     con.setCursor(0, 0);
 
-    char year[40];
-    std::snprintf(year, sizeof year, "              %4d              ", app.ps.selYear);
+    TextLine year;
+    year.repeat(' ', 14).number(app.view.selected.year, 4).repeat(' ', 14);
 
-    boxBorder(con, 201, 187);
+    boxBorder(con, glyph::DoubleTopLeft, glyph::DoubleTopRight);
     boxRow(con, "        K O R V E L D A         ");
     boxRow(con, kBlankInside);
     boxRow(con, year);
@@ -44,16 +52,20 @@ void showTitleScreen(App& app) {
     boxRow(con, kBlankInside);
     boxRow(con, "          Version  2.10         ");
     boxRow(con, kBlankInside);
-    boxBorder(con, 200, 188);
-    con.consolePrint("\n");
-    con.consolePrint("If you find this program useful, a contribution of $15 ");
-    con.consolePrint("would be appreciated.\n");
-    con.consolePrint("\n");
-    con.consolePrint("%sThessamiran\n", kIndent);
-    con.consolePrint("%s14 Lantern Row\n", kIndent);
-    con.consolePrint("%sBrackenford, OR 97999\n", kIndent);
-    con.consolePrint("\n");
-    con.consolePrint("%sPress any KEY to continue.", kIndent);
+    boxBorder(con, glyph::DoubleBottomLeft, glyph::DoubleBottomRight);
+    con.write("\n");
+    con.write("If you find this program useful, a contribution of $15 ");
+    con.write("would be appreciated.\n");
+    con.write("\n");
+    con.write(kIndent);
+    con.write("Thessamiran\n");
+    con.write(kIndent);
+    con.write("14 Lantern Row\n");
+    con.write(kIndent);
+    con.write("Brackenford, OR 97999\n");
+    con.write("\n");
+    con.write(kIndent);
+    con.write("Press any KEY to continue.");
 
     con.readKey();
     con.clearScreen();

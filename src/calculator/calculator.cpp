@@ -62,7 +62,7 @@ void runCalculator(App& app) {
         calculatorKeyLoop(app);
     }
     con.hideCursor();
-    app.ps.programMode = mode::MainMenu;
+    app.mode = mode::MainMenu;
 }
 
 }  // namespace korvelda::calculator

@@ -1,6 +1,8 @@
 #include "calculator/calculator_display.hpp"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "core/app.hpp"
 #include "core/printer.hpp"
@@ -32,13 +34,10 @@ void blankEntryRow(App& app) {
 
 // A 30-character box row: left corner or side, 28 fill characters, right corner or side.
 void boxRow(App& app, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-    char line[31];
-    line[0] = static_cast<char>(left);
-    std::memset(line + 1, fill, 28);
-    line[29] = static_cast<char>(right);
-    line[30] = 0;
     app.con.setCursor(row, 40);
-    app.con.consolePrint("%s", line);
+    app.con.writeChar(left);
+    app.con.writeRepeated(fill, 28);
+    app.con.writeChar(right);
 }
 
 const char* tapeFormat(CalcLineKind kind) {
@@ -70,21 +69,25 @@ void showCalculatorBanner(App& app) {
 
 void drawCalculatorFrame(App& app) {
     Console& con = app.con;
-    boxRow(app, 5, 201, 205, 187);
+    using namespace glyph;
+    boxRow(app, 5, DoubleTopLeft, DoubleHorizontal, DoubleTopRight);
     con.setCursor(6, 40);
-    con.consolePrint("%c         Calculator         %c", 186, 186);
-    boxRow(app, 7, 199, 196, 182);
-    for (int row = kTapeTop; row <= kTapeBottom; ++row) boxRow(app, row, 186, ' ', 186);
-    boxRow(app, 24, 200, 205, 188);
+    con.writeChar(DoubleVertical);
+    con.write("         Calculator         ");
+    con.writeChar(DoubleVertical);
+    boxRow(app, 7, DoubleVerticalSingleRight, SingleHorizontal, DoubleVerticalSingleLeft);
+    for (int row = kTapeTop; row <= kTapeBottom; ++row) {
+        boxRow(app, row, DoubleVertical, ' ', DoubleVertical);
+    }
+    boxRow(app, 24, DoubleBottomLeft, DoubleHorizontal, DoubleBottomRight);
 
-    static constexpr const char* legend[] = {
+    static constexpr std::array<std::string_view, 5> legend = {
         "<F1> + Memory         <F2> - Memory", "<F3> Display Memory   <F4> Clear Memory",
         "<F5> Recall Memory    <F6> Clear",    "<F7> Square Root      <F8> Set Decimal",
         "<F9> Print Tape OFF   <F10> Quit",
     };
-    for (int i = 0; i < 5; ++i) {
-        con.setCursor(13 + 2 * i, 0);
-        con.consolePrint("%s", legend[i]);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        con.write(13 + 2 * static_cast<int>(i), 0, legend[i]);
     }
 }
 
@@ -97,7 +100,7 @@ void showCalcOutput(App& app, const CalcOutput& output) {
     for (const CalcStep& s : output) {
         switch (s.what) {
             case CalcShow::Beep:
-                con.consolePutChar(7);
+                con.writeChar(7);
                 break;
             case CalcShow::Line:
                 showCalcLine(app, s.kind, s.text);
@@ -128,23 +131,23 @@ void showCalcLine(App& app, CalcLineKind kind, const char* line) {
     blankEntryRow(app);
     if (kind == CalcLineKind::Total) scrollTapeWindow(app);
     con.setCursor(kEntryRow, kLineColumn);
-    con.consolePrint("%s", line);
+    con.write(line);
     switch (kind) {
         case CalcLineKind::Total:
             con.setCursor(kEntryRow, 66);
-            con.consolePrint("st");
+            con.write("st");
             break;
         case CalcLineKind::Memory:
             con.setCursor(kEntryRow, 67);
-            con.consolePrint("M");
+            con.write("M");
             break;
         case CalcLineKind::MemoryAdd:
             con.setCursor(kEntryRow, 66);
-            con.consolePrint("+M");
+            con.write("+M");
             break;
         case CalcLineKind::MemorySubtract:
             con.setCursor(kEntryRow, 66);
-            con.consolePrint("-M");
+            con.write("-M");
             break;
         case CalcLineKind::Entry:
         case CalcLineKind::SquareRoot:
@@ -153,7 +156,7 @@ void showCalcLine(App& app, CalcLineKind kind, const char* line) {
     if (app.calc.tapeOn) printTapeLine(app, kind, line);
     if (kind == CalcLineKind::SquareRoot) {
         con.setCursor(kEntryRow, 65);
-        con.consolePrint("SQR");
+        con.write("SQR");
     }
     scrollTapeWindow(app);
 }
@@ -161,15 +164,15 @@ void showCalcLine(App& app, CalcLineKind kind, const char* line) {
 void showEntryLine(App& app, int field, const char* text) {
     blankEntryRow(app);
     app.con.setCursor(kEntryRow, kLineColumn + field);
-    app.con.consolePrint("%s", text);
+    app.con.write(text);
 }
 
 void showCalcError(App& app) {
     Console& con = app.con;
     blankEntryRow(app);
     con.setCursor(kEntryRow, kErrorColumn);
-    con.consolePrint("ERROR");
-    con.consolePutChar(7);
+    con.write("ERROR");
+    con.writeChar(7);
     scrollTapeWindow(app);
 }
 
@@ -178,10 +181,10 @@ int askDecimalPlaces(App& app) {
     KeyCode k;
     for (;;) {
         con.setCursor(kEntryRow, 0);
-        con.consolePrint("Set Decimal place (0 - 6)");
+        con.write("Set Decimal place (0 - 6)");
         k = con.readKey();
         if (k >= '0' && k <= '6') break;
-        con.consolePutChar(7);
+        con.writeChar(7);
     }
     con.scrollWindowUp(0, kEntryRow, 0, kEntryRow, 26);
     return k - '0';
@@ -198,8 +201,7 @@ void toggleTape(App& app) {
     c.tapeOn = true;
     con.hideCursor();
     con.setCursor(6, 0);
-    con.consolePrint(
-        "Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
+    con.write("Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
     const KeyCode k = con.readKey();
     con.showCursor();
     con.scrollWindowUp(0, 6, 0, 8, 32);

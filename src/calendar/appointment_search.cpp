@@ -1,5 +1,7 @@
 #include "calendar/appointment_search.hpp"
 
+#include <array>
+
 #include "calendar/month_view.hpp"
 #include "calendar/schedule_panel.hpp"
 #include "core/app.hpp"
@@ -16,14 +18,14 @@ std::uint8_t capital(std::uint8_t c) {
 }
 
 // Reads the search text into text (capitals for a to z). False when Esc ended it.
-bool readSearchText(App& app, std::uint8_t (&text)[kMaxText + 1], int& length) {
+bool readSearchText(App& app, std::array<std::uint8_t, kMaxText + 1>& text, int& length) {
     Console& con = app.con;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    con.consolePrint("Search for: ");
-    const LineResult typed = editLine(app, kSearchField, std::span(text, kMaxText));
+    con.write("Search for: ");
+    const LineResult typed = editLine(app, kSearchField, std::span(text.data(), kMaxText));
     if (typed.end == LineEnd::Esc) return false;
-    text[typed.length] = 0;
+    text[static_cast<std::size_t>(typed.length)] = 0;
     length = typed.length;
     con.hideCursor();
     return true;
@@ -45,8 +47,11 @@ bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* te
 void paintHit(App& app, const Appointment& appointment, int s, int j, int length,
               std::uint8_t attribute) {
     const SlotPlace place = slotPlace(s);
-    app.con.putAttrText(place.row, place.column + j - 1, appointment.text().data() + j - 1, length,
-                        attribute);
+    app.con.putAttrText(
+        place.row, place.column + j - 1,
+        std::span(appointment.text())
+            .subspan(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(length)),
+        attribute);
 }
 
 // "Continue search ? (Y/N) " until Y or N; true for Y.
@@ -56,7 +61,7 @@ bool askToContinue(App& app) {
         con.setCursor(kPromptRow, kPromptColumn);
         con.clearToEndOfLine();
         con.setCursor(kPromptRow, kPromptColumn);
-        con.consolePrint("Continue search ? (Y/N) ");
+        con.write("Continue search ? (Y/N) ");
         con.showCursor();
         const std::uint8_t answer = capital(con.readKey());
         con.hideCursor();
@@ -68,15 +73,15 @@ bool askToContinue(App& app) {
 // Shows each hit of the text in the appointment of day, slot s; false when the user said N.
 bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
                   const std::uint8_t* text, int length, int& dayOnView) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     // Windows start at 1 .. 32 - length, and always at 1.
     for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
         if (!windowMatches(appointment, j, text, length)) continue;
         if (day != dayOnView) {
-            markDay(app, attr::Normal);
-            ps.selDay = static_cast<std::int16_t>(day);
-            markDay(app, attr::Reverse);
-            showSelectedDateHeading(app, SlotBar::Hidden);
+            markDay(app.con, app.view, attr::Normal);
+            view.selected.day = day;
+            markDay(app.con, app.view, attr::Reverse);
+            showSelectedDay(app, SlotBar::Hidden);
             dayOnView = day;
         }
         paintHit(app, appointment, s, j, length, attr::Blink);
@@ -91,7 +96,7 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
     int dayOnView = 0;  // the day this search last brought on view
     // Appointments of days past the month's end (a 31st of April in the file) stay in the
     // month and in the file, but are no day to show.
-    const int lastDay = daysInMonth(app.ps.selMonth, app.ps.selYear);
+    const int lastDay = daysInMonth(app.view.selected.month, app.view.selected.year);
     for (int day = 1; day <= lastDay; ++day) {
         for (int s = 1; s <= kSlotsPerDay; ++s) {
             const std::optional<Appointment>& slot =
@@ -106,21 +111,21 @@ bool showHits(App& app, const std::uint8_t* text, int length) {
 
 void searchAppointments(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
-    const std::int16_t keptDay = ps.selDay;
-    std::uint8_t text[kMaxText + 1];
+    CalendarView& view = app.view;
+    const int keptDay = view.selected.day;
+    std::array<std::uint8_t, kMaxText + 1> text{};
     int length = 0;
-    if (readSearchText(app, text, length)) showHits(app, text, length);
+    if (readSearchText(app, text, length)) showHits(app, text.data(), length);
 
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    markDay(app, attr::Normal);
-    ps.selDay = keptDay;
-    markDay(app, attr::Reverse);
+    markDay(app.con, app.view, attr::Normal);
+    view.selected.day = keptDay;
+    markDay(app.con, app.view, attr::Reverse);
     con.hideCursor();
-    showSelectedDateHeading(app, SlotBar::Hidden);
+    showSelectedDay(app, SlotBar::Hidden);
     refreshSchedulePanel(app, SlotBar::Shown);
-    highlightCurrentSlot(app);
+    highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
 }
 
 }  // namespace korvelda::calendar

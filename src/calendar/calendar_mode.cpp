@@ -14,38 +14,38 @@ namespace korvelda::calendar {
 namespace {
 
 std::optional<Appointment>& currentSlot(App& app) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.selDay),
-                                    SlotIndex::ofNumber(app.ps.selSlot));
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.view.selected.day),
+                                    SlotIndex::ofNumber(app.view.slot));
 }
 
 // Takes the mark off the selected day, lets change() pick the new one, marks it and shows
 // its heading and schedule.
 template <typename Change>
 void moveDay(App& app, Change change) {
-    ProgramState& ps = app.ps;
-    markDay(app, attr::Normal);
-    ps.previousDay = ps.selDay;
-    ps.selDay = static_cast<std::int16_t>(change(ps.selDay, ps.monthLengths[ps.selMonth]));
-    markDay(app, attr::Reverse);
-    showSelectedDateHeading(app);
+    CalendarView& view = app.view;
+    markDay(app.con, app.view, attr::Normal);
+    view.previousDay = view.selected.day;
+    view.selected.day = static_cast<std::int16_t>(
+        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year)));
+    markDay(app.con, app.view, attr::Reverse);
+    showSelectedDay(app);
 }
 
-// The month just made selMonth/selYear on screen: its appointments, grid, mark and day.
+// The month just made selected.month/selected.year on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     loadMonth(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    drawMonthGrid(app);
-    markDay(app, attr::Reverse);
-    ps.scheduleStale = 1;
-    showSelectedDateHeading(app);
+    drawMonthGrid(app.con, app.view);
+    markDay(app.con, app.view, attr::Reverse);
+    view.scheduleStale = true;
+    showSelectedDay(app);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
 // the month cannot be saved nothing changes and row 8 says why until the next key. A month
 // outside the calendar is refused with a beep, before anything is saved.
 void changeMonth(App& app, int month, int year, int day) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     if (!yearInCalendar(year)) {
         app.con.beep();
         return;
@@ -54,23 +54,23 @@ void changeMonth(App& app, int month, int year, int day) {
         showRowEightMessage(app, error->message);
         return;
     }
-    ps.selMonth = static_cast<std::int16_t>(month);
-    ps.selYear = static_cast<std::int16_t>(year);
-    ps.selSlot = 1;
+    view.selected.month = month;
+    view.selected.year = year;
+    view.slot = 1;
     const int length = daysInMonth(month, year);
-    ps.selDay = static_cast<std::int16_t>(day > length ? length : day);
+    view.selected.day = day > length ? length : day;
     showNewMonth(app);
 }
 
 }  // namespace
 
-void showCalendarLegend(App& app) {
-    showLegend(app, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
+void showCalendarLegend(Console& con) {
+    showLegend(con, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
                "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 
 void calendarKey(App& app, KeyCode key) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     switch (key) {
         case key::Right:
             moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
@@ -92,46 +92,47 @@ void calendarKey(App& app, KeyCode key) {
                     [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
             break;
         case key::Space:
-            ++ps.selSlot;
-            highlightCurrentSlot(app);
+            view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
+            highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
             break;
         case key::Ins:
             typeAppointment(app);
-            ps.scheduleStale = 1;
-            ps.appointmentsDirty = 1;
+            view.scheduleStale = true;
+            view.changed = true;
             break;
         case key::Del:
             eraseCurrentSlot(app);
-            ps.appointmentsDirty = 1;
+            view.changed = true;
             break;
         case key::F1:
-            if (ps.selMonth == 1) {
-                changeMonth(app, 12, ps.selYear - 1, ps.selDay);
+            if (view.selected.month == 1) {
+                changeMonth(app, 12, view.selected.year - 1, view.selected.day);
             } else {
-                changeMonth(app, ps.selMonth - 1, ps.selYear, ps.selDay);
+                changeMonth(app, view.selected.month - 1, view.selected.year, view.selected.day);
             }
             break;
         case key::F2:
-            if (ps.selMonth == 12) {
-                changeMonth(app, 1, ps.selYear + 1, ps.selDay);
+            if (view.selected.month == 12) {
+                changeMonth(app, 1, view.selected.year + 1, view.selected.day);
             } else {
-                changeMonth(app, ps.selMonth + 1, ps.selYear, ps.selDay);
+                changeMonth(app, view.selected.month + 1, view.selected.year, view.selected.day);
             }
             break;
         case key::F3:
-            changeMonth(app, ps.todayMonth, ps.todayYear, ps.todayDay);
+            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
+                        app.clockState.today.day);
             break;
         case key::F4:
             if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {
-                changeMonth(app, choice->month, choice->year, ps.selDay);
+                changeMonth(app, choice->month, choice->year, view.selected.day);
             }
             break;
         case key::F5:
             searchAppointments(app);
             break;
         case key::F10:
-            ps.programMode = mode::MainMenu;
-            showMainMenuLegend(app);
+            app.mode = mode::MainMenu;
+            showMainMenuLegend(app.con);
             break;
         default:
             app.con.beep();
@@ -141,32 +142,29 @@ void calendarKey(App& app, KeyCode key) {
 
 void typeAppointment(App& app) {
     std::optional<Appointment>& slot = currentSlot(app);
-    const SlotPlace place = slotPlace(app.ps.selSlot);
+    const SlotPlace place = slotPlace(app.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
     // The month is changed from here on: an ending signal in a key wait below saves what
     // has been typed.
-    app.ps.appointmentsDirty = 1;
+    app.view.changed = true;
 
     const LineResult typed =
         editLine(app, appointmentField(place.row, place.column), slot->editable());
     if (typed.end == LineEnd::Enter) slot->blankFrom(typed.length);
-    app.ps.dayHasAppointments[app.ps.selDay] = 1;
     app.con.hideCursor();
 }
 
 void eraseCurrentSlot(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     currentSlot(app).reset();
-    const SlotPlace place = slotPlace(ps.selSlot);
+    const SlotPlace place = slotPlace(view.slot);
     con.setCursor(place.row, place.column);
     for (int k = 1; k <= kSlotTextLength; ++k) {
         con.setCursor(place.row, place.column + k - 1);
-        con.consolePrint("%c", ' ');
+        con.writeChar(' ');
     }
-    if (app.monthOnView.month[DayIndex::ofDayOfMonth(ps.selDay)].hasAppointments()) return;
-    ps.dayHasAppointments[ps.selDay] = 0;
 }
 
 }  // namespace korvelda::calendar

@@ -12,7 +12,7 @@ struct App;
 
 namespace korvelda::calendar {
 
-void showCalendarLegend(App& app);
+void showCalendarLegend(Console& con);
 void calendarKey(App& app, KeyCode key);
 // The appointment's text typed at (row, column): 32 characters, ended by Enter or by the
 // 32nd. At the first place every key is a character, after it only 32 to 128 are, and any
@@ -30,7 +30,7 @@ constexpr LineField appointmentField(int row, int column) {
             .escCancels = false};
 }
 
-// The appointment editor on the current slot (selSlot of selDay): its text typed over the
+// The appointment editor on the current slot (slot of selected.day): its text typed over the
 // slot's; Enter blanks the rest of the stored text (the cells keep what they show until the
 // panel is redrawn).
 void typeAppointment(App& app);

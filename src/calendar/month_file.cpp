@@ -8,20 +8,16 @@
 namespace korvelda::calendar {
 
 void loadMonth(App& app) {
-    ProgramState& ps = app.ps;
-    app.monthOnView = app.months.load({ps.selYear, ps.selMonth}, fileSystemNow(app));
+    const CalendarView& view = app.view;
+    app.monthOnView =
+        app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app));
     app.monthOnViewAsLoaded = app.monthOnView.month;
-    const Month& month = app.monthOnView.month;
-    ps.dayHasAppointments[0] = 0;
-    for (int d = 0; d < kMaxDaysInMonth; ++d) {
-        ps.dayHasAppointments[d + 1] = month[DayIndex(d)].hasAppointments() ? 1 : 0;
-    }
 }
 
 std::optional<Error> leaveMonth(App& app) {
-    ProgramState& ps = app.ps;
+    CalendarView& view = app.view;
     LoadedMonth& loaded = app.monthOnView;
-    if (ps.appointmentsDirty == 0) {
+    if (!view.changed) {
         loaded.month.clear();
         return std::nullopt;
     }
@@ -44,13 +40,12 @@ std::optional<Error> leaveMonth(App& app) {
     app.monthOnViewAsLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
-    ps.appointmentsDirty = 0;
-    for (std::int16_t& flag : ps.dayHasAppointments) flag = 0;
+    view.changed = false;
     return std::nullopt;
 }
 
 bool reloadMonthChangedOnDisk(App& app) {
-    if (app.ps.appointmentsDirty != 0 || !app.months.changedOnDisk(app.monthOnView)) return false;
+    if (app.view.changed || !app.months.changedOnDisk(app.monthOnView)) return false;
     loadMonth(app);
     return true;
 }

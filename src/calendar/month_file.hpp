@@ -10,17 +10,15 @@ struct App;
 
 namespace korvelda::calendar {
 
-// Makes app.monthOnView hold the file of selMonth/selYear, through the month store, and the
-// day flags mark the days that have appointments; a missing or unreadable file gives an
-// empty month (and, for an unreadable one, its readError). appointmentsDirty is left as it
-// is.
+// Makes app.monthOnView hold the file of the selected month, through the month store; a
+// missing or unreadable file gives an empty month (and, for an unreadable one, its
+// readError). Whether the month has changed is left as it is.
 void loadMonth(App& app);
 // Leaves the month on view, before another is loaded or the program ends: a changed month is
-// written (then appointmentsDirty and the day flags are cleared, the month kept); an
-// unchanged one is not written and emptied (the day flags kept). An error when the write
-// failed, or was refused because the month's file could not be read when it was loaded:
-// then the month has not been left (the file, the month, the flags and appointmentsDirty
-// are as before), and the error says "Cannot save NAME: REASON".
+// written (then it counts as unchanged, the month kept); an unchanged one is not written and
+// emptied. An error when the write failed, or was refused because the month's file could not
+// be read when it was loaded: then the month has not been left (the file, the month and
+// whether it changed are as before), and the error says "Cannot save NAME: REASON".
 //
 // The write happens under the data directory's write lock (app.config.writeLock). When
 // another program saved the file since it was loaded, the file is read afresh and merged

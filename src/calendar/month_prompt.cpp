@@ -1,5 +1,7 @@
 #include "calendar/month_prompt.hpp"
 
+#include <array>
+
 #include "core/app.hpp"
 
 namespace korvelda::calendar {
@@ -25,21 +27,22 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
     }
     if (month < 1 || month > 12) return onView;
     const int year = 1900 + (answer[dash + 1] - '0') * 10 + (answer[dash + 2] - '0');
-    return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)};
+    return {month, year};
 }
 
 std::optional<MonthChoice> askScheduleMonth(App& app) {
     Console& con = app.con;
-    const MonthChoice onView{app.ps.selMonth, app.ps.selYear};
+    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    con.consolePrint("Schedule for which month ? (MM-YY) ");
+    con.write("Schedule for which month ? (MM-YY) ");
 
-    std::uint8_t answer[kMonthAnswerField.room];
+    std::array<std::uint8_t, kMonthAnswerField.room> answer{};
     const LineResult typed = editLine(app, kMonthAnswerField, answer);
     std::optional<MonthChoice> result;
     if (typed.end != LineEnd::Esc) {
-        result = readMonthAnswer(reinterpret_cast<const char*>(answer), typed.length, onView);
+        result =
+            readMonthAnswer(reinterpret_cast<const char*>(answer.data()), typed.length, onView);
     }
     con.hideCursor();
     con.setCursor(kPromptRow, kPromptColumn);

@@ -12,8 +12,8 @@ struct App;
 namespace korvelda::calendar {
 
 struct MonthChoice {
-    std::int16_t month = 0;
-    std::int16_t year = 0;
+    int month = 0;
+    int year = 0;
 };
 
 // The answer at column 61: digits and '-', the sixth ends it, Enter below four characters is

@@ -1,5 +1,6 @@
 #include "calendar/print_calendar.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "calendar/month_view.hpp"
@@ -8,13 +9,14 @@
 #include "core/dates.hpp"
 #include "core/printer.hpp"
 #include "core/prompts.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::calendar {
 
 namespace {
 
 constexpr std::uint8_t kUnmarked = '_';
-constexpr std::uint8_t kMarked = 254;  // the block character
+constexpr std::uint8_t kMarked = glyph::Block;
 
 struct ListPlace {
     int row, nameColumn, numberColumn, markColumn;
@@ -33,27 +35,38 @@ void printSlotText(PrintJob& job, const std::optional<Appointment>& slot) {
     for (std::size_t k = 0; k + 1 < printed.text().size(); ++k) job.putByte(printed.text()[k]);
 }
 
-int nextMarkedDay(const ProgramState& ps, int from) {
+bool marked(const CalendarView& view, int day) {
+    return view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())];
+}
+
+int nextMarkedDay(const CalendarView& view, int from) {
     for (int d = from; d <= kMaxDaysInMonth; ++d) {
-        if (ps.daySelectedForPrint[d] == 1) return d;
+        if (marked(view, d)) return d;
     }
     return 0;
 }
 
+int markedDays(const CalendarView& view) {
+    return static_cast<int>(
+        std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true));
+}
+
 // One block: the heading of one or two days, then their 22 slot lines side by side.
 void printBlock(App& app, PrintJob& job, int left, int right) {
-    const ProgramState& ps = app.ps;
-    const char* month = monthNames[ps.selMonth - 1];
-    const char* leftWeekday = weekdayNames[weekdayOf(left, ps.selMonth, ps.selYear)];
+    const CalendarView& view = app.view;
+    const char* month = monthNames[view.selected.month - 1];
+    const char* leftWeekday =
+        weekdayNames[weekdayOf(left, view.selected.month, view.selected.year)];
     job.print("\n");
-    job.print("      %s,%s %d,%d", leftWeekday, month, left, ps.selYear);
+    job.print("      %s,%s %d,%d", leftWeekday, month, left, view.selected.year);
     if (right != 0) {
         // The right heading starts in column 48.
         const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
-                         decimalDigits(left) + decimalDigits(ps.selYear) + 9;
+                         decimalDigits(left) + decimalDigits(view.selected.year) + 9;
         for (int c = used; c < 48; ++c) job.print(" ");
-        job.print("%s,%s %d,%d", weekdayNames[weekdayOf(right, ps.selMonth, ps.selYear)], month,
-                  right, ps.selYear);
+        job.print("%s,%s %d,%d",
+                  weekdayNames[weekdayOf(right, view.selected.month, view.selected.year)], month,
+                  right, view.selected.year);
     }
     job.print("\n\n");
     for (int s = 1; s <= kSlotsPerDay; ++s) {
@@ -74,24 +87,22 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
 
 void choosePrintDays(App& app) {
     Console& con = app.con;
-    ProgramState& ps = app.ps;
-    const int length = ps.monthLengths[ps.selMonth];
+    CalendarView& view = app.view;
+    const int length = daysInMonth(view.selected.month, view.selected.year);
 
     con.setCursor(kDateHeadingRow, 0);
     con.clearToEndOfScreen();
     for (int d = 1; d <= length; ++d) {
         const ListPlace p = listPlace(d);
-        con.setCursor(p.row, p.nameColumn);
-        con.consolePrint("%s", monthNames[ps.selMonth - 1]);
-        con.setCursor(p.row, p.numberColumn);
-        con.consolePrint("%2d", d);
+        con.write(p.row, p.nameColumn, monthNames[view.selected.month - 1]);
+        con.write(p.row, p.numberColumn, TextLine().number(d, 2));
         con.setCursor(p.row, p.markColumn);
-        con.consolePrint("_");
+        con.writeChar(kUnmarked);
     }
-    for (int d = 1; d <= kMaxDaysInMonth; ++d) ps.daySelectedForPrint[d] = 0;
+    view.markedForPrint.fill(false);
     con.setCursor(kLegendTopRow, 0);
-    con.consolePrint("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
-    con.consolePrint("     <F10> Quit");
+    con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
+    con.write("     <F10> Quit");
 
     int day = 1;
     for (;;) {
@@ -100,15 +111,10 @@ void choosePrintDays(App& app) {
         con.showCursor();
         const KeyCode k = con.readKey();
         if (k == key::Enter) {
-            if (con.readCharAtCursor() == kUnmarked) {
-                con.consolePrint("%c", kMarked);
-                ps.daySelectedForPrint[day] = 1;
-                ++ps.printSelectionCount;
-            } else {
-                con.consolePrint("%c", kUnmarked);
-                ps.daySelectedForPrint[day] = 0;
-                --ps.printSelectionCount;
-            }
+            const bool mark = con.readCharAtCursor() == kUnmarked;
+            con.writeChar(mark ? kMarked : kUnmarked);
+            view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] =
+                mark;
         } else if (k == key::F10) {
             con.hideCursor();
             return;
@@ -121,39 +127,40 @@ void choosePrintDays(App& app) {
 }
 
 void runPrintCalendar(App& app) {
-    ProgramState& ps = app.ps;
-    ps.printSelectionCount = 0;
+    CalendarView& view = app.view;
     choosePrintDays(app);
-    ps.scheduleStale = 1;
+    view.scheduleStale = true;
     app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
-    drawSlotLabels(app);
-    showSelectedDateHeading(app, SlotBar::Shown);
-    markDay(app, attr::Reverse);
-    showMainMenuLegend(app);
-    if (ps.printSelectionCount != 0) printChosenDays(app);
+    drawSlotLabels(app.con);
+    showSelectedDay(app, SlotBar::Shown);
+    markDay(app.con, app.view, attr::Reverse);
+    showMainMenuLegend(app.con);
+    if (markedDays(view) != 0) printChosenDays(app);
 }
 
 void printChosenDays(App& app) {
-    ProgramState& ps = app.ps;
+    const CalendarView& view = app.view;
     PrintJob job(app);
     int d = 1;
     int blocksOnPage = 0;
-    while (ps.printSelectionCount > 0) {
-        const int left = nextMarkedDay(ps, d);
+    // The days still to print, counted down two a block.
+    int toPrint = markedDays(view);
+    while (toPrint > 0) {
+        const int left = nextMarkedDay(view, d);
         if (left == 0) break;
         int right = 0;
         d = left;
-        if (ps.printSelectionCount > 1) {
-            right = nextMarkedDay(ps, left + 1);
+        if (toPrint > 1) {
+            right = nextMarkedDay(view, left + 1);
             if (right != 0) d = right;
         }
         printBlock(app, job, left, right);
-        ps.printSelectionCount -= 2;
+        toPrint -= 2;
         if (++blocksOnPage == 2) {
             job.putByte(12);
             blocksOnPage = 0;
         }
-        if (ps.printSelectionCount > 0) {
+        if (toPrint > 0) {
             job.print("\n");
             ++d;
         }

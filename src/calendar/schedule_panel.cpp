@@ -7,58 +7,68 @@ namespace korvelda::calendar {
 
 namespace {
 
-const std::optional<Appointment>& slotOfSelectedDay(const App& app, int slot) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.selDay),
-                                    SlotIndex::ofNumber(slot));
+const std::optional<Appointment>& slotOfSelectedDay(const CalendarView& view, const Month& month,
+                                                    int slot) {
+    return month.at(DayIndex::ofDayOfMonth(view.selected.day), SlotIndex::ofNumber(slot));
 }
 
 // Writes the slot's text into its cells with the attribute, as far as it is shown (blanks
 // for an empty slot). Each byte goes into its cell as a character (a 10 or a 7 in a file moves
 // nothing and rings nothing); the cursor ends after the last cell written, as teletype output
 // leaves it.
-void writeSlotText(App& app, int slot, std::uint8_t attribute) {
-    Console& con = app.con;
-    const Appointment shown = slotOfSelectedDay(app, slot).value_or(Appointment());
+void writeSlotText(Console& con, const CalendarView& view, const Month& month, int slot,
+                   std::uint8_t attribute) {
+    const Appointment shown = slotOfSelectedDay(view, month, slot).value_or(Appointment());
     const auto [row, column] = slotPlace(slot);
-    const int k = shown.shownLength();
-    con.putAttrText(row, column, shown.text().data(), k, attribute);
-    con.setCursor(row, column + k);
+    con.putAttrText(row, column, shown.shown(), attribute);
+    con.setCursor(row, column + shown.shownLength());
 }
 
-bool dayHasAppointments(const ProgramState& ps, int day) {
-    return day >= 0 && day <= kMaxDaysInMonth && ps.dayHasAppointments[day] != 0;
+bool dayHasAppointments(const Month& month, int day) {
+    return day >= 1 && day <= kMaxDaysInMonth &&
+           month[DayIndex::ofDayOfMonth(day)].hasAppointments();
 }
 
 }  // namespace
 
+bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar) {
+    return bar == SlotBar::Hidden || view.scheduleStale ||
+           dayHasAppointments(month, view.previousDay) ||
+           dayHasAppointments(month, view.selected.day);
+}
+
 void refreshSchedulePanel(App& app, SlotBar bar) {
-    ProgramState& ps = app.ps;
-    const bool redraw = bar == SlotBar::Hidden || ps.scheduleStale == 1 ||
-                        dayHasAppointments(ps, ps.previousDay) || dayHasAppointments(ps, ps.selDay);
-    if (!redraw) return;
-    ps.selSlot = 1;
-    ps.scheduleStale = 0;
-    clearSchedulePanel(app);
+    CalendarView& view = app.view;
+    if (!panelRedraws(view, app.monthOnView.month, bar)) return;
+    view.slot = 1;
+    view.scheduleStale = false;
+    paintSchedulePanel(app.con, view, app.monthOnView.month, bar);
+}
+
+void paintSchedulePanel(Console& con, const CalendarView& view, const Month& month, SlotBar bar) {
+    clearSchedulePanel(con);
     for (int left = 1; left <= kSlotsPerColumn; ++left) {
         const int right = left + kSlotsPerColumn;  // the slot beside it on the same row
-        if (slotOfSelectedDay(app, left)) writeSlotText(app, left, attr::Normal);
-        if (slotOfSelectedDay(app, right)) writeSlotText(app, right, attr::Normal);
+        if (slotOfSelectedDay(view, month, left)) {
+            writeSlotText(con, view, month, left, attr::Normal);
+        }
+        if (slotOfSelectedDay(view, month, right)) {
+            writeSlotText(con, view, month, right, attr::Normal);
+        }
     }
     if (bar == SlotBar::Hidden) return;
-    highlightCurrentSlot(app);
+    highlightCurrentSlot(con, view, month);
 }
 
-void highlightCurrentSlot(App& app) {
-    ProgramState& ps = app.ps;
-    if (ps.selSlot > kSlotsPerDay || ps.selSlot < 1) ps.selSlot = 1;
-    const int before = ps.selSlot == 1 ? kSlotsPerDay : ps.selSlot - 1;
-    writeSlotText(app, before, attr::Normal);
-    writeSlotText(app, ps.selSlot, attr::Reverse);
+void highlightCurrentSlot(Console& con, const CalendarView& view, const Month& month) {
+    const int before = view.slot == 1 ? kSlotsPerDay : view.slot - 1;
+    writeSlotText(con, view, month, before, attr::Normal);
+    writeSlotText(con, view, month, view.slot, attr::Reverse);
 }
 
-void clearSchedulePanel(App& app) {
-    app.con.scrollWindowUp(0, kScheduleTopRow, 7, kScheduleBottomRow, 39);
-    app.con.scrollWindowUp(0, kScheduleTopRow, 46, kScheduleBottomRow, 78);
+void clearSchedulePanel(Console& con) {
+    con.scrollWindowUp(0, kScheduleTopRow, 7, kScheduleBottomRow, 39);
+    con.scrollWindowUp(0, kScheduleTopRow, 46, kScheduleBottomRow, 78);
 }
 
 }  // namespace korvelda::calendar

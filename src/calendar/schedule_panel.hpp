@@ -4,6 +4,8 @@
 // column 46. A slot's text is shown up to its first byte 13 (all 32 characters when it has
 // none); every other byte is shown as its character, never acted on.
 #pragma once
+#include "core/calendar_view.hpp"
+#include "core/console.hpp"
 #include "core/month.hpp"
 
 namespace korvelda {
@@ -30,13 +32,20 @@ constexpr SlotPlace slotPlace(int slot) {
 // holds and the bar left off, as the search shows a day for its hits.
 enum class SlotBar { Shown, Hidden };
 
-// Redraws the panel when the schedule is stale, the bar is Hidden, or the day before or the
-// day now selected has appointments; otherwise leaves panel, bar and selSlot as they are. A
-// redraw sets selSlot to 1 and, with the bar Shown, puts the bar there.
+// Whether showing the selected day redraws the panel: the schedule is stale, the bar is
+// Hidden, or the day before or the day now selected has appointments.
+bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar);
+// When panelRedraws: the bar goes back to slot 1, the schedule is current, and the panel is
+// painted; otherwise panel, bar and slot are left as they are.
 void refreshSchedulePanel(App& app, SlotBar bar = SlotBar::Shown);
-// Puts the bar on selSlot (1 when above 22) and rewrites the slot before it in normal video.
-void highlightCurrentSlot(App& app);
-// Blanks the text of both columns of the panel (the labels stay); selSlot is left as it is.
-void clearSchedulePanel(App& app);
+
+// Painters: they read the state and change none of it.
+// The panel of the selected day: cleared, the texts of its appointments, and with the bar
+// Shown the bar on view.slot.
+void paintSchedulePanel(Console& con, const CalendarView& view, const Month& month, SlotBar bar);
+// The bar on view.slot, and the slot before it (slot 22 before slot 1) in normal video.
+void highlightCurrentSlot(Console& con, const CalendarView& view, const Month& month);
+// Blanks the text of both columns of the panel (the labels stay).
+void clearSchedulePanel(Console& con);
 
 }  // namespace korvelda::calendar

@@ -41,6 +41,20 @@ ImportWindow defaultImportWindow(const Date& today) {
          static_cast<int>(static_cast<unsigned>(end.day()))}};
 }
 
+ImportWindow importWindow(const Date& today, std::optional<Date> from, std::optional<Date> to) {
+    ImportWindow window = defaultImportWindow(today);
+    const auto day = [](const Date& d) { return calendarDay(d.year, d.month, d.day); };
+    if (from) {
+        window.first = *from;
+        if (!to && day(window.last) < day(*from)) window.last = defaultImportWindow(*from).last;
+    }
+    if (to) {
+        window.last = *to;
+        if (!from && day(*to) < day(window.first)) window.first = defaultImportWindow(*to).first;
+    }
+    return window;
+}
+
 namespace {
 
 // ---- Reading the text -------------------------------------------------------------------

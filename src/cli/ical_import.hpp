@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct ImportWindow {
 // From the first day of the month twelve months before today's to the last day of the
 // month twenty-four months after it, within the calendar's years 1 to 9999.
 ImportWindow defaultImportWindow(const Date& today);
+
+// The window of --from and --to around today's default: either end as given, the other the
+// default's; one given alone past the other end of the default takes the other end from
+// itself instead (--from 2030-01-01 alone runs to the end of the month 24 months after it,
+// --to alone from the first of the month 12 months before it), so no window runs backwards.
+ImportWindow importWindow(const Date& today, std::optional<Date> from, std::optional<Date> to);
 
 // The import's one budget, for all events together. What would go past it is not imported
 // ("not imported: too costly to follow"). An ordinary calendar of thousands of events uses a

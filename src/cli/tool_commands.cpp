@@ -1,5 +1,6 @@
 #include "cli/tool_commands.hpp"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,7 +16,9 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, s
         return Outcome{2, "", "korvelda: " + *problem + "\n"};
     }
     std::optional<MonthRange> months;
-    if (options.exportMonth) months = MonthRange{*options.exportMonth, *options.exportMonth};
+    if (options.exportFrom) {
+        months = MonthRange{*options.exportFrom, options.exportTo.value_or(*options.exportFrom)};
+    }
     if (const auto error = writeIcs(options.dataDir, months, now, out)) {
         return Outcome{1, "", "korvelda: " + *error + "\n"};
     }
@@ -25,9 +28,18 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, s
 Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock,
                        const Date& today, const ElapsedTime& elapsed) {
     std::ostringstream report;
-    const ImportSettings settings{defaultImportWindow(today), {}, elapsed};
+    const ImportSettings settings{
+        importWindow(today, options.importFrom, options.importTo), {}, elapsed};
     const int status = importIcs(options.dataDir, text, settings, report, &writeLock);
-    return Outcome{status, "", report.str()};
+    // Every line the program writes on standard error begins with its name.
+    std::string err;
+    const std::string lines = report.str();
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        err += "korvelda: " + lines.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return Outcome{status, "", err};
 }
 
 }  // namespace korvelda::cli

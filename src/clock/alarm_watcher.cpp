@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 
-#include "calendar/month_view.hpp"
 #include "clock/today_box.hpp"
 #include "core/app.hpp"
 #include "core/cp437.hpp"
@@ -18,32 +17,34 @@ constexpr int kAlarmBeeps = 10, kAlarmPauseMs = 200;
 constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 
 // The long clock's text ("It is now 9:01:00 AM", without the blank that pads a one-digit
-// hour on the screen); then, for an appointment, " - ", the slot's label without its
-// padding, and its text without its trailing blanks (0, 32 and 255 show as blanks).
-std::string alarmMessage(const ShownTime& shown, const AlarmAppointment* appointment) {
+// hour on the screen); then, for an appointment (slot 0 to 21), " - ", the slot's label
+// without its padding, and its text without its trailing blanks (0, 32 and 255 show as
+// blanks).
+std::string alarmMessage(const ShownTime& shown, int slot = -1,
+                         const AppointmentAlarm* appointment = nullptr) {
     std::string message = "It is now ";
-    message += shown.time[0] == ' ' ? shown.time + 1 : shown.time;
+    message += shown.time[0] == ' ' ? shown.text().substr(1) : shown.text();
     message += ' ';
     message += shown.suffix;
-    if (!appointment || appointment->slot < 1 || appointment->slot > kSlotsPerDay) return message;
+    if (!appointment) return message;
 
-    const char* label = slotLabels[appointment->slot - 1];
+    const char* label = slotLabels[slot];
     while (*label == ' ') ++label;
     message += " - ";
     message += label;
-    std::size_t n = sizeof appointment->text;
+    std::size_t n = appointment->text.size();
     auto blank = [](std::uint8_t b) { return b == ' ' || b == 0 || b == 255; };
     while (n > 0 && blank(appointment->text[n - 1])) --n;
-    if (n > 0) message += ' ' + cp437ToUtf8(std::span(appointment->text, n));
+    if (n > 0) message += ' ' + cp437ToUtf8(std::span(appointment->text.data(), n));
     return message;
 }
 
 // The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
 // blank again.
-void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointment = nullptr) {
-    app.ps.clockMessagePending = 1;
-    const ShownTime shown = showClock(app);
-    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, appointment));
+void announce(App& app, int beeps, int pauseMs, AlarmKind kind, int slot = -1,
+              const AppointmentAlarm* appointment = nullptr) {
+    const ShownTime shown = showLongClock(app.con);
+    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, slot, appointment), kind);
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
         app.con.beep();
@@ -52,50 +53,45 @@ void announce(App& app, int beeps, int pauseMs, const AlarmAppointment* appointm
 }
 }  // namespace
 
-void rollOverMidnight(App& app) {
-    ProgramState& ps = app.ps;
-    const LocalTime t = app.clock.now();
-    const CalendarDate d = dateInCalendar(t.year, t.month, t.day);
-    ps.todayDay = static_cast<std::int16_t>(d.day);
-    ps.todayMonth = static_cast<std::int16_t>(d.month);
-    ps.todayYear = static_cast<std::int16_t>(d.year);
-    std::fill(std::begin(ps.alarmTable), std::end(ps.alarmTable), kAlarmSpent);
-    ps.midnightHandled = 1;
-    showTodayDate(app);
+bool followToday(ClockState& clock, const LocalTime& now) {
+    const int minute = now.hour * 60 + now.minute;
+    const CalendarDate date = dateInCalendar(now.year, now.month, now.day);
+    if (date != clock.today || (minute == 0 && !clock.midnightHandled)) {
+        clock.today = date;
+        clock.alarm.reset();
+        clock.appointmentAlarms.fill(std::nullopt);
+        clock.midnightHandled = true;
+        return true;
+    }
+    if (minute != 0) clock.midnightHandled = false;
+    return false;
 }
 
-void watchAlarms(App& app) {
-    ProgramState& ps = app.ps;
-    // One reading serves the date and the minute, so that a poll across midnight cannot
-    // mix the two days.
-    const LocalTime t = app.clock.now();
-    const int now = t.hour * 60 + t.minute;
-    // Past the calendar's last day the date stands still; midnights still spend the alarms.
-    const CalendarDate date = dateInCalendar(t.year, t.month, t.day);
-    const bool newDate = date != CalendarDate{ps.todayYear, ps.todayMonth, ps.todayDay};
-
-    // The first poll on a new date, or the first poll of minute 0 (a start just after
-    // midnight: the date read at start-up stands), spends the alarms; none is compared.
-    if (newDate || (now == 0 && ps.midnightHandled == 0)) {
-        rollOverMidnight(app);
-    } else {
-        if (now != 0) ps.midnightHandled = 0;
-        const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
-        for (int i = 0; i <= last; ++i) {
-            if (ps.alarmTable[i] != now) continue;
-            announce(app, kAlarmBeeps, kAlarmPauseMs, &ps.alarmAppointments[i]);
-            ps.alarmTable[i] = kAlarmSpent;
-        }
+void soundDueAlarms(App& app, const LocalTime& now) {
+    ClockState& clock = app.clockState;
+    const int minute = now.hour * 60 + now.minute;
+    if (clock.alarm == minute) {
+        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Alarm);
+        clock.alarm.reset();
     }
+    for (int slot = 0; slot < kSlotsPerDay; ++slot) {
+        std::optional<AppointmentAlarm>& alarm =
+            clock.appointmentAlarms[static_cast<std::size_t>(slot)];
+        if (!alarm || alarm->minute != minute) continue;
+        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Appointment, slot, &*alarm);
+        alarm.reset();
+    }
+}
 
-    if (ps.chimeInterval > 0 && ps.chimeInterval <= 60) {
-        const int r = now % ps.chimeInterval;
-        if (r == 0 && ps.chimeSounded == 0) {
-            announce(app, kChimeBeeps, kChimePauseMs);
-            ps.chimeSounded = 1;
-        } else if (r != 0 && ps.chimeSounded == 1) {
-            ps.chimeSounded = 0;
-        }
+void soundChime(App& app, const LocalTime& now) {
+    ClockState& clock = app.clockState;
+    if (!clock.chime) return;
+    const int r = (now.hour * 60 + now.minute) % minutesOf(*clock.chime);
+    if (r == 0 && !clock.chimeSounded) {
+        announce(app, kChimeBeeps, kChimePauseMs, AlarmKind::Chime);
+        clock.chimeSounded = true;
+    } else if (r != 0) {
+        clock.chimeSounded = false;
     }
 }
 

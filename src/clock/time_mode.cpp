@@ -1,5 +1,6 @@
 #include "clock/time_mode.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "calendar/month_file.hpp"
@@ -9,16 +10,17 @@
 #include "core/app.hpp"
 #include "core/dates.hpp"
 #include "core/prompts.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::clock {
 
 namespace {
 
 // Row 8 cleared from column 25, then the question written there.
-void ask(App& app, const char* question) {
+void ask(App& app, std::string_view question) {
     clearRowEight(app);
     app.con.setCursor(kPromptRow, kPromptColumn);
-    app.con.consolePrint("%s", question);
+    app.con.write(question);
 }
 
 KeyCode upper(KeyCode k) { return k >= 'a' && k <= 'z' ? static_cast<KeyCode>(k - 32) : k; }
@@ -49,19 +51,21 @@ int alarmMinute(const char* typed, int count) {
 
 // A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
 int readLeadTime(App& app, int column, bool hideAtEnd) {
-    std::uint8_t digits[2];
+    std::array<std::uint8_t, 2> digits{};
     const LineResult typed = editLine(app, leadTimeField(column), digits);
     if (typed.end == LineEnd::Esc) return -1;
     clearRowEight(app);
     if (hideAtEnd) app.con.hideCursor();
     int lead = 0;
-    for (int i = 0; i < typed.length; ++i) lead = lead * 10 + (digits[i] - '0');
+    for (int i = 0; i < typed.length; ++i) {
+        lead = lead * 10 + (digits[static_cast<std::size_t>(i)] - '0');
+    }
     return lead;
 }
 
 // Slot s (1..22) of the day of the month on view that has today's number.
 const std::optional<Appointment>& todaysSlot(const App& app, int s) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.ps.todayDay),
+    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.clockState.today.day),
                                     SlotIndex::ofNumber(s));
 }
 
@@ -70,29 +74,25 @@ const std::optional<Appointment>& todaysSlot(const App& app, int s) {
 void paintAppointment(App& app, int s, std::uint8_t attribute) {
     const Appointment shown = todaysSlot(app, s).value_or(Appointment());
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, shown.text().data(), shown.shownLength(),
-                        attribute);
+    app.con.putAttrText(place.row, place.column, shown.shown(), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
 // view. The records of such a day stay in the file, but it is a day without appointments.
-bool todayInMonthOnView(const ProgramState& ps) {
-    return ps.todayDay >= 1 && ps.todayDay <= daysInMonth(ps.selMonth, ps.selYear);
+bool todayInMonthOnView(const App& app) {
+    const int today = app.clockState.today.day;
+    return today >= 1 && today <= daysInMonth(app.view.selected.month, app.view.selected.year);
 }
 
 bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app.ps) && todaysSlot(app, s).has_value();
+    return todayInMonthOnView(app) && todaysSlot(app, s).has_value();
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
 void storeAppointmentAlarm(App& app, int s, int lead) {
-    ProgramState& ps = app.ps;
-    ps.alarmTable[ps.alarmCount] = static_cast<std::int16_t>(480 + 30 * (s - 1) - lead);
-    AlarmAppointment& appointment = ps.alarmAppointments[ps.alarmCount];
-    appointment.slot = static_cast<std::int16_t>(s);
-    const Appointment alarmed = todaysSlot(app, s).value_or(Appointment());
-    std::memcpy(appointment.text, alarmed.text().data(), sizeof appointment.text);
-    ++ps.alarmCount;
+    AppointmentAlarm alarm{.minute = 480 + 30 * (s - 1) - lead};
+    alarm.text = todaysSlot(app, s).value_or(Appointment()).text();
+    app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
 // One line typed on the console where the cursor stands: Enter ends it (the length), Esc
@@ -102,7 +102,7 @@ int readConsoleLine(App& app, std::span<std::uint8_t> line) {
     const LineField field =
         consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, static_cast<int>(line.size()));
     const LineResult typed = editLine(app, field, line);
-    con.consolePrint("\n");
+    con.write("\n");
     return typed.end == LineEnd::Esc ? -1 : typed.length;
 }
 
@@ -117,71 +117,57 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
     return digits > 0;
 }
 
-void resetDate(App& app) {
-    ProgramState& ps = app.ps;
-    Console& con = app.con;
+TimeKey resetDate(App& app) {
+    CalendarView& view = app.view;
     // The month on view is saved before the date can move away from it; a month that
     // cannot be saved stays on view with its edits, and the date stays.
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
         showRowEightMessage(app, error->message);
-        return;
+        return TimeKey::Handled;
     }
     runDateCommand(app);
-    con.clearScreen();
     readSystemDate(app);
     calendar::loadMonth(app);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    calendar::drawMonthGrid(app);
-    ps.scheduleStale = 1;
-    drawTodayBox(app);
-    drawTimeLegend(app);
-    calendar::markDay(app, attr::Reverse);
+    app.clockState.today = view.selected;
+    view.scheduleStale = true;
+    return TimeKey::NewMainScreen;
 }
 
-void resetTime(App& app) {
-    ProgramState& ps = app.ps;
+TimeKey resetTime(App& app) {
     runTimeCommand(app);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    app.con.clearScreen();
-    calendar::drawMonthGrid(app);
-    calendar::markDay(app, attr::Reverse);
-    ps.scheduleStale = 1;
-    drawTodayBox(app);
-    drawTimeLegend(app);
+    app.view.scheduleStale = true;
+    return TimeKey::NewMainScreen;
 }
 
 // Set Appointment Alarms works on today's day: the panel shows it during the questions.
 void appointmentAlarms(App& app) {
-    ProgramState& ps = app.ps;
-    if (!todayInMonthOnView(ps)) {
+    CalendarView& view = app.view;
+    const int today = app.clockState.today.day;
+    if (!todayInMonthOnView(app)) {
         // No such day in the month on view: the questions stand over a blank heading and an
         // empty panel, and the selected day comes back after them.
         Console& con = app.con;
         con.setCursor(calendar::kDateHeadingRow, 1);
         con.clearToEndOfLine();
-        calendar::clearSchedulePanel(app);
+        calendar::clearSchedulePanel(app.con);
         setAppointmentAlarms(app);
-        ps.scheduleStale = 1;
-        calendar::showSelectedDateHeading(app);
+        view.scheduleStale = true;
+        calendar::showSelectedDay(app);
         return;
     }
-    const std::int16_t remembered = ps.selDay;
-    ps.selDay = ps.todayDay;
-    if (remembered != ps.todayDay) {
-        ps.selSlot = 1;
-        ps.scheduleStale = 1;
-        calendar::showSelectedDateHeading(app);
+    const int remembered = view.selected.day;
+    view.selected.day = today;
+    if (remembered != today) {
+        view.slot = 1;
+        view.scheduleStale = true;
+        calendar::showSelectedDay(app);
     }
     setAppointmentAlarms(app);
-    ps.selDay = remembered;
-    if (ps.todayDay != ps.selDay) {
-        ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-        calendar::drawMonthGrid(app);
-        calendar::markDay(app, attr::Reverse);
-        ps.scheduleStale = 1;
+    view.selected.day = remembered;
+    if (today != view.selected.day) {
+        calendar::drawMonthGrid(app.con, app.view);
+        calendar::markDay(app.con, app.view, attr::Reverse);
+        view.scheduleStale = true;
     }
 }
 
@@ -233,22 +219,24 @@ void runDateCommand(App& app) {
     con.setCursor(12, 0);
     con.showCursor();
     const LocalTime t = app.clock.now();
-    const int weekday =
-        weekdayOf(static_cast<std::int16_t>(t.day), static_cast<std::int16_t>(t.month),
-                  static_cast<std::int16_t>(t.year));
-    con.consolePrint("Current date is %.3s %02d-%02d-%04d\n", weekdayNames[weekday], t.month, t.day,
-                     t.year);
+    const int weekday = weekdayOf(t.day, t.month, t.year);
+    TextLine current;
+    current << "Current date is " << std::string_view(weekdayNames[weekday]).substr(0, 3) << ' ';
+    current.number(t.month, 2, '0') << '-';
+    current.number(t.day, 2, '0') << '-';
+    current.number(t.year, 4, '0') << '\n';
+    con.write(current);
     for (;;) {
-        con.consolePrint("Enter new date (mm-dd-yy): ");
-        std::uint8_t line[10];
+        con.write("Enter new date (mm-dd-yy): ");
+        std::array<std::uint8_t, 10> line{};
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int year, month, day;
-        if (parseDateAnswer(reinterpret_cast<const char*>(line), n, year, month, day)) {
+        if (parseDateAnswer(reinterpret_cast<const char*>(line.data()), n, year, month, day)) {
             app.clock.setDate(year, month, day);
             break;
         }
-        con.consolePrint("Invalid date\n");
+        con.write("Invalid date\n");
     }
     con.hideCursor();
 }
@@ -259,36 +247,39 @@ void runTimeCommand(App& app) {
     con.setCursor(12, 0);
     con.showCursor();
     const LocalTime t = app.clock.now();
-    con.consolePrint("Current time is %d:%02d:%02d.%02d\n", t.hour, t.minute, t.second,
-                     t.millisecond / 10);
+    TextLine current;
+    current << "Current time is ";
+    current.number(t.hour) << ':';
+    current.number(t.minute, 2, '0') << ':';
+    current.number(t.second, 2, '0') << '.';
+    current.number(t.millisecond / 10, 2, '0') << '\n';
+    con.write(current);
     for (;;) {
-        con.consolePrint("Enter new time: ");
-        std::uint8_t line[8];
+        con.write("Enter new time: ");
+        std::array<std::uint8_t, 8> line{};
         const int n = readConsoleLine(app, line);
         if (n <= 0) break;
         int hour, minute, second;
-        if (parseTimeAnswer(reinterpret_cast<const char*>(line), n, hour, minute, second)) {
+        if (parseTimeAnswer(reinterpret_cast<const char*>(line.data()), n, hour, minute, second)) {
             app.clock.setTime(hour, minute, second);
             break;
         }
-        con.consolePrint("Invalid time\n");
+        con.write("Invalid time\n");
     }
     con.hideCursor();
 }
 
-void drawTimeLegend(App& app) {
-    showLegend(app, "<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms",
+void drawTimeLegend(Console& con) {
+    showLegend(con, "<F1> Reset Date   <F3> Set Alarm   <F5> Set Appointment Alarms",
                "<F2> Reset Time   <F4> Set Chime   <F10> Menu");
 }
 
-void timeModeKey(App& app, KeyCode key) {
+TimeKey timeModeKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            resetDate(app);
-            break;
+            return resetDate(app);
         case key::F2:
-            resetTime(app);
-            break;
+            return resetTime(app);
         case key::F3:
             setAlarm(app);
             break;
@@ -299,26 +290,27 @@ void timeModeKey(App& app, KeyCode key) {
             appointmentAlarms(app);
             break;
         case key::F10:
-            app.ps.programMode = mode::MainMenu;
-            showMainMenuLegend(app);
+            app.mode = mode::MainMenu;
+            showMainMenuLegend(app.con);
             break;
         default:
             app.con.beep();
             break;
     }
+    return TimeKey::Handled;
 }
 
 void setAlarm(App& app) {
     Console& con = app.con;
     ask(app, "Set ALARM for (HH:MMam/pm) ");
-    std::uint8_t typed[kAlarmTimeField.room];
+    std::array<std::uint8_t, kAlarmTimeField.room> typed{};
     const LineResult answer = editLine(app, kAlarmTimeField, typed);
     if (answer.end == LineEnd::Enter) {
-        const int minute = alarmMinute(reinterpret_cast<const char*>(typed), answer.length);
+        const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
         if (minute < 0) {
             con.beep();  // not a time: the alarm stays as it was
         } else {
-            app.ps.alarmTable[0] = static_cast<std::int16_t>(minute);
+            app.clockState.alarm = minute;
         }
     }
     clearRowEight(app);
@@ -329,7 +321,7 @@ void setChime(App& app) {
     Console& con = app.con;
     for (;;) {
         ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-        std::uint8_t letters[kChimeField.room];
+        std::array<std::uint8_t, kChimeField.room> letters{};
         const LineResult answer = editLine(app, kChimeField, letters);
         if (answer.end == LineEnd::Esc) {
             con.hideCursor();
@@ -337,7 +329,8 @@ void setChime(App& app) {
             return;
         }
         if (answer.length == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
-            app.ps.chimeInterval = letters[0] == 'O' ? 60 : 30;
+            app.clockState.chime =
+                letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
             break;
         }
         con.beep();
@@ -348,9 +341,10 @@ void setChime(App& app) {
 }
 
 void setAppointmentAlarms(App& app) {
-    ProgramState& ps = app.ps;
+    const CalendarView& view = app.view;
     Console& con = app.con;
-    ps.alarmCount = 1;  // the next free entry while alarms are stored
+    // The alarms of an earlier answer are forgotten, whatever this one gives.
+    app.clockState.appointmentAlarms.fill(std::nullopt);
     KeyCode answer;
     do {
         ask(app, "Set alarm for all appointments (Y/N) ? ");
@@ -376,7 +370,8 @@ void setAppointmentAlarms(App& app) {
             paintAppointment(app, s, attr::Blink);
             clearRowEight(app);
             con.setCursor(kPromptRow, kPromptColumn);
-            con.consolePrint("Set alarm for %s appointment (Y/N) ?", slotLabels[s - 1]);
+            con.write(TextLine() << "Set alarm for " << slotLabels[s - 1]
+                                 << " appointment (Y/N) ?");
             con.showCursor();
             KeyCode key;
             do {
@@ -394,10 +389,9 @@ void setAppointmentAlarms(App& app) {
                 }
             }
             // The text stops blinking, and carries the bar again if it is the bar's slot.
-            paintAppointment(app, s, s == ps.selSlot ? attr::Reverse : attr::Normal);
+            paintAppointment(app, s, s == view.slot ? attr::Reverse : attr::Normal);
         }
     }
-    if (ps.alarmCount > 0) --ps.alarmCount;  // now the number of alarms stored
     con.hideCursor();
     if (left || answer == 'N') clearRowEight(app);
 }

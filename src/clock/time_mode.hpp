@@ -1,5 +1,7 @@
 // Time mode: Reset Date, Reset Time, Set Alarm, Set Chime, Set Appointment Alarms.
 #pragma once
+#include <cstdint>
+
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
 
@@ -66,8 +68,13 @@ constexpr LineField consoleLineField(int row, int column, int room) {
             .escCancels = true};
 }
 
-void drawTimeLegend(App& app);
-void timeModeKey(App& app, KeyCode key);
+void drawTimeLegend(Console& con);
+// What a key of time mode leaves to the main loop.
+enum class TimeKey : std::uint8_t {
+    Handled,        // done, the screen as the key left it
+    NewMainScreen,  // Reset Date or Reset Time: the main screen to be shown afresh
+};
+TimeKey timeModeKey(App& app, KeyCode key);
 
 // The questions of the commands, each on row 8 (the clock stands still meanwhile).
 void setAlarm(App& app);

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "calendar/month_view.hpp"
-#include "core/app.hpp"
 #include "core/dates.hpp"
+#include "core/prompts.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::clock {
 
-void toTwelveHour(char time[9], const char*& suffix) {
+void toTwelveHour(std::array<char, 8>& time, std::string_view& suffix) {
     const int tens = time[0] >= '0' && time[0] <= '9' ? time[0] - '0' : 0;
     const int units = time[1] - '0';
     const int hour = tens * 10 + units;
@@ -27,65 +27,66 @@ void toTwelveHour(char time[9], const char*& suffix) {
     }
 }
 
-ShownTime showClock(App& app) {
-    Console& con = app.con;
+namespace {
+ShownTime shownTime(Console& con) {
     ShownTime shown;
-    con.formatClockTime(shown.time);
+    shown.time = con.formatClockTime();
     toTwelveHour(shown.time, shown.suffix);
-    if (app.ps.clockMessagePending == 1) {
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.clearToEndOfLine();
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.consolePrint("It is now %s %s", shown.time, shown.suffix);
-        app.ps.clockMessagePending = 0;
-        return shown;
-    }
+    return shown;
+}
+}  // namespace
+
+ShownTime showClock(Console& con) {
+    const ShownTime shown = shownTime(con);
     con.setCursor(5, 45);
-    con.consolePrint("%s %s", shown.time, shown.suffix);
+    con.write(TextLine() << shown.text() << ' ' << shown.suffix);
+    return shown;
+}
+
+ShownTime showLongClock(Console& con) {
+    const ShownTime shown = shownTime(con);
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.clearToEndOfLine();
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.write(TextLine() << "It is now " << shown.text() << ' ' << shown.suffix);
     return shown;
 }
 
 namespace {
 // One row of the box: the left character, 21 inside characters, the right character.
 void boxRow(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-    char text[24];
-    text[0] = static_cast<char>(left);
-    for (int i = 1; i <= 21; ++i) text[i] = static_cast<char>(fill);
-    text[22] = static_cast<char>(right);
-    text[23] = 0;
     con.setCursor(row, 40);
-    con.consolePrint("%s", text);
+    con.writeChar(left);
+    con.writeRepeated(fill, 21);
+    con.writeChar(right);
 }
 }  // namespace
 
-void showTodayDate(App& app) {
-    Console& con = app.con;
-    ProgramState& ps = app.ps;
+void showTodayDate(Console& con, const CalendarDate& today) {
     // The inside of the TODAY box: 21 columns from column 41.
-    ps.weekdayScratch = weekdayOf(ps.todayDay, ps.todayMonth, ps.todayYear);
-    const char* weekday = weekdayNames[ps.weekdayScratch];
-    const char* month = monthNames[ps.todayMonth - 1];
+    const char* weekday = weekdayNames[weekdayOf(today.day, today.month, today.year)];
+    const char* month = monthNames[today.month - 1];
     con.scrollWindowUp(0, 3, 41, 5, 60);
     con.setCursor(3, 41 + (21 - static_cast<int>(std::strlen(weekday))) / 2);
-    con.consolePrint("%s", weekday);
-    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(ps.todayDay) +
-                  decimalDigits(ps.todayYear);
+    con.write(weekday);
+    const int n = static_cast<int>(std::strlen(month)) + 2 + decimalDigits(today.day) +
+                  decimalDigits(today.year);
     con.setCursor(4, 41 + (21 - n) / 2);
-    con.consolePrint("%s %d,%d ", month, ps.todayDay, ps.todayYear);
-    showClock(app);
-    calendar::drawSlotLabels(app);
-    calendar::showSelectedDateHeading(app);
+    con.write((TextLine() << month << ' ').number(today.day).append(",").number(today.year) << ' ');
+    showClock(con);
 }
 
-void drawTodayBox(App& app) {
-    Console& con = app.con;
-    boxRow(con, 0, 201, 205, 187);
+void drawTodayBox(Console& con, const CalendarDate& today) {
+    using namespace glyph;
+    boxRow(con, 0, DoubleTopLeft, DoubleHorizontal, DoubleTopRight);
     con.setCursor(1, 40);
-    con.consolePrint("%c        TODAY        %c", 186, 186);
-    boxRow(con, 2, 199, 196, 182);
-    for (int row = 3; row <= 5; ++row) boxRow(con, row, 186, ' ', 186);
-    boxRow(con, 6, 200, 205, 188);
-    showTodayDate(app);
+    con.writeChar(DoubleVertical);
+    con.write("        TODAY        ");
+    con.writeChar(DoubleVertical);
+    boxRow(con, 2, DoubleVerticalSingleRight, SingleHorizontal, DoubleVerticalSingleLeft);
+    for (int row = 3; row <= 5; ++row) boxRow(con, row, DoubleVertical, ' ', DoubleVertical);
+    boxRow(con, 6, DoubleBottomLeft, DoubleHorizontal, DoubleBottomRight);
+    showTodayDate(con, today);
 }
 
 }  // namespace korvelda::clock

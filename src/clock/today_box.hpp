@@ -1,31 +1,36 @@
 // The TODAY box and its running 12-hour clock.
+//
+// The painters take the console and the date they show, and change no state.
 #pragma once
+#include <array>
+#include <string_view>
 
-namespace korvelda {
-struct App;
-}  // namespace korvelda
+#include "core/console.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::clock {
 
 // The time as the clock shows it: HH:MM:SS in 12-hour form (a blank for a leading 0 of the
 // hour) and "AM" or "PM".
 struct ShownTime {
-    char time[9]{};
-    const char* suffix = "AM";
+    std::array<char, 8> time{};
+    std::string_view suffix = "AM";
+    std::string_view text() const { return {time.data(), time.size()}; }
 };
 
 // Turns the HH:MM:SS of formatClockTime (a space for a leading 0) into the 12-hour form
 // in place: hour 0 reads 12 AM, 1 to 9 a space and the digit, 12 to 23 PM. Minutes and
 // seconds stay. suffix becomes "AM" or "PM".
-void toTwelveHour(char time[9], const char*& suffix);
-// The clock at (5, 45), or once, when clockMessagePending is 1, the long form "It is now"
-// on row 8 from column 25 (row 5 untouched, the flag cleared). Gives the time it showed.
-ShownTime showClock(App& app);
-// The box's frame at rows 0 to 6, columns 40 to 62, then today's date, the clock and the
-// lower screen (showTodayDate).
-void drawTodayBox(App& app);
-// Today's weekday and date inside the box, the clock, then the slot labels and the selected
-// date's heading with its schedule.
-void showTodayDate(App& app);
+void toTwelveHour(std::array<char, 8>& time, std::string_view& suffix);
+// The clock at (5, 45). Gives the time it showed.
+ShownTime showClock(Console& con);
+// The long form, "It is now" and the time, on row 8 from column 25 (the rest of the row
+// cleared; row 5 untouched), as an alarm or the chime announces it. Gives the time it showed.
+ShownTime showLongClock(Console& con);
+// The box's frame at rows 0 to 6, columns 40 to 62, then today's date and the clock
+// (showTodayDate).
+void drawTodayBox(Console& con, const CalendarDate& today);
+// Today's weekday and date inside the box, then the clock.
+void showTodayDate(Console& con, const CalendarDate& today);
 
 }  // namespace korvelda::clock

@@ -6,12 +6,13 @@
 
 #include "core/alarm_notifier.hpp"
 #include "core/calculator_state.hpp"
+#include "core/calendar_view.hpp"
 #include "core/clock_source.hpp"
+#include "core/clock_state.hpp"
 #include "core/console.hpp"
 #include "core/month_store.hpp"
 #include "core/note_table.hpp"
 #include "core/printer.hpp"
-#include "core/program_state.hpp"
 #include "core/prompts.hpp"
 #include "core/terminal.hpp"
 #include "core/write_lock.hpp"
@@ -38,14 +39,18 @@ struct App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    ProgramState ps;
+    ProgramMode mode = ProgramMode::MainMenu;  // the mode the main loop hands its keys to
+    CalendarView view;      // the month on view: the selected day, the bar, what changed
+    ClockState clockState;  // today, the alarms and the chime
     ConsoleState cs;
-    // The month on view (selMonth/selYear) as it stands in memory, with the file it came from.
+    // The month on view (selected.month/selected.year) as it stands in memory, with the file it
+    // came from.
     LoadedMonth monthOnView;
     // monthOnView's month as it was loaded or last saved, before the edits since: what a save
     // merges against when another program (an import, a sync) saved the file meanwhile.
     Month monthOnViewAsLoaded;
     NoteTable notes;
+    NotePlace notePlace;  // the note pad's bar
     CalculatorState calc;
 
     Terminal& terminal;
@@ -66,7 +71,7 @@ struct App {
     bool dataLoaded = false;
 };
 
-// The system date into selDay, selMonth, selYear.
+// The system date into selected.day, selected.month, selected.year.
 void readSystemDate(App& app);
 
 }  // namespace korvelda

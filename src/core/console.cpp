@@ -1,8 +1,6 @@
 #include "core/console.hpp"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "core/clock_source.hpp"
 #include "core/terminal.hpp"
@@ -16,7 +14,7 @@ struct KeyPair {
 };
 
 // Searched in order; the pair with scan code 0 ends it and gives 255.
-constexpr KeyPair keyTranslationTable[] = {
+constexpr auto keyTranslationTable = std::to_array<KeyPair>({
     {scan::Up, key::Up},
     {scan::Down, key::Down},
     {scan::Left, key::Left},
@@ -42,7 +40,7 @@ constexpr KeyPair keyTranslationTable[] = {
     {0x43, key::F9},
     {0x44, key::F10},
     {0, key::Other},
-};
+});
 }  // namespace
 
 KeyCode translateKey(RawKey raw) {
@@ -139,13 +137,19 @@ void Console::putAttrChar(std::uint8_t ch) {
     s_.cells[s_.cursorRow][s_.cursorColumn] = Cell{ch, s_.DisplayAttribute};
 }
 
-void Console::putAttrText(int row, int column, const std::uint8_t* text, int count,
+void Console::putAttrText(int row, int column, std::string_view text, std::uint8_t attribute) {
+    putAttrText(row, column,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                attribute);
+}
+
+void Console::putAttrText(int row, int column, std::span<const std::uint8_t> text,
                           std::uint8_t attribute) {
-    if (count <= 0) return;
+    if (text.empty()) return;
     setCursor(row, column);
-    const int n = std::min(count, ConsoleState::kColumns - s_.cursorColumn);
+    const int n = std::min(static_cast<int>(text.size()), ConsoleState::kColumns - s_.cursorColumn);
     Cell* cells = s_.cells[s_.cursorRow] + s_.cursorColumn;
-    for (int i = 0; i < n; ++i) cells[i] = Cell{text[i], attribute};
+    for (int i = 0; i < n; ++i) cells[i] = Cell{text[static_cast<std::size_t>(i)], attribute};
     s_.cursorColumn += n - 1;
 }
 
@@ -175,32 +179,35 @@ KeyCode Console::pollKeyWithin(int timeoutMs) {
     return translateKey(raw);
 }
 
-void Console::formatClockTime(char buffer[9]) {
+std::array<char, 8> Console::formatClockTime() {
     const LocalTime t = clock_.now();
-    const int parts[3] = {t.hour, t.minute, t.second};
-    for (std::ptrdiff_t i = 0; i < 3; ++i) {
-        buffer[i * 3] = static_cast<char>('0' + parts[i] / 10);
-        buffer[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
-        if (i < 2) buffer[i * 3 + 2] = ':';
+    const std::array<int, 3> parts = {t.hour, t.minute, t.second};
+    std::array<char, 8> text{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        text[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+        if (i < 2) text[i * 3 + 2] = ':';
     }
-    buffer[8] = 0;
-    if (buffer[0] == '0') buffer[0] = ' ';
+    if (text[0] == '0') text[0] = ' ';
+    return text;
 }
 
-void Console::consolePrint(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    // The count, not strlen: "%c" of a 0 byte writes that byte.
-    const int length = std::min(n, static_cast<int>(sizeof text) - 1);
-    for (int i = 0; i < length; ++i) consolePutChar(static_cast<std::uint8_t>(text[i]));
+void Console::write(std::string_view text) {
+    for (const char c : text) writeChar(static_cast<std::uint8_t>(c));
 }
 
-void Console::consolePutChar(std::uint8_t ch) {
+void Console::write(int row, int column, std::string_view text) {
+    setCursor(row, column);
+    write(text);
+}
+
+void Console::writeChar(std::uint8_t ch) {
     if (ch == 10) teletypeChar(13);
     teletypeChar(ch);
+}
+
+void Console::writeRepeated(std::uint8_t ch, int count) {
+    for (int i = 0; i < count; ++i) writeChar(ch);
 }
 
 void Console::beep() { teletypeChar(7); }

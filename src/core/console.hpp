@@ -2,7 +2,10 @@
 // each), a cursor, and the keyboard. Every drawing of the system goes through it; the
 // terminal backend only shows what it holds.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "core/keys.hpp"
 
@@ -16,6 +19,23 @@ constexpr std::uint8_t Normal = 7;
 constexpr std::uint8_t Reverse = 112;
 constexpr std::uint8_t Blink = 135;
 }  // namespace attr
+
+// The code page 437 glyphs the screens draw their frames and marks with.
+namespace glyph {
+constexpr std::uint8_t DoubleTopLeft = 201;               // ╔
+constexpr std::uint8_t DoubleTopRight = 187;              // ╗
+constexpr std::uint8_t DoubleBottomLeft = 200;            // ╚
+constexpr std::uint8_t DoubleBottomRight = 188;           // ╝
+constexpr std::uint8_t DoubleHorizontal = 205;            // ═
+constexpr std::uint8_t DoubleVertical = 186;              // ║
+constexpr std::uint8_t DoubleVerticalSingleRight = 199;   // ╟
+constexpr std::uint8_t DoubleVerticalSingleLeft = 182;    // ╢
+constexpr std::uint8_t DoubleHorizontalSingleDown = 209;  // ╤
+constexpr std::uint8_t DoubleHorizontalSingleUp = 207;    // ╧
+constexpr std::uint8_t SingleHorizontal = 196;            // ─
+constexpr std::uint8_t SingleVertical = 179;              // │
+constexpr std::uint8_t Block = 254;                       // ■
+}  // namespace glyph
 
 struct Cell {
     std::uint8_t ch = 0;
@@ -60,11 +80,12 @@ class Console {
     void putGlyph(std::uint8_t ch);
     // Writes the character with DisplayAttribute under the cursor; the cursor stays.
     void putAttrChar(std::uint8_t ch);
-    // Writes count characters from (row, column) along the row, each with the attribute given
-    // (DisplayAttribute is neither used nor changed); nothing is written past column 79. The
-    // cursor ends on the last cell written, and does not move when count is 0.
-    void putAttrText(int row, int column, const std::uint8_t* text, int count,
+    // Writes the text from (row, column) along the row, each character with the attribute
+    // given (DisplayAttribute is neither used nor changed); nothing is written past column 79.
+    // The cursor ends on the last cell written, and does not move for an empty text.
+    void putAttrText(int row, int column, std::span<const std::uint8_t> text,
                      std::uint8_t attribute);
+    void putAttrText(int row, int column, std::string_view text, std::uint8_t attribute);
     // The character under the cursor; a stored 0 reads as 32.
     std::uint8_t readCharAtCursor() const;
     void hideCursor();
@@ -77,14 +98,18 @@ class Console {
     // As pollKey, but waits up to timeoutMs for a key to arrive.
     KeyCode pollKeyWithin(int timeoutMs);
 
-    // HH:MM:SS of the clock with a space for a leading 0 of the hour, and a NUL.
-    void formatClockTime(char buffer[9]);
+    // HH:MM:SS of the clock with a space for a leading 0 of the hour.
+    std::array<char, 8> formatClockTime();
 
-    // Console output through the system: printf formatting, then each character as
-    // teletypeChar writes it, "\n" as 13 then 10.
-    void consolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Console output through the system: each character at the cursor as teletypeChar writes
+    // it (keeping the cell's attribute), "\n" as 13 then 10, 7 the bell.
+    void write(std::string_view text);
+    // The same from (row, column).
+    void write(int row, int column, std::string_view text);
     // One character the same way; 10 is 13 then 10, 7 is the bell.
-    void consolePutChar(std::uint8_t ch);
+    void writeChar(std::uint8_t ch);
+    // The character count times, the same way.
+    void writeRepeated(std::uint8_t ch, int count);
     // Rings the bell as console output of 7 does: the screen is shown first; nothing moves.
     void beep();
 

@@ -11,17 +11,17 @@ bool isGregorianDate(int year, int month, int day) {
     return inRange && (std::chrono::year{year} / month / day).ok();
 }
 
-std::int16_t weekdayOf(int day, int month, int year) {
+int weekdayOf(int day, int month, int year) {
     // For any arguments the day count is some day, and its weekday one of the seven.
     const std::chrono::weekday weekday{calendarDay(year, month, day)};
-    return static_cast<std::int16_t>(weekday.c_encoding());
+    return static_cast<int>(weekday.c_encoding());
 }
 
-std::int16_t daysInMonth(int month, int year) {
+int daysInMonth(int month, int year) {
     const std::chrono::year_month_day_last last{
         std::chrono::year{year},
         std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
-    return static_cast<std::int16_t>(static_cast<unsigned>(last.day()));
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 }  // namespace korvelda

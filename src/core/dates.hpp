@@ -53,7 +53,7 @@ bool isGregorianDate(int year, int month, int day);
 
 // The weekday of a Gregorian date; right for every date of the calendar, and 0..6 for any
 // arguments.
-std::int16_t weekdayOf(int day, int month, int year);
+int weekdayOf(int day, int month, int year);
 
 // Characters of n (0 and above) written in decimal, as a heading prints a day or a year.
 constexpr int decimalDigits(int n) {
@@ -64,15 +64,7 @@ constexpr int decimalDigits(int n) {
 
 // Days of month m (1..12) in the given year (Gregorian leap years: every fourth year,
 // except the centuries not divisible by 400).
-std::int16_t daysInMonth(int month, int year);
-
-// Days of each month, indexed 1..12 (0 unused); February is set for the year on view each
-// time the month grid is drawn.
-struct MonthLengths {
-    std::int16_t days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    void setFebruaryFor(int year) { days[2] = daysInMonth(2, year); }
-    std::int16_t operator[](int month) const { return days[month]; }
-};
+int daysInMonth(int month, int year);
 
 inline constexpr std::array<const char*, 12> monthNames = {
     "January", "February", "March",     "April",   "May",      "June",

@@ -49,19 +49,19 @@ int eraseLast(App& app, const LineField& field, int length) {
                 --length;
                 con.hideCursor();
                 con.setCursor(field.row, field.column + length);
-                con.consolePutChar(' ');
+                con.writeChar(' ');
                 con.setCursor(field.row, field.column + length);
                 con.showCursor();
             } else if (field.erase == LineErase::InPlaceBlankingFirst) {
                 con.setCursor(field.row, field.column);
-                con.consolePutChar(' ');
+                con.writeChar(' ');
                 con.setCursor(field.row, field.column);
             }
             return length;
         case LineErase::Teletype:
             if (length > 0) {
                 --length;
-                con.consolePrint("\b \b");
+                con.write("\b \b");
             }
             return length;
     }

@@ -85,4 +85,11 @@ struct NoteTable {
     }
 };
 
+// The note under the note pad's bar: page 1..4, line 1..15 of the page.
+struct NotePlace {
+    int page = 1;
+    int line = 1;
+    NoteIndex index() const { return NoteIndex::onPage(page, line); }
+};
+
 }  // namespace korvelda

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda {
 
@@ -30,18 +31,17 @@ PrintResult PrintJob::close() { return printer_.print(bytes_); }
 
 void reportPrinterFailure(App& app, int row, int column, const std::string& reason) {
     Console& con = app.con;
-    con.setCursor(row, column);
-    char message[81];
-    std::snprintf(message, sizeof message, "Printer not ready: %s", reason.c_str());
-    const int room = ConsoleState::kColumns - column;
-    const int length = static_cast<int>(std::strlen(message)) < room
-                           ? static_cast<int>(std::strlen(message))
-                           : room - 1;
-    for (int i = 0; i < length; ++i) con.consolePutChar(static_cast<std::uint8_t>(message[i]));
+    TextLine message;
+    message << "Printer not ready: " << std::string_view(reason.c_str());
+    // The message as far as the row holds it, and at most 80 characters.
+    const std::size_t room = static_cast<std::size_t>(ConsoleState::kColumns - column);
+    const std::size_t all = std::min<std::size_t>(message.size(), 80);
+    const int length = static_cast<int>(all < room ? all : room - 1);
+    con.write(row, column, message.view().substr(0, static_cast<std::size_t>(length)));
     con.beep();
     con.readKey();
     con.setCursor(row, column);
-    for (int i = 0; i < length; ++i) con.consolePutChar(' ');
+    con.writeRepeated(' ', length);
 }
 
 }  // namespace korvelda

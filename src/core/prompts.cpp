@@ -4,17 +4,14 @@
 
 namespace korvelda {
 
-void showLegend(App& app, const char* upper, const char* lower) {
-    Console& con = app.con;
+void showLegend(Console& con, std::string_view upper, std::string_view lower) {
     con.scrollWindowUp(0, kLegendTopRow, 0, kLegendBottomRow, ConsoleState::kColumns - 1);
-    con.setCursor(kLegendTopRow, 1);
-    con.consolePrint("%s", upper);
-    con.setCursor(kLegendBottomRow, 1);
-    con.consolePrint("%s", lower);
+    con.write(kLegendTopRow, 1, upper);
+    con.write(kLegendBottomRow, 1, lower);
 }
 
-void showMainMenuLegend(App& app) {
-    showLegend(app, "<F1> Calendar     <F3> Time               <F5> Calculator",
+void showMainMenuLegend(Console& con) {
+    showLegend(con, "<F1> Calendar     <F3> Time               <F5> Calculator",
                "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 
@@ -23,7 +20,7 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     if (key != key::Backspace && key != key::Left) return PromptErase::NotErasing;
     if (count > 0) {
         con.setCursor(kPromptRow, startColumn + count - 1);
-        con.consolePutChar(' ');
+        con.writeChar(' ');
         con.hideCursor();
         con.setCursor(kPromptRow, startColumn + count - 1);
         con.showCursor();
@@ -31,7 +28,7 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     }
     if (count == 0) {
         con.setCursor(kPromptRow, startColumn);
-        con.consolePutChar(' ');
+        con.writeChar(' ');
         con.hideCursor();
         con.setCursor(kPromptRow, startColumn);
         con.showCursor();
@@ -54,7 +51,7 @@ void showRowEightMessage(App& app, const std::string& message, RowEightMessage k
     con.setCursor(kPromptRow, kPromptColumn);
     const std::size_t room = ConsoleState::kColumns - kPromptColumn - 1;
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
-        con.consolePutChar(static_cast<std::uint8_t>(message[i]));
+        con.writeChar(static_cast<std::uint8_t>(message[i]));
     }
     con.beep();
     app.rowEightMessage = kind;

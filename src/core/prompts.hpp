@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "core/console.hpp"
 #include "core/keys.hpp"
 
 namespace korvelda {
@@ -25,8 +27,8 @@ enum class RowEightMessage : std::uint8_t {
 };
 
 // A mode's legend: rows 23 and 24 blanked, then each line written from column 1.
-void showLegend(App& app, const char* upper, const char* lower);
-void showMainMenuLegend(App& app);
+void showLegend(Console& con, std::string_view upper, std::string_view lower);
+void showMainMenuLegend(Console& con);
 // What promptBackspace did with a key.
 enum class PromptErase {
     NotErasing,   // not Backspace or Left: nothing done

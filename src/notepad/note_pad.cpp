@@ -1,75 +1,73 @@
 #include "notepad/note_pad.hpp"
 
 #include "core/app.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::notepad {
 
 namespace {
 
-std::optional<Note>& currentNote(App& app) {
-    return app.notes[NoteIndex::onPage(app.ps.notePage, app.ps.noteLine)];
-}
+std::optional<Note>& currentNote(App& app) { return app.notes[app.notePlace.index()]; }
 
-int currentRow(const App& app) { return app.ps.noteLine + 2; }
+int currentRow(const App& app) { return app.notePlace.line + 2; }
 
 void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     con.setCursor(row, 0);
-    con.consolePrint("%c", left);
-    for (int i = 0; i < 76; ++i) con.consolePrint("%c", fill);
-    con.consolePrint("%c\n", right);
+    con.writeChar(left);
+    con.writeRepeated(fill, 76);
+    con.writeChar(right);
+    con.write("\n");
 }
 
 void writeSides(Console& con, int row) {
     con.setCursor(row, 0);
-    con.consolePrint("%c", 186);
+    con.writeChar(glyph::DoubleVertical);
     con.setCursor(row, 77);
-    con.consolePrint("%c", 186);
+    con.writeChar(glyph::DoubleVertical);
 }
 
 // The 70 text cells of the current note (blanks for an empty one) with the given attribute.
 void writeBar(App& app, std::uint8_t attribute) {
     const Note note = currentNote(app).value_or(Note());
-    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.text().data(), kNoteTextLength,
-                        attribute);
+    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.text(), attribute);
 }
 
 }  // namespace
 
 void drawNoteFrame(App& app) {
     Console& con = app.con;
-    writeBorder(con, 0, 201, 205, 187);
+    writeBorder(con, 0, glyph::DoubleTopLeft, glyph::DoubleHorizontal, glyph::DoubleTopRight);
     writeSides(con, 1);
-    writeBorder(con, 2, 199, 196, 182);
+    writeBorder(con, 2, glyph::DoubleVerticalSingleRight, glyph::SingleHorizontal,
+                glyph::DoubleVerticalSingleLeft);
     for (int row = 3; row <= 17; ++row) writeSides(con, row);
-    writeBorder(con, 18, 200, 205, 188);
+    writeBorder(con, 18, glyph::DoubleBottomLeft, glyph::DoubleHorizontal,
+                glyph::DoubleBottomRight);
     con.setCursor(22, 0);
-    con.consolePrint("<PgUp> Last Page        <PgDn> Next Page       <Ins> Add Note\n");
-    con.consolePrint("<Del> Erase Note        <F10> Quit             <Return> End Note\n");
-    con.consolePrint("<SpaceBar> Move Bar     <F5> Print Notes       <BackSpace>");
-    con.consolePrint(" Delete a Character");
+    con.write("<PgUp> Last Page        <PgDn> Next Page       <Ins> Add Note\n");
+    con.write("<Del> Erase Note        <F10> Quit             <Return> End Note\n");
+    con.write("<SpaceBar> Move Bar     <F5> Print Notes       <BackSpace>");
+    con.write(" Delete a Character");
 }
 
 void drawNotePage(App& app) {
     Console& con = app.con;
-    const ProgramState& ps = app.ps;
+    const NotePlace& place = app.notePlace;
     con.scrollWindowUp(0, 3, 1, 17, 76);
     con.setCursor(1, 34);
-    con.consolePrint("NOTE PAD");
+    con.write("NOTE PAD");
     con.setCursor(1, 65);
-    con.consolePrint("Page %d of %d", ps.notePage, kNotePages);
+    con.write((TextLine() << "Page ").number(place.page).append(" of ").number(kNotePages));
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
-        con.consolePrint("%2d. ", l);
-        const std::optional<Note>& note = app.notes[NoteIndex::onPage(ps.notePage, l)];
+        con.write(TextLine().number(l, 2) << ". ");
+        const std::optional<Note>& note = app.notes[NoteIndex::onPage(place.page, l)];
         if (!note) continue;
         for (std::uint8_t c : note->text()) app.con.putGlyph(c);
     }
 }
 
-void showNoteBar(App& app) {
-    if (app.ps.noteLine == kNotesPerPage + 1) app.ps.noteLine = 1;
-    writeBar(app, attr::Reverse);
-}
+void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
 
 void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
 
@@ -97,27 +95,27 @@ void eraseNote(App& app) {
     currentNote(app).reset();
     for (int i = 1; i <= kNoteTextLength; ++i) {
         con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
-        con.consolePrint("%c", ' ');
+        con.writeChar(' ');
     }
 }
 
 void noteKey(App& app, KeyCode key) {
-    ProgramState& ps = app.ps;
+    NotePlace& place = app.notePlace;
     switch (key) {
         case key::Space:
             hideNoteBar(app);
-            ++ps.noteLine;
+            place.line = place.line == kNotesPerPage ? 1 : place.line + 1;
             showNoteBar(app);
             break;
         case key::PgUp:
-            if (--ps.notePage == 0) ps.notePage = kNotePages;
-            ps.noteLine = 1;
+            place.page = place.page == 1 ? kNotePages : place.page - 1;
+            place.line = 1;
             drawNotePage(app);
             showNoteBar(app);
             break;
         case key::PgDn:
-            if (++ps.notePage == kNotePages + 1) ps.notePage = 1;
-            ps.noteLine = 1;
+            place.page = place.page == kNotePages ? 1 : place.page + 1;
+            place.line = 1;
             drawNotePage(app);
             showNoteBar(app);
             break;
@@ -131,7 +129,7 @@ void noteKey(App& app, KeyCode key) {
             printNotes(app);
             break;
         case key::F10:
-            ps.programMode = mode::MainMenu;
+            app.mode = mode::MainMenu;
             break;
         default:
             app.con.beep();
@@ -140,16 +138,14 @@ void noteKey(App& app, KeyCode key) {
 }
 
 void runNotePad(App& app) {
-    ProgramState& ps = app.ps;
     app.con.clearScreen();
-    ps.notePage = 1;
-    ps.noteLine = 1;
+    app.notePlace = NotePlace{};
     drawNoteFrame(app);
     drawNotePage(app);
     showNoteBar(app);
     do {
         noteKey(app, waitNoteKey(app));
-    } while (ps.programMode != mode::MainMenu);
+    } while (app.mode != mode::MainMenu);
 }
 
 }  // namespace korvelda::notepad

@@ -1,6 +1,5 @@
 // The note pad: a full-screen tool with its own key loop. The page shows fifteen notes in a
-// double-line frame; the reverse-video bar marks the current note, index
-// (notePage - 1) * 15 + noteLine.
+// double-line frame; the reverse-video bar marks the current note, app.notePlace.
 //
 // Every text byte of a note is shown as its glyph, on the page as under the bar and while
 // it is typed: a control character (below 32) in a note is one cell like any other and
@@ -22,9 +21,9 @@ void runNotePad(App& app);
 // The frame (rows 0 to 18) and the legend (rows 22 to 24).
 void drawNoteFrame(App& app);
 // Blanks the inside of rows 3 to 17, writes the title, the page number and the fifteen
-// numbered lines of notePage (the text of the notes in use).
+// numbered lines of the bar's page (the text of the notes in use).
 void drawNotePage(App& app);
-// The current note's 70 text cells in reverse video; line 16 wraps to line 1 first.
+// The current note's 70 text cells in reverse video.
 void showNoteBar(App& app);
 // The current note's 70 text cells in normal video.
 void hideNoteBar(App& app);

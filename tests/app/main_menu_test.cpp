@@ -55,7 +55,7 @@ TEST(TitleScreen, AnyKeyEndsItAndHasNoFurtherEffect) {
         Harness h;
         h.keys({first});
         ASSERT_EQ(h.run(), -1);
-        EXPECT_EQ(h.app.ps.programMode, mode::MainMenu) << int(first);
+        EXPECT_EQ(h.app.mode, mode::MainMenu) << int(first);
         EXPECT_EQ(h.bells(), 0) << int(first);
         EXPECT_EQ(h.text(23, 0, 20), " <F1> Calendar     <") << int(first);
     }
@@ -80,7 +80,7 @@ TEST(MainMenu, UnusedKeysOnlyBeep) {
         h.keys({'x', k});
         ASSERT_EQ(h.run(), -1);
         EXPECT_EQ(h.bells(), 1) << int(k);
-        EXPECT_EQ(h.app.ps.programMode, mode::MainMenu) << int(k);
+        EXPECT_EQ(h.app.mode, mode::MainMenu) << int(k);
         EXPECT_TRUE(testing::sameScreen(h.app.cs, before.app.cs)) << "key " << int(k);
     }
 }
@@ -225,9 +225,9 @@ TEST(Quit, AFailedSaveKeepsTheProgramInTheMainMenuUntilASecondF10) {
     blockMonthFile(h);
     h.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10});
     ASSERT_EQ(h.run(), -1);  // still running
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.view.changed, 1);
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");  // the edit is still on view
 
     testing::Harness quit;
@@ -332,7 +332,7 @@ TEST(Quit, AnAlarmThatClearsTheMessageMakesTheNextF10TryAgain) {
     ASSERT_EQ(h.run(), -1);    // still running, the edit kept
     EXPECT_EQ(h.bells(), 12);  // the refused save twice, the alarm ten times
     EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.view.changed, 1);
 }
 
 }  // namespace

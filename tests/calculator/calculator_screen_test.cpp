@@ -198,7 +198,7 @@ TEST(CalculatorScreen, ErrorIsShownOnTheEntryLineAndRollsUp) {
 TEST(CalculatorScreen, F10ReturnsToTheMainMenuAndReopeningShowsAClearedCalculator) {
     Harness h;
     openCalculator(h, "F8 2 F9 Enter 12 + F1 F10");
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 57), "<F1> Calendar     <F3> Time               <F5> Calculator");
     // The banner is gone: the grid's end, blanks, then the TODAY box's title row.
     EXPECT_EQ(h.text(1, 22, 18), sp(18));
@@ -207,7 +207,7 @@ TEST(CalculatorScreen, F10ReturnsToTheMainMenuAndReopeningShowsAClearedCalculato
 
     Harness again;
     openCalculator(again, "F8 2 F9 Enter 12 + F1 F10 F5 .");
-    EXPECT_EQ(again.app.ps.programMode, mode::SubApplication);
+    EXPECT_EQ(again.app.mode, mode::SubApplication);
     for (int r = 8; r <= 23; ++r) EXPECT_EQ(again.text(r, 40, 30), boxed("")) << r;
     EXPECT_EQ(again.text(21, 0, 20), "<F9> Print Tape OFF ");
     EXPECT_EQ(again.attrRow(21).substr(0, 20), repeat('.', 20));

@@ -31,7 +31,7 @@ TEST(CalendarMode, F1ShowsTheCalendarLegend) {
     Harness h;
     enterCalendar(h);
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.programMode, mode::Calendar);
+    EXPECT_EQ(h.app.mode, mode::Calendar);
     EXPECT_EQ(h.row(23), padded(" <F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete"
                                 "  <CURSOR> Move Date",
                                 80));
@@ -44,10 +44,10 @@ TEST(CalendarMode, F10GoesBackToTheMainMenuWithoutSaving) {
     Harness h;
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
     EXPECT_FALSE(h.dir.exists("Jan85apt.dat"));
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.view.changed, 1);
 }
 
 TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
@@ -72,10 +72,10 @@ TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
         Harness h({1985, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({c.key});
         EXPECT_EQ(h.run(), -1);
-        EXPECT_EQ(h.app.ps.selDay, c.expected) << c.month << "/" << c.day;
-        EXPECT_EQ(h.app.ps.previousDay, c.day);
+        EXPECT_EQ(h.app.view.selected.day, c.expected) << c.month << "/" << c.day;
+        EXPECT_EQ(h.app.view.previousDay, c.day);
         EXPECT_EQ(heading(h), c.heading);
-        EXPECT_EQ(h.app.ps.selMonth, c.month);
+        EXPECT_EQ(h.app.view.selected.month, c.month);
     }
 }
 
@@ -93,15 +93,15 @@ TEST(CalendarMode, MovingBetweenDaysWithoutAppointmentsLeavesThePanelAndTheBar) 
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 1), "Dentist"}}));
     enterCalendar(h).keys({key::Space, key::Space, key::Right});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.selDay, 2);
-    EXPECT_EQ(h.app.ps.selSlot, 3);
+    EXPECT_EQ(h.app.view.selected.day, 2);
+    EXPECT_EQ(h.app.view.slot, 3);
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, '.'));
 
     // Onto a day with appointments: the panel is redrawn with the bar on slot 1.
     h.keys({key::Right});
     resume(h);
-    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.app.view.slot, 1);
     EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, '.'));
@@ -112,12 +112,12 @@ TEST(CalendarMode, SpaceMovesTheBarAndWrapsAfterSlot22) {
     enterCalendar(h);
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.selSlot, 12);
+    EXPECT_EQ(h.app.view.slot, 12);
     EXPECT_EQ(h.attrRow(11).substr(46, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(7, 32), std::string(32, '.'));
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     resume(h);
-    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.app.view.slot, 1);
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(46, 32), std::string(32, '.'));
 }
@@ -141,12 +141,13 @@ TEST(CalendarMode, MonthKeysChangeTheMonthAndLimitTheDay) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, c.key});
         EXPECT_EQ(h.run(), -1);
-        const ProgramState& ps = h.app.ps;
-        EXPECT_EQ(ps.selYear, c.newYear) << c.heading;
-        EXPECT_EQ(ps.selMonth, c.newMonth) << c.heading;
-        EXPECT_EQ(ps.selDay, c.newDay) << c.heading;
-        EXPECT_EQ(ps.selSlot, 1) << c.heading;
-        EXPECT_EQ(ps.firstWeekday, weekdayOf(1, c.newMonth, c.newYear));
+        const CalendarView& view = h.app.view;
+        EXPECT_EQ(view.selected.year, c.newYear) << c.heading;
+        EXPECT_EQ(view.selected.month, c.newMonth) << c.heading;
+        EXPECT_EQ(view.selected.day, c.newDay) << c.heading;
+        EXPECT_EQ(view.slot, 1) << c.heading;
+        // The grid's 1st stands in its weekday's cell.
+        EXPECT_EQ(h.text(2, 3 * weekdayOf(1, c.newMonth, c.newYear) + 1, 2), " 1") << c.heading;
         EXPECT_EQ(heading(h), c.heading);
         EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     }
@@ -210,16 +211,16 @@ TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
         std::string after;
         for (int r = 0; r <= 21; ++r) after += h.row(r) + h.attrRow(r);
         EXPECT_EQ(after, before) << c.heading;
-        EXPECT_EQ(h.app.ps.selMonth, c.month);
-        EXPECT_EQ(h.app.ps.selYear, c.year);
+        EXPECT_EQ(h.app.view.selected.month, c.month);
+        EXPECT_EQ(h.app.view.selected.year, c.year);
         EXPECT_FALSE(h.dir.exists(c.file)) << c.file;
-        EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+        EXPECT_EQ(h.app.view.changed, 1);
 
         h.keys({c.back});
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1);
         EXPECT_EQ(h.dir.read(c.file), monthFile({{testing::recordIndex(c.day, 1), "Dentist"}}));
-        EXPECT_EQ(h.app.ps.selMonth, c.backMonth);
+        EXPECT_EQ(h.app.view.selected.month, c.backMonth);
     }
 }
 
@@ -228,11 +229,11 @@ TEST(CalendarMode, F3BringsTodayBackWithTheBarOnSlot1) {
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(9, 4), "Lunch"}}));
     enterCalendar(h).keys({key::F2, key::F2, key::Right, key::Space, key::Space, key::F3});
     EXPECT_EQ(h.run(), -1);
-    const ProgramState& ps = h.app.ps;
-    EXPECT_EQ(ps.selMonth, 1);
-    EXPECT_EQ(ps.selYear, 1985);
-    EXPECT_EQ(ps.selDay, 9);
-    EXPECT_EQ(ps.selSlot, 1);
+    const CalendarView& view = h.app.view;
+    EXPECT_EQ(view.selected.month, 1);
+    EXPECT_EQ(view.selected.year, 1985);
+    EXPECT_EQ(view.selected.day, 9);
+    EXPECT_EQ(view.slot, 1);
     EXPECT_EQ(heading(h), "Wednesday January 9,1985");
     EXPECT_EQ(h.text(14, 7, 5), "Lunch");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
@@ -243,10 +244,10 @@ TEST(CalendarMode, F3OnTodaysMonthSavesAndLoadsIt) {
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::Right, key::F3});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{1, "Dentist"}}));
-    EXPECT_EQ(h.app.ps.selDay, 1);
+    EXPECT_EQ(h.app.view.selected.day, 1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 0);
+    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.view.changed, 0);
 }
 
 TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
@@ -261,8 +262,8 @@ TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1) << int(k);
         EXPECT_EQ(h.row(9) + h.row(11) + h.attrRow(11), before) << int(k);
-        EXPECT_EQ(h.app.ps.selDay, 1);
-        EXPECT_EQ(h.app.ps.programMode, mode::Calendar);
+        EXPECT_EQ(h.app.view.selected.day, 1);
+        EXPECT_EQ(h.app.mode, mode::Calendar);
     }
 }
 
@@ -274,10 +275,10 @@ TEST(AppointmentEditor, TypedTextIsPaddedAndSetsTheDaysFlag) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(slotInUse(h.app, 2, 1));
     EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist", 32));
-    EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
-    EXPECT_EQ(h.app.ps.scheduleStale, 1);
+    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.view.scheduleStale, 1);
     // Typed inside the bar; the cursor is hidden again.
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
@@ -361,8 +362,8 @@ TEST(AppointmentEditor, EndsByItselfAfter32Characters) {
         .keys({key::Right});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(slotText(h.app, 1, 12), full);
-    EXPECT_EQ(h.app.ps.selDay, 2);  // Right went to calendar mode
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);
+    EXPECT_EQ(h.app.view.selected.day, 2);  // Right went to calendar mode
+    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 }
 
 TEST(AppointmentEditor, AnEndingSignalWhileTypingSavesWhatWasTyped) {
@@ -382,14 +383,15 @@ TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {
     EXPECT_FALSE(slotInUse(h.app, 1, 1));
     EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 1);  // "Gym" is left
+    EXPECT_TRUE(
+        h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());  // "Gym" is left
 
     // The last one of day 1: its flag goes, day 2's stays.
     h.keys({key::Space, key::Del});
     resume(h);
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
-    EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_EQ(h.app.view.changed, 1);
 }
 
 TEST(EraseSlot, DelOnAnEmptySlotStillMarksTheMonthChanged) {
@@ -419,14 +421,14 @@ TEST(CalendarMode, TheMonthFileAfterAMonthChangeHoldsTheExpectedRecords) {
                                                       "cole"},
                                                      {24, "Dentist"},
                                                      {45, "Old record"}}));
-    EXPECT_EQ(h.app.ps.selMonth, 12);
-    EXPECT_EQ(h.app.ps.dayHasAppointments[1], 0);
+    EXPECT_EQ(h.app.view.selected.month, 12);
+    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 
     // Back in January, the appointments are loaded again.
     h.keys({key::F2});
     resume(h);
     EXPECT_EQ(slotText(h.app, 2, 2), padded("Dentist", 32));
-    EXPECT_EQ(h.app.ps.dayHasAppointments[2], 1);
+    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
 }
 
 TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
@@ -436,10 +438,10 @@ TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
     h.dir.write("Jan85apt.dat/keep", {1});
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::F2});
     EXPECT_EQ(h.run(), -1);
-    const ProgramState& ps = h.app.ps;
-    EXPECT_EQ(ps.selMonth, 1);
-    EXPECT_EQ(ps.selYear, 1985);
-    EXPECT_EQ(ps.appointmentsDirty, 1);
+    const CalendarView& view = h.app.view;
+    EXPECT_EQ(view.selected.month, 1);
+    EXPECT_EQ(view.selected.year, 1985);
+    EXPECT_EQ(view.changed, 1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
     EXPECT_EQ(h.text(8, 25, 26), "Cannot save Jan85apt.dat: ");
     EXPECT_EQ(h.bells(), 1);
@@ -449,7 +451,7 @@ TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
     h.keys({key::Right});
     resume(h);
     EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));
-    EXPECT_EQ(ps.selDay, 2);
+    EXPECT_EQ(view.selected.day, 2);
 }
 
 }  // namespace

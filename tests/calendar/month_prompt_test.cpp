@@ -46,8 +46,8 @@ TEST(MonthPrompt, Answers) {
     };
     for (const Case& c : cases) {
         Harness h;
-        h.app.ps.selMonth = kOnView.month;
-        h.app.ps.selYear = kOnView.year;
+        h.app.view.selected.month = kOnView.month;
+        h.app.view.selected.year = kOnView.year;
         h.app.con.clearScreen();
         h.type(c.keys);
         std::optional<MonthChoice> got;
@@ -56,12 +56,14 @@ TEST(MonthPrompt, Answers) {
         const MonthChoice answered = got.value_or(kOnView);
         EXPECT_EQ(answered.month, c.month) << c.keys;
         EXPECT_EQ(answered.year, c.year) << c.keys;
-        EXPECT_EQ(h.app.ps.printSelectionCount, 0) << c.keys;
+        EXPECT_EQ(
+            std::count(h.app.view.markedForPrint.begin(), h.app.view.markedForPrint.end(), true), 0)
+            << c.keys;
         EXPECT_TRUE(h.terminal.scriptEmpty()) << c.keys;
         // Row 8 is clear again, the cursor hidden, nothing else changed.
         EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' ')) << c.keys;
         EXPECT_FALSE(h.app.cs.cursorVisible);
-        EXPECT_EQ(h.app.ps.selMonth, kOnView.month);
+        EXPECT_EQ(h.app.view.selected.month, kOnView.month);
     }
 }
 
@@ -80,7 +82,7 @@ TEST(MonthPrompt, BackspaceOnTheEmptyAnswerBlanksColumn61) {
     Harness h;
     h.app.con.clearScreen();
     h.app.con.setCursor(8, 61);
-    h.app.con.consolePrint("#");
+    h.app.con.write("#");
     h.type("\b");
     EXPECT_FALSE(h.drive([](App& app) { askScheduleMonth(app); }));
     EXPECT_EQ(h.text(8, 60, 3), "   ");
@@ -104,12 +106,12 @@ TEST(MonthPrompt, F4GoesToTheMonthAnsweredWithTheDayLimitedToItsLength) {
         Harness h({1985, 1, 31, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, key::F4}).type(c.answer);
         EXPECT_EQ(h.run(), -1);
-        const ProgramState& ps = h.app.ps;
-        EXPECT_EQ(ps.selMonth, c.month) << c.answer;
-        EXPECT_EQ(ps.selYear, c.year) << c.answer;
-        EXPECT_EQ(ps.selDay, c.day) << c.answer;
-        EXPECT_EQ(ps.selSlot, 1) << c.answer;
-        EXPECT_EQ(ps.printSelectionCount, 0);
+        const CalendarView& view = h.app.view;
+        EXPECT_EQ(view.selected.month, c.month) << c.answer;
+        EXPECT_EQ(view.selected.year, c.year) << c.answer;
+        EXPECT_EQ(view.selected.day, c.day) << c.answer;
+        EXPECT_EQ(view.slot, 1) << c.answer;
+        EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 0);
         EXPECT_NE(h.row(9).find(c.heading), std::string::npos) << c.answer;
         EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));
     }
@@ -124,12 +126,12 @@ TEST(MonthPrompt, EscLeavesMonthDayAndSlotAsTheyWere) {
         .keys({key::F4})
         .type("3-8\x1b");
     EXPECT_EQ(h.run(), -1);
-    const ProgramState& ps = h.app.ps;
-    EXPECT_EQ(ps.selMonth, 1);
-    EXPECT_EQ(ps.selDay, 1);
-    EXPECT_EQ(ps.selSlot, 3);
-    EXPECT_EQ(ps.printSelectionCount, 0);
-    EXPECT_EQ(ps.appointmentsDirty, 1);  // nothing was saved
+    const CalendarView& view = h.app.view;
+    EXPECT_EQ(view.selected.month, 1);
+    EXPECT_EQ(view.selected.day, 1);
+    EXPECT_EQ(view.slot, 3);
+    EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 0);
+    EXPECT_EQ(view.changed, 1);  // nothing was saved
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), testing::monthFile({{2, "Gym"}}));
     EXPECT_EQ(h.text(13, 7, 5), "Lunch");
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
@@ -139,9 +141,9 @@ TEST(MonthPrompt, AnUnusedAnswerRedrawsTheMonthOnView) {
     Harness h;
     enterCalendar(h).keys({key::Right, key::Ins}).type("Dentist\r").keys({key::F4}).type("13-85\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.selMonth, 1);
-    EXPECT_EQ(h.app.ps.selDay, 2);
-    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.app.view.selected.month, 1);
+    EXPECT_EQ(h.app.view.selected.day, 2);
+    EXPECT_EQ(h.app.view.slot, 1);
     // Saved and loaded again.
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), testing::monthFile({{23, "Dentist"}}));
     EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));

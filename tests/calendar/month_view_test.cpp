@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "core/dates.hpp"
 #include "support/harness.hpp"
@@ -18,14 +19,11 @@ using testing::Harness;
 using testing::placed;
 
 void selectDate(Harness& h, int day, int month, int year) {
-    ProgramState& ps = h.app.ps;
-    ps.selDay = static_cast<std::int16_t>(day);
-    ps.selMonth = static_cast<std::int16_t>(month);
-    ps.selYear = static_cast<std::int16_t>(year);
-    ps.firstWeekday = weekdayOf(1, ps.selMonth, ps.selYear);
-    ps.todayDay = ps.selDay;
-    ps.todayMonth = ps.selMonth;
-    ps.todayYear = ps.selYear;
+    CalendarView& view = h.app.view;
+    view.selected.day = static_cast<std::int16_t>(day);
+    view.selected.month = static_cast<std::int16_t>(month);
+    view.selected.year = static_cast<std::int16_t>(year);
+    h.app.clockState.today = {year, month, day};
     h.app.monthOnView.month.clear();
 }
 
@@ -74,8 +72,8 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
         selectDate(h, 1, c.month, c.year);
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
-        h.app.con.consolePrint("%s", std::string(30, 'x').c_str());  // old text in the area
-        drawMonthGrid(h.app);
+        h.app.con.write(std::string(30, 'x'));  // old text in the area
+        drawMonthGrid(h.app.con, h.app.view);
         for (int r = 0; r <= 9; ++r) {
             const std::string want = r < static_cast<int>(c.rows.size())
                                          ? placed({{0, cp437(c.rows[r])}}, 25)
@@ -84,18 +82,21 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
             EXPECT_EQ(h.attrRow(r).substr(0, 25), std::string(25, '.')) << r;
         }
         EXPECT_EQ(h.text(9, 25, 5), "xxxxx");  // the area ends at column 24
-        EXPECT_EQ(h.app.ps.monthLengths[2], daysInMonth(2, c.year));
     }
 }
 
 TEST(MonthGrid, FebruaryFollowsTheYearOnViewWhateverTheMonth) {
     Harness h;
     selectDate(h, 1, 3, 1984);
-    drawMonthGrid(h.app);
-    EXPECT_EQ(h.app.ps.monthLengths[2], 29);
+    drawMonthGrid(h.app.con, h.app.view);
+    selectDate(h, 28, 2, 1984);
+    calendarKey(h.app, key::Right);
+    EXPECT_EQ(h.app.view.selected.day, 29);
     selectDate(h, 1, 7, 1985);
-    drawMonthGrid(h.app);
-    EXPECT_EQ(h.app.ps.monthLengths[2], 28);
+    drawMonthGrid(h.app.con, h.app.view);
+    selectDate(h, 28, 2, 1985);
+    calendarKey(h.app, key::Right);
+    EXPECT_EQ(h.app.view.selected.day, 1);  // wrapped: 1985 has no 29th
 }
 
 TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
@@ -108,8 +109,8 @@ TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
         Harness h;
         selectDate(h, c.day, 1, 1985);
         h.app.con.clearScreen();
-        drawMonthGrid(h.app);
-        markDay(h.app, attr::Reverse);
+        drawMonthGrid(h.app.con, h.app.view);
+        markDay(h.app.con, h.app.view, attr::Reverse);
         EXPECT_EQ(h.text(c.row, c.column, 2), c.digits) << c.day;
         std::string want(25, '.');
         want[c.column] = want[c.column + 1] = 'R';
@@ -121,7 +122,7 @@ TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
         EXPECT_EQ(h.app.cs.cursorColumn, c.column + 1);
         EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
 
-        markDay(h.app, attr::Normal);
+        markDay(h.app.con, h.app.view, attr::Normal);
         EXPECT_EQ(h.attrRow(c.row).substr(0, 25), std::string(25, '.')) << c.day;
     }
 }
@@ -146,11 +147,10 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         selectDate(h, c.day, c.month, c.year);
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
-        h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
-        showSelectedDateHeading(h.app);
+        h.app.con.write(std::string(80, 'x'));
+        showSelectedDay(h.app);
         // Column 0 is not the heading's: the row is cleared from column 1.
         EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;
-        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(c.day, c.month, c.year));
     }
 }
 
@@ -158,7 +158,7 @@ TEST(DateHeadings, SlotLabelsAndTheRuleFrameTheSchedule) {
     Harness h;
     selectDate(h, 1, 1, 1985);
     h.app.con.clearScreen();
-    drawSlotLabels(h.app);
+    drawSlotLabels(h.app.con);
     EXPECT_EQ(h.row(10), cp437("╔" + [] {
                   std::string s;
                   for (int i = 0; i < 78; ++i) s += "═";

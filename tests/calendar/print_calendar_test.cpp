@@ -17,13 +17,11 @@ using testing::Harness;
 using testing::monthFile;
 using testing::padded;
 
-// The list on a fresh screen for the month on view (monthLengths as the grid left them).
+// The list on a fresh screen for the month on view.
 void showList(Harness& h, int month, int year) {
-    h.app.ps.selMonth = static_cast<std::int16_t>(month);
-    h.app.ps.selYear = static_cast<std::int16_t>(year);
-    h.app.ps.monthLengths.setFebruaryFor(year);
+    h.app.view.selected.month = static_cast<std::int16_t>(month);
+    h.app.view.selected.year = static_cast<std::int16_t>(year);
     h.app.con.clearScreen();
-    h.app.ps.printSelectionCount = 0;
     h.drive([](App& app) { choosePrintDays(app); });
 }
 
@@ -68,12 +66,12 @@ TEST(PrintCalendarList, EnterMarksAndUnmarksSpaceMovesOtherKeysBeep) {
     for (int i = 0; i < 27; ++i) h.keys({key::Space});
     h.keys({key::Enter, key::Space, key::Enter, key::Esc, KeyCode{'x'}, key::F1});
     showList(h, 2, 1985);
-    const ProgramState& ps = h.app.ps;
+    const CalendarView& view = h.app.view;
     EXPECT_EQ(h.text(11, 13, 1), "_");
     EXPECT_EQ(h.text(13, 13, 1), "\xFE");
-    EXPECT_EQ(ps.daySelectedForPrint[1], 0);
-    EXPECT_EQ(ps.daySelectedForPrint[3], 1);
-    EXPECT_EQ(ps.printSelectionCount, 1);
+    EXPECT_FALSE(view.markedForPrint[0]);
+    EXPECT_TRUE(view.markedForPrint[2]);
+    EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 1);
     EXPECT_EQ(h.bells(), 3);
     EXPECT_EQ(h.app.cs.cursorRow, 14);  // on day 4
     EXPECT_EQ(h.app.cs.cursorColumn, 13);
@@ -128,10 +126,8 @@ std::string printDays(std::initializer_list<int> days) {
                             "cole\x0A\x1A"}}));
     h.keys({key::Enter});
     EXPECT_EQ(h.run(), -1);  // the main screen, January 1985 loaded
-    for (int d : days) h.app.ps.daySelectedForPrint[d] = 1;
-    h.app.ps.printSelectionCount = static_cast<std::int16_t>(days.size());
+    for (int d : days) h.app.view.markedForPrint[static_cast<std::size_t>(d - 1)] = true;
     EXPECT_TRUE(h.drive([](App& app) { printChosenDays(app); }));
-    EXPECT_EQ(h.app.ps.printSelectionCount, days.size() % 2 ? -1 : 0);
     return printout(h);
 }
 
@@ -169,8 +165,7 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
     Harness first({1, 1, 1, 9, 0, 0, 0});
     first.keys({key::Enter});
     ASSERT_EQ(first.run(), -1);
-    first.app.ps.daySelectedForPrint[1] = first.app.ps.daySelectedForPrint[2] = 1;
-    first.app.ps.printSelectionCount = 2;
+    first.app.view.markedForPrint[0] = first.app.view.markedForPrint[1] = true;
     ASSERT_TRUE(first.drive([](App& app) { printChosenDays(app); }));
     const std::string year1 = printout(first);
     EXPECT_EQ(year1.substr(2, year1.find('\r', 2) - 2),
@@ -200,7 +195,7 @@ TEST(PrintCalendar, F4MarksDaysPrintsThemAndBringsTheMainScreenBack) {
     EXPECT_EQ(printout(h), block("      Wednesday,January 2,1985" + std::string(18, ' ') +
                                      "Wednesday,January 9,1985",
                                  kEmpty, &kDay9));
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
     EXPECT_EQ(h.row(9).substr(29, 22), "Tuesday January 1,1985");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
@@ -214,7 +209,7 @@ TEST(PrintCalendar, OneMarkedDayBringsTheMainScreenBackWithItsBar) {
     h.keys({key::Enter, key::F4, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(printout(h), block(kHeading1, {{2, "Gym"}}));
-    EXPECT_EQ(h.app.ps.selSlot, 1);
+    EXPECT_EQ(h.app.view.slot, 1);
     EXPECT_EQ(h.text(12, 7, 3), "Gym");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(12).substr(7, 32), std::string(32, '.'));
@@ -226,8 +221,9 @@ TEST(PrintCalendar, AMarkTakenBackLeavesNothingToPrint) {
     for (int i = 0; i < 30; ++i) h.keys({key::Space});
     h.keys({key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.printSelectionCount, 0);
-    EXPECT_EQ(h.app.ps.daySelectedForPrint[1], 0);
+    EXPECT_EQ(std::count(h.app.view.markedForPrint.begin(), h.app.view.markedForPrint.end(), true),
+              0);
+    EXPECT_FALSE(h.app.view.markedForPrint[0]);
     EXPECT_TRUE(h.printer.jobs.empty());
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
 }
@@ -247,7 +243,7 @@ TEST(PrintCalendar, APrinterThatCannotBeWrittenIsReportedOnRow8) {
     next.keys({key::Enter, key::F4, key::Enter, key::F10, key::F1});
     EXPECT_EQ(next.run(), -1);
     EXPECT_EQ(next.text(8, 25, 55), std::string(55, ' '));
-    EXPECT_EQ(next.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(next.app.mode, mode::MainMenu);
 }
 
 }  // namespace

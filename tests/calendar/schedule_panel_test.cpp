@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
 #include "core/dates.hpp"
@@ -39,17 +40,16 @@ struct SchedulePanel : ::testing::Test {
     Harness h;
     void SetUp() override {
         h.dir.write("Jan85apt.dat", januaryFile());
-        ProgramState& ps = h.app.ps;
-        ps.selDay = 1;
-        ps.selMonth = 1;
-        ps.selYear = 1985;
-        ps.firstWeekday = weekdayOf(1, 1, 1985);
-        ps.selSlot = 7;
-        ps.scheduleStale = 1;
-        ps.previousDay = 0;
+        CalendarView& view = h.app.view;
+        view.selected.day = 1;
+        view.selected.month = 1;
+        view.selected.year = 1985;
+        view.slot = 7;
+        view.scheduleStale = 1;
+        view.previousDay = 0;
         loadMonth(h.app);
         h.app.con.clearScreen();
-        drawSlotLabels(h.app);
+        drawSlotLabels(h.app.con);
     }
     std::array<std::string, 25> screen() const {
         std::array<std::string, 25> rows;
@@ -83,34 +83,33 @@ TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
             << "row " << 11 + k;
         EXPECT_EQ(h.attrRow(11 + k), k == 0 ? bar(7, 32) : std::string(80, '.')) << 11 + k;
     }
-    EXPECT_EQ(h.app.ps.selSlot, 1);
-    EXPECT_EQ(h.app.ps.scheduleStale, 0);
+    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.view.scheduleStale, 0);
     EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
 }
 
 TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
     refreshSchedulePanel(h.app);
     for (int s = 2; s <= 11; ++s) {
-        h.app.ps.selSlot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app);
+        h.app.view.slot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     }
     // Slot 11 holds "Team lunch" then a 13: the bar is as long as the text before it.
     EXPECT_EQ(h.attrRow(21), bar(7, 10));
     EXPECT_EQ(h.attrRow(20), std::string(80, '.'));
 
-    h.app.ps.selSlot = 12;  // from the bottom of the left column to the top of the right
-    highlightCurrentSlot(h.app);
+    h.app.view.slot = 12;  // from the bottom of the left column to the top of the right
+    highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
     EXPECT_EQ(h.attrRow(11), bar(46, 32));
 
     for (int s = 13; s <= 22; ++s) {
-        h.app.ps.selSlot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app);
+        h.app.view.slot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
     }
     EXPECT_EQ(h.attrRow(21), bar(46, 32));
-    h.app.ps.selSlot = 23;  // past the last slot the bar goes back to 8:00
-    highlightCurrentSlot(h.app);
-    EXPECT_EQ(h.app.ps.selSlot, 1);
+    calendarKey(h.app, key::Space);  // past the last slot the bar goes back to 8:00
+    EXPECT_EQ(h.app.view.slot, 1);
     EXPECT_EQ(h.attrRow(11), bar(7, 32));
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
     EXPECT_EQ(h.text(21, 46, 32), kThirtyTwo);
@@ -119,7 +118,7 @@ TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
 TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
     struct Case {
         const char* what;
-        int previousDay, selDay;
+        int previousDay, selectedDay;
         SlotBar asked;
         bool redrawn, barShown;
     };
@@ -132,20 +131,20 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
     for (const Case& c : cases) {
         SetUp();
         refreshSchedulePanel(h.app);  // day 1 on view, bar on slot 1
-        h.app.ps.selSlot = 3;
-        highlightCurrentSlot(h.app);
-        h.app.ps.previousDay = static_cast<std::int16_t>(c.previousDay);
-        h.app.ps.selDay = static_cast<std::int16_t>(c.selDay);
+        h.app.view.slot = 3;
+        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
+        h.app.view.previousDay = static_cast<std::int16_t>(c.previousDay);
+        h.app.view.selected.day = static_cast<std::int16_t>(c.selectedDay);
         const auto before = screen();
 
         refreshSchedulePanel(h.app, c.asked);
         if (!c.redrawn) {
             EXPECT_EQ(screen(), before) << c.what;
-            EXPECT_EQ(h.app.ps.selSlot, 3) << c.what;
+            EXPECT_EQ(h.app.view.slot, 3) << c.what;
             continue;
         }
-        EXPECT_EQ(h.app.ps.selSlot, 1) << c.what;
-        const std::string day = c.selDay == 2 ? "Day two" : "";
+        EXPECT_EQ(h.app.view.slot, 1) << c.what;
+        const std::string day = c.selectedDay == 2 ? "Day two" : "";
         EXPECT_EQ(h.row(15), placed({{1, kLeft[4]}, {7, day}, {40, kRight[4]}})) << c.what;
         EXPECT_EQ(h.row(13), placed({{1, kLeft[2]}, {40, kRight[2]}})) << c.what;
         EXPECT_EQ(h.attrRow(11), c.barShown ? bar(7, 32) : std::string(80, '.')) << c.what;
@@ -159,7 +158,7 @@ TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
     const std::string text{'a', 7, 'b', 8, 'c', 10, 'd', 26, 'e'};
     h.dir.write("Jan85apt.dat", record(testing::recordIndex(1, 11), text));
     loadMonth(h.app);
-    h.app.ps.scheduleStale = 1;
+    h.app.view.scheduleStale = 1;
     refreshSchedulePanel(h.app);
     EXPECT_EQ(h.text(21, 7, 32), text + std::string(32 - text.size(), ' '));
     EXPECT_EQ(h.row(22), std::string(80, ' '));

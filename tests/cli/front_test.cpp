@@ -24,7 +24,7 @@ constexpr Date kToday{1985, 1, 3};
 constexpr std::time_t kNow = 473562000;  // 1985-01-03 01:00 UTC
 
 Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
-    auto parsed = parseOptions(args, Environment{envDir});
+    auto parsed = parseOptions(args, Environment{envDir, kToday});
     EXPECT_TRUE(std::holds_alternative<Options>(parsed));
     return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
 }
@@ -141,7 +141,7 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
                                             input.text, writeLock, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "Added 1 appointment.\n");
+    EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
 }
 

@@ -30,17 +30,19 @@ std::vector<std::int64_t> gaps(const Harness& h) {
     return g;
 }
 
-bool allSpent(const ProgramState& ps) {
-    for (std::int16_t v : ps.alarmTable) {
-        if (v != kAlarmSpent) return false;
+bool allSpent(const ClockState& clock) {
+    for (const std::optional<AppointmentAlarm>& a : clock.appointmentAlarms) {
+        if (a) return false;
     }
-    return true;
+    return !clock.alarm;
 }
+
+AppointmentAlarm alarmAt(int minute) { return AppointmentAlarm{.minute = minute}; }
 
 TEST(Alarm, SoundsOnceInItsMinuteTenBeepsThenSpent) {
     Harness h({1985, 1, 1, 9, 0, 30, 0});
     testing::startedLikeTheProgram(h);
-    h.app.ps.alarmTable[0] = 9 * 60 + 1;
+    h.app.clockState.alarm = 9 * 60 + 1;
     idleInMainLoop(h, 29000);
     EXPECT_EQ(h.bells(), 0);  // 9:00:59
 
@@ -48,42 +50,41 @@ TEST(Alarm, SoundsOnceInItsMinuteTenBeepsThenSpent) {
     ASSERT_EQ(h.bells(), 10);
     EXPECT_EQ(minuteOfDay(h.terminal.bellTimes.front()), 9 * 60 + 1);
     EXPECT_EQ(gaps(h), std::vector<std::int64_t>(9, 200));
-    EXPECT_EQ(h.app.ps.alarmTable[0], kAlarmSpent);
+    EXPECT_EQ(h.app.clockState.alarm, std::nullopt);
     EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' '));  // the long clock is gone again
 }
 
-TEST(Alarm, WithAlarmCountZeroOnlyEntryZeroIsCompared) {
+TEST(Alarm, AppointmentAlarmsOfAnEarlierAnswerAreForgottenByTheNext) {
     Harness h({1985, 1, 1, 9, 0, 50, 0});
-    testing::startedLikeTheProgram(h);
-    h.app.ps.alarmTable[0] = kAlarmSpent;
-    h.app.ps.alarmTable[1] = 9 * 60 + 1;
-    idleInMainLoop(h, 20000);
+    testing::startedLikeTheProgram(h, {key::F3});
+    h.app.clockState.appointmentAlarms[3] = alarmAt(9 * 60 + 1);
+    h.keys({key::F5, key::Esc}).idle(20000);
+    EXPECT_EQ(testing::resume(h), -1);
     EXPECT_EQ(h.bells(), 0);
-    EXPECT_EQ(h.app.ps.alarmTable[1], 9 * 60 + 1);
+    EXPECT_TRUE(allSpent(h.app.clockState));
 }
 
 TEST(Alarm, EntriesOfTheSameMinuteSoundOneAfterTheOther) {
     Harness h({1985, 1, 1, 9, 0, 50, 0});
     testing::startedLikeTheProgram(h);
-    ProgramState& ps = h.app.ps;
-    ps.alarmTable[0] = 9 * 60 + 1;
-    ps.alarmTable[1] = 9 * 60 + 1;
-    ps.alarmTable[2] = 9 * 60 + 1;
-    ps.alarmTable[3] = 9 * 60 + 1;  // above alarmCount: never looked at
-    ps.alarmCount = 2;
+    ClockState& clock = h.app.clockState;
+    clock.alarm = 9 * 60 + 1;
+    clock.appointmentAlarms[0] = alarmAt(9 * 60 + 1);
+    clock.appointmentAlarms[5] = alarmAt(9 * 60 + 1);
+    clock.appointmentAlarms[6] = alarmAt(9 * 60 + 2);  // the next minute's
     idleInMainLoop(h, 20000);
     EXPECT_EQ(h.bells(), 30);
     EXPECT_EQ(gaps(h), std::vector<std::int64_t>(29, 200));  // all within one poll
-    EXPECT_EQ(ps.alarmTable[1], kAlarmSpent);
-    EXPECT_EQ(ps.alarmTable[2], kAlarmSpent);
-    EXPECT_EQ(ps.alarmTable[3], 9 * 60 + 1);
+    EXPECT_EQ(clock.appointmentAlarms[0], std::nullopt);
+    EXPECT_EQ(clock.appointmentAlarms[5], std::nullopt);
+    EXPECT_TRUE(clock.appointmentAlarms[6]);
 }
 
 TEST(Alarm, AlarmAndChimeInTheSameMinuteAlarmFirst) {
     Harness h({1985, 1, 1, 9, 59, 50, 0});
     testing::startedLikeTheProgram(h);
-    h.app.ps.alarmTable[0] = 10 * 60;
-    h.app.ps.chimeInterval = 60;
+    h.app.clockState.alarm = 10 * 60;
+    h.app.clockState.chime = ChimeInterval::Hour;
     idleInMainLoop(h, 20000);
     ASSERT_EQ(h.bells(), 15);
     std::vector<std::int64_t> expected(9, 200);
@@ -93,23 +94,23 @@ TEST(Alarm, AlarmAndChimeInTheSameMinuteAlarmFirst) {
 
 TEST(Chime, OncePerChimeMinute) {
     struct Case {
-        std::int16_t interval;
+        std::optional<ChimeInterval> interval;
         std::vector<int> minutes;  // minutes of the day in which the chime sounded
     };
     const Case cases[] = {
-        {60, {10 * 60, 11 * 60}},
-        {30, {10 * 60, 10 * 60 + 30, 11 * 60}},
-        {kChimeOff, {}},
+        {ChimeInterval::Hour, {10 * 60, 11 * 60}},
+        {ChimeInterval::HalfHour, {10 * 60, 10 * 60 + 30, 11 * 60}},
+        {std::nullopt, {}},
     };
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, 9, 59, 50, 0});
         testing::startedLikeTheProgram(h);
-        h.app.ps.chimeInterval = c.interval;
+        h.app.clockState.chime = c.interval;
         idleInMainLoop(h, 61 * 60 * 1000);
-        ASSERT_EQ(h.bells(), 5 * static_cast<int>(c.minutes.size())) << c.interval;
+        ASSERT_EQ(h.bells(), 5 * static_cast<int>(c.minutes.size())) << c.minutes.size();
         for (std::size_t i = 0; i < c.minutes.size(); ++i) {
-            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5]), c.minutes[i]) << c.interval;
-            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5 + 4]), c.minutes[i]) << c.interval;
+            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5]), c.minutes[i]) << i;
+            EXPECT_EQ(minuteOfDay(h.terminal.bellTimes[i * 5 + 4]), c.minutes[i]) << i;
         }
     }
 }
@@ -117,10 +118,10 @@ TEST(Chime, OncePerChimeMinute) {
 TEST(Chime, AtMidnightInThePollOfTheRollOver) {
     Harness h({1985, 1, 1, 23, 59, 50, 0});
     testing::startedLikeTheProgram(h);
-    h.app.ps.chimeInterval = 60;
+    h.app.clockState.chime = ChimeInterval::Hour;
     idleInMainLoop(h, 20000);
     EXPECT_EQ(h.bells(), 5);
-    EXPECT_EQ(h.app.ps.todayDay, 2);
+    EXPECT_EQ(h.app.clockState.today.day, 2);
 }
 
 TEST(RollOver, TodayBecomesTheClocksDate) {
@@ -135,20 +136,18 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 23, 59, 50, 0});
         testing::startedLikeTheProgram(h);
-        ProgramState& ps = h.app.ps;
-        ps.alarmTable[0] = 23 * 60 + 59 + 1;  // no minute of the day: never due
-        ps.alarmTable[5] = 600;
-        ps.alarmCount = 5;
+        const CalendarView& view = h.app.view;
+        ClockState& clock = h.app.clockState;
+        clock.alarm = 23 * 60 + 59 + 1;  // no minute of the day: never due
+        clock.appointmentAlarms[4] = alarmAt(600);
         idleInMainLoop(h, 15000);
-        EXPECT_EQ(ps.todayDay, c.nextDay) << c.year << "-" << c.month << "-" << c.day;
-        EXPECT_EQ(ps.todayMonth, c.nextMonth) << c.year << "-" << c.month << "-" << c.day;
-        EXPECT_EQ(ps.todayYear, c.nextYear) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(clock.today, (CalendarDate{c.nextYear, c.nextMonth, c.nextDay}))
+            << c.year << "-" << c.month << "-" << c.day;
         // The selected date and the appointments' month stay.
-        EXPECT_EQ(ps.selDay, c.day);
-        EXPECT_EQ(ps.selMonth, c.month);
-        EXPECT_EQ(ps.selYear, c.year);
-        EXPECT_TRUE(allSpent(ps));
-        EXPECT_EQ(ps.alarmCount, 5);
+        EXPECT_EQ(view.selected.day, c.day);
+        EXPECT_EQ(view.selected.month, c.month);
+        EXPECT_EQ(view.selected.year, c.year);
+        EXPECT_TRUE(allSpent(clock));
     }
 }
 
@@ -166,43 +165,41 @@ TEST(RollOver, RedrawsTodaysDateLinesAndLeavesTheSelectedDay) {
 
 TEST(RollOver, StartInTheFirstMinuteKeepsTheDateReadAtStartUp) {
     Harness h({1985, 3, 10, 0, 0, 30, 0});
-    testing::startedLikeTheProgram(h);  // entry 0 holds its start value 0: midnight
+    testing::startedLikeTheProgram(h);
+    h.app.clockState.alarm = 0;  // midnight
     idleInMainLoop(h, 120000);
-    EXPECT_EQ(h.app.ps.todayDay, 10);
-    EXPECT_EQ(h.app.ps.todayMonth, 3);
+    EXPECT_EQ(h.app.clockState.today, (CalendarDate{1985, 3, 10}));
     EXPECT_EQ(h.bells(), 0);
-    EXPECT_EQ(h.app.ps.midnightHandled, 0);  // back to 0 once minute 0 is over
+    EXPECT_FALSE(h.app.clockState.midnightHandled);  // false again once minute 0 is over
 }
 
 TEST(RollOver, MidnightPassedInsideAnotherKeyWaitGivesTheNewDateAtTheNextIdlePoll) {
     Harness h({1985, 1, 31, 23, 58, 0, 0});
     testing::startedLikeTheProgram(h);
-    ProgramState& ps = h.app.ps;
-    ps.alarmTable[0] = 10 * 60;
-    ps.alarmTable[1] = 8 * 60;
-    ps.alarmCount = 1;
+    ClockState& clock = h.app.clockState;
+    clock.alarm = 10 * 60;
+    clock.appointmentAlarms[0] = alarmAt(8 * 60);
     // The note pad reads its keys itself: five minutes go by unpolled.
     h.idle(5 * 60 * 1000).keys({key::Esc});
     ASSERT_TRUE(h.drive([](App& app) { app.con.readKey(); }));
-    EXPECT_EQ(ps.todayDay, 31);
+    EXPECT_EQ(clock.today.day, 31);
 
     idleInMainLoop(h, 1000);
-    EXPECT_EQ(ps.todayDay, 1);
-    EXPECT_EQ(ps.todayMonth, 2);
-    EXPECT_TRUE(allSpent(ps));
+    EXPECT_EQ(clock.today, (CalendarDate{1985, 2, 1}));
+    EXPECT_TRUE(allSpent(clock));
 
     idleInMainLoop(h, 11 * 60 * 60 * 1000);  // to 11:03: neither alarm sounds
     EXPECT_EQ(h.bells(), 0);
-    EXPECT_EQ(ps.todayDay, 1);
+    EXPECT_EQ(clock.today.day, 1);
 }
 
 TEST(RollOver, AlarmAtMidnightIsTakenByTheRollOver) {
     Harness h({1985, 1, 1, 23, 59, 50, 0});
     testing::startedLikeTheProgram(h);
-    h.app.ps.alarmTable[0] = 0;
+    h.app.clockState.alarm = 0;
     idleInMainLoop(h, 120000);
     EXPECT_EQ(h.bells(), 0);
-    EXPECT_EQ(h.app.ps.todayDay, 2);
+    EXPECT_EQ(h.app.clockState.today.day, 2);
 }
 
 // The clock runs on past December 31, 9999, but the calendar's date stands on its last day:
@@ -214,14 +211,15 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     h.keys({key::Enter, key::F1}).idle(20 * 1000);
     h.keys({key::Space, key::Space}).idle(2 * 60 * 1000);
     ASSERT_EQ(h.run(), -1);
-    const ProgramState& ps = h.app.ps;
+    const CalendarView& view = h.app.view;
     EXPECT_EQ(h.text(5, 45, 11), "12:02:10 AM");
     EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
-    EXPECT_EQ(ps.todayYear, 9999);
-    EXPECT_TRUE(allSpent(ps));
-    EXPECT_EQ(ps.midnightHandled, 0);
-    EXPECT_EQ(ps.selSlot, 3);
+    const ClockState& clock = h.app.clockState;
+    EXPECT_EQ(clock.today.year, 9999);
+    EXPECT_TRUE(allSpent(clock));
+    EXPECT_FALSE(clock.midnightHandled);
+    EXPECT_EQ(view.slot, 3);
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.text(13, 7, 10), "Last party");
     EXPECT_EQ(h.bells(), 0);
@@ -230,11 +228,11 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     // Reset Date kept with Enter.
     h.keys({key::F1, key::F3, key::F10, key::F3, key::F1}).type("\r");
     EXPECT_EQ(testing::resume(h), -1);
-    EXPECT_EQ(ps.programMode, mode::Time);
-    EXPECT_EQ(ps.selYear, 9999);
-    EXPECT_EQ(ps.selMonth, 12);
-    EXPECT_EQ(ps.selDay, 31);
-    EXPECT_EQ(ps.todayYear, 9999);
+    EXPECT_EQ(h.app.mode, mode::Time);
+    EXPECT_EQ(view.selected.year, 9999);
+    EXPECT_EQ(view.selected.month, 12);
+    EXPECT_EQ(view.selected.day, 31);
+    EXPECT_EQ(clock.today.year, 9999);
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");
     EXPECT_EQ(h.text(13, 7, 10), "Last party");
 }
@@ -242,8 +240,8 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
 TEST(Alarm, NoIdleWorkWhileAnotherKeyWaitWaits) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
     testing::startedLikeTheProgram(h);
-    h.app.ps.alarmTable[0] = 9 * 60 + 1;
-    showClock(h.app);
+    h.app.clockState.alarm = 9 * 60 + 1;
+    showClock(h.app.con);
     h.idle(120000).keys({key::Esc});
     ASSERT_TRUE(h.drive([](App& app) { app.con.readKey(); }));
     EXPECT_EQ(h.text(5, 45, 11), " 9:00:00 AM");  // the clock stood still

@@ -41,9 +41,9 @@ TEST(TimeMode, LegendAndKeysOutsideItBeep) {
         ASSERT_TRUE(command(h, k));
     }
     EXPECT_EQ(h.bells(), 5);
-    EXPECT_EQ(h.app.ps.programMode, mode::Time);
+    EXPECT_EQ(h.app.mode, mode::Time);
     ASSERT_TRUE(command(h, key::F10));
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.row(23).substr(0, 15), " <F1> Calendar ");
 }
 
@@ -70,10 +70,10 @@ TEST(SetAlarm, TypedTimes) {
     for (const Case& c : cases) {
         Harness h;
         timeModeScreen(h);
-        h.app.ps.alarmTable[0] = 1234;
+        h.app.clockState.alarm = 1234;
         h.type(c.typed);
         ASSERT_TRUE(command(h, key::F3)) << c.typed;
-        EXPECT_EQ(h.app.ps.alarmTable[0], c.minute < 0 ? 1234 : c.minute) << c.typed;
+        EXPECT_EQ(h.app.clockState.alarm, c.minute < 0 ? 1234 : c.minute) << c.typed;
         EXPECT_EQ(h.bells(), c.bells) << c.typed;
         EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
         EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
@@ -94,27 +94,28 @@ TEST(SetAlarm, QuestionAndEchoOnRowEightWithTheCursorShown) {
 TEST(SetChime, Answers) {
     struct Case {
         const char* typed;
-        std::int16_t interval;
+        std::optional<ChimeInterval> interval;
         int bells;
     };
+    constexpr ChimeInterval kHour = ChimeInterval::Hour, kHalfHour = ChimeInterval::HalfHour;
     const Case cases[] = {
-        {"oh\r", 60, 0},
-        {"OH\r", 60, 0},
-        {"hh\r", 30, 0},
-        {"hH\r", 30, 0},
-        {"ohh\r", 60, 1},  // no room for a third letter
-        {"ox\x1b", kChimeOff, 0},
-        {"ho\r\x1b", kChimeOff, 1},  // a wrong answer: a beep and the question again
-        {"o\rhh\r", 30, 1},
-        {"oxhh\r", 30, 0},  // x took the o back
-        {"oh\x1b", kChimeOff, 0},
+        {"oh\r", kHour, 0},
+        {"OH\r", kHour, 0},
+        {"hh\r", kHalfHour, 0},
+        {"hH\r", kHalfHour, 0},
+        {"ohh\r", kHour, 1},  // no room for a third letter
+        {"ox\x1b", std::nullopt, 0},
+        {"ho\r\x1b", std::nullopt, 1},  // a wrong answer: a beep and the question again
+        {"o\rhh\r", kHalfHour, 1},
+        {"oxhh\r", kHalfHour, 0},  // x took the o back
+        {"oh\x1b", std::nullopt, 0},
     };
     for (const Case& c : cases) {
         Harness h;
         timeModeScreen(h);
         h.type(c.typed);
         ASSERT_TRUE(command(h, key::F4)) << c.typed;
-        EXPECT_EQ(h.app.ps.chimeInterval, c.interval) << c.typed;
+        EXPECT_EQ(h.app.clockState.chime, c.interval) << c.typed;
         EXPECT_EQ(h.bells(), c.bells) << c.typed;
         EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
         EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
@@ -133,6 +134,17 @@ TEST(SetChime, SmallLettersEchoedAsTypedAndAnOtherKeyTakesOneBack) {
     EXPECT_FALSE(command(x, key::F4));
     EXPECT_EQ(x.text(8, 60, 20), blank(20));
     EXPECT_EQ(x.app.cs.cursorColumn, 60);
+}
+
+// The appointment alarms in force: the slot (0 for 8:00) and the minute of each.
+using SlotMinutes = std::vector<std::pair<int, int>>;
+SlotMinutes appointmentAlarms(const Harness& h) {
+    SlotMinutes alarms;
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const auto& a = h.app.clockState.appointmentAlarms[static_cast<std::size_t>(s)];
+        if (a) alarms.emplace_back(s, a->minute);
+    }
+    return alarms;
 }
 
 // Today (1 January 1985) has appointments at 8:00 and 2:30 (slots 1 and 14).
@@ -158,10 +170,7 @@ TEST(AppointmentAlarms, AllWithOneLeadTime) {
         withTwoAppointments(h);
         h.type(c.typed);
         ASSERT_TRUE(command(h, key::F5)) << c.typed;
-        const ProgramState& ps = h.app.ps;
-        EXPECT_EQ(ps.alarmCount, 2) << c.typed;
-        EXPECT_EQ(ps.alarmTable[1], c.first) << c.typed;
-        EXPECT_EQ(ps.alarmTable[2], c.second) << c.typed;
+        EXPECT_EQ(appointmentAlarms(h), (SlotMinutes{{0, c.first}, {13, c.second}})) << c.typed;
         EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
         EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
     }
@@ -190,8 +199,7 @@ TEST(AppointmentAlarms, OneAtATimeBlinksTheTextAndRestoresIt) {
     withTwoAppointments(all);
     all.type("nqny3\r");  // q is ignored; no for 8:00, yes with 3 minutes for 2:30
     ASSERT_TRUE(command(all, key::F5));
-    EXPECT_EQ(all.app.ps.alarmCount, 1);
-    EXPECT_EQ(all.app.ps.alarmTable[1], 867);
+    EXPECT_EQ(appointmentAlarms(all), (SlotMinutes{{13, 867}}));
     EXPECT_EQ(all.attrRow(11).substr(7, 32), std::string(32, 'R'));  // slot 1 carries the bar
     EXPECT_EQ(all.attrRow(13).substr(46, 32), std::string(32, '.'));
     EXPECT_EQ(all.text(13, 46, 7), "Dentist");
@@ -203,7 +211,7 @@ TEST(AppointmentAlarms, OneAtATimeBlinksTheTextAndRestoresIt) {
 TEST(AppointmentAlarms, AnswersThatStoreNothing) {
     struct Case {
         const char* typed;
-        int count;
+        std::size_t count;
     };
     const Case cases[] = {
         {"nnn", 0},        // no to every appointment
@@ -215,11 +223,10 @@ TEST(AppointmentAlarms, AnswersThatStoreNothing) {
     for (const Case& c : cases) {
         Harness h;
         withTwoAppointments(h);
-        h.app.ps.alarmTable[1] = 100;
-        h.app.ps.alarmCount = 1;
+        h.app.clockState.appointmentAlarms[5] = AppointmentAlarm{.minute = 100};
         h.type(c.typed);
         ASSERT_TRUE(command(h, key::F5)) << c.typed;
-        EXPECT_EQ(h.app.ps.alarmCount, c.count) << c.typed;
+        EXPECT_EQ(appointmentAlarms(h).size(), c.count) << c.typed;
         EXPECT_EQ(h.text(8, 25, 55), blank(55)) << c.typed;
         EXPECT_FALSE(h.app.cs.cursorVisible) << c.typed;
         // Nothing is left blinking.
@@ -234,16 +241,16 @@ TEST(AppointmentAlarms, ADayWithoutAppointments) {
         timeModeScreen(h);
         h.type(typed);
         ASSERT_TRUE(command(h, key::F5)) << typed;
-        EXPECT_EQ(h.app.ps.alarmCount, 0) << typed;
+        EXPECT_EQ(appointmentAlarms(h), SlotMinutes{}) << typed;
     }
 }
 
 TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     Harness h;
     withTwoAppointments(h);
-    markDay(h.app, attr::Normal);
-    h.app.ps.selDay = 5;
-    markDay(h.app, attr::Reverse);
+    markDay(h.app.con, h.app.view, attr::Normal);
+    h.app.view.selected.day = 5;
+    markDay(h.app.con, h.app.view, attr::Reverse);
     h.type("n");
     EXPECT_FALSE(command(h, key::F5));
     EXPECT_EQ(h.text(9, 29, 22), "Tuesday January 1,1985");
@@ -251,10 +258,10 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
 
     Harness after;
     withTwoAppointments(after);
-    after.app.ps.selDay = 5;
+    after.app.view.selected.day = 5;
     after.type("nnn");
     ASSERT_TRUE(command(after, key::F5));
-    EXPECT_EQ(after.app.ps.selDay, 5);
+    EXPECT_EQ(after.app.view.selected.day, 5);
     EXPECT_EQ(after.attrRow(2).substr(19, 2), "RR");  // the 5th is marked again
     EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
 }
@@ -269,9 +276,8 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
                                                record(testing::recordIndex(31, 14), "Not a day")}));
         h.keys({key::Enter, key::F1, key::F2, key::F10, key::F3});
         ASSERT_EQ(h.run(), -1);
-        ASSERT_EQ(h.app.ps.selDay, 30);
-        h.app.ps.alarmTable[1] = 600;
-        h.app.ps.alarmCount = 1;
+        ASSERT_EQ(h.app.view.selected.day, 30);
+        h.app.clockState.appointmentAlarms[5] = AppointmentAlarm{.minute = 600};
     };
     for (const char* typed : {"y5\r", "n", "y\r", "\x1b"}) {
         Harness h({2026, 10, 31, 10, 0, 0, 0});
@@ -280,9 +286,9 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
         for (int r = 0; r <= 8; ++r) grid += h.text(r, 0, 22) + h.attrRow(r).substr(0, 22);
         h.type(typed);
         ASSERT_TRUE(command(h, key::F5)) << typed;
-        EXPECT_EQ(h.app.ps.alarmCount, 0) << typed;
+        EXPECT_EQ(appointmentAlarms(h), SlotMinutes{}) << typed;
         EXPECT_EQ(h.bells(), 0) << typed;
-        EXPECT_EQ(h.app.ps.selDay, 30);
+        EXPECT_EQ(h.app.view.selected.day, 30);
         EXPECT_EQ(h.text(9, 28, 23), "Monday November 30,2026") << typed;
         EXPECT_EQ(h.text(12, 7, 7), "Dentist") << typed;
         EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R')) << typed;
@@ -375,16 +381,17 @@ TEST(ResetDate, ToAnotherMonthSavesTheOldOneAndShowsTheNewWithTodaysDate) {
     timeModeScreen(h);
     // An appointment typed today, not yet saved.
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.ps.dayHasAppointments[1] = 1;
-    h.app.ps.appointmentsDirty = 1;
+    h.app.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
-    const ProgramState& ps = h.app.ps;
+    const CalendarView& view = h.app.view;
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(testing::recordIndex(1, 2), "Call the bank")}));
-    EXPECT_EQ(ps.selDay * 10000 + ps.selMonth * 100 + ps.selYear % 100, 100385);
-    EXPECT_EQ(ps.todayDay * 10000 + ps.todayMonth * 100 + ps.todayYear % 100, 100385);
+    EXPECT_EQ(view.selected.day * 10000 + view.selected.month * 100 + view.selected.year % 100,
+              100385);
+    const CalendarDate& today = h.app.clockState.today;
+    EXPECT_EQ(today.day * 10000 + today.month * 100 + today.year % 100, 100385);
     const LocalTime t = h.app.clock.now();
     EXPECT_EQ(t.year * 10000 + t.month * 100 + t.day, 19850310);
     EXPECT_EQ(t.hour, 9);  // the time of day runs on
@@ -418,16 +425,15 @@ TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
     h.app.config.dataDir = h.dir.file("plain");  // a directory that cannot be
     h.app.months = MonthStore(h.app.config.dataDir);
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.ps.dayHasAppointments[1] = 1;
-    h.app.ps.appointmentsDirty = 1;
+    h.app.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
     EXPECT_EQ(h.text(8, 25, 24), "Cannot save Jan85apt.dat");
     EXPECT_EQ(h.bells(), 1);
     EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
-    EXPECT_EQ(h.app.ps.selMonth, 1);
-    EXPECT_EQ(h.app.ps.appointmentsDirty, 1);
+    EXPECT_EQ(h.app.view.selected.month, 1);
+    EXPECT_EQ(h.app.view.changed, 1);
     EXPECT_TRUE(testing::slotInUse(h.app, 1, 2));
     EXPECT_NE(h.row(12).substr(0, 15), "Current date is");
 
@@ -441,7 +447,7 @@ TEST(ResetTime, ChangesTheClockShownAndLaterReadings) {
     timeModeScreen(h);
     h.type("7:30:05\r");
     EXPECT_FALSE(h.drive([](App& app) {
-        timeModeKey(app, key::F2);
+        handleMainLoopKey(app, key::F2);
         waitForKey(app);
     }));
     EXPECT_EQ(h.text(5, 45, 11), " 7:30:05 AM");
@@ -472,7 +478,7 @@ TEST(TimeMode, AlarmSetThroughTheMenuRingsInTheMainLoop) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.bells(), 10);
     EXPECT_EQ(testing::minuteOfDay(h.terminal.bellTimes.front()), 9 * 60 + 1);
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(5, 45, 11), " 9:01:12 AM");  // the beeps took two seconds
 }
 

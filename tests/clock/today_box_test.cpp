@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_loop.hpp"
 #include "clock_fixture.hpp"
 #include "support/screen_text.hpp"
 
@@ -26,7 +27,7 @@ TEST(Clock, TwelveHourFormOnRowFive) {
         Harness h({1985, 1, 1, c.hour, c.minute, c.second, 0});
         testing::startedLikeTheProgram(h);
         h.app.con.clearScreen();  // row 5 holds nothing but what showClock writes
-        showClock(h.app);
+        showClock(h.app.con);
         EXPECT_EQ(h.text(5, 45, 11), c.shown) << c.hour << ":" << c.minute;
         EXPECT_EQ(h.text(5, 40, 5) + h.text(5, 56, 24), std::string(29, ' '));
     }
@@ -35,18 +36,16 @@ TEST(Clock, TwelveHourFormOnRowFive) {
 TEST(Clock, LongFormOnRowEightOnceThenTheShortClockAgain) {
     Harness h({1985, 1, 1, 0, 30, 15, 0});
     testing::startedLikeTheProgram(h);
-    showClock(h.app);
+    showClock(h.app.con);
     h.app.con.setCursor(8, 0);
-    h.app.con.consolePrint("%s", std::string(80, 'x').c_str());
+    h.app.con.write(std::string(80, 'x'));
     h.clock.advance(60000);
-    h.app.ps.clockMessagePending = 1;
 
-    showClock(h.app);
+    showLongClock(h.app.con);
     EXPECT_EQ(h.row(8), std::string(25, 'x') + "It is now 12:31:15 AM" + std::string(34, ' '));
     EXPECT_EQ(h.text(5, 45, 11), "12:30:15 AM");  // row 5 keeps the time shown before
-    EXPECT_EQ(h.app.ps.clockMessagePending, 0);
 
-    showClock(h.app);
+    showClock(h.app.con);
     EXPECT_EQ(h.text(5, 45, 11), "12:31:15 AM");
 }
 
@@ -54,7 +53,7 @@ TEST(TodayBox, FrameAtColumnsFortyToSixtyTwo) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
     testing::startedLikeTheProgram(h);
     h.app.con.clearScreen();  // nothing of the main screen start-up drew
-    drawTodayBox(h.app);
+    drawTodayBox(h.app.con, h.app.clockState.today);
     const std::string inside(21, ' ');
     auto line = [](int left, int fill, int right) {
         return std::string(1, static_cast<char>(left)) + std::string(21, static_cast<char>(fill)) +
@@ -75,8 +74,8 @@ TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
     Harness h({1985, 1, 1, 13, 0, 0, 0});
     testing::startedLikeTheProgram(h);
     h.app.con.clearScreen();  // nothing of the main screen start-up drew
-    h.app.ps.selDay = 5;
-    drawTodayBox(h.app);
+    h.app.view.selected.day = 5;
+    app::showMainScreen(h.app, app::MainScreenLegend::MainMenu);
     EXPECT_EQ(h.text(3, 40, 23), "\xBA       Tuesday       \xBA");
     EXPECT_EQ(h.text(4, 40, 23), "\xBA   January 1,1985    \xBA");
     EXPECT_EQ(h.text(5, 40, 23), "\xBA     1:00:00 PM      \xBA");
@@ -104,20 +103,26 @@ TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
         testing::startedLikeTheProgram(h);
-        h.app.ps.selDay = 2;  // the heading is the selected date's, not today's
+        h.app.view.selected.day = 2;  // the heading is the selected date's, not today's
         h.app.con.clearScreen();
         for (int r = 3; r <= 5; ++r) {
             h.app.con.setCursor(r, 40);
-            h.app.con.consolePrint("%s", std::string(23, 'x').c_str());
+            h.app.con.write(std::string(23, 'x'));
         }
-        showTodayDate(h.app);
+        showTodayDate(h.app.con, h.app.clockState.today);
         // Rows 3-5 are blanked inside the box, columns 41-60.
         EXPECT_EQ(h.text(3, 40, 23), "x" + placed({{c.weekdayColumn - 41, c.weekday}}, 20) + "xx");
         EXPECT_EQ(h.text(4, 40, 23), "x" + placed({{c.dateColumn - 41, c.date}}, 20) + "xx");
         // Row 5 holds the clock that the chain wrote from column 45.
         EXPECT_EQ(h.text(5, 40, 23), "x" + placed({{45 - 41, " 9:00:00 AM"}}, 20) + "xx");
-        EXPECT_EQ(h.app.ps.weekdayScratch, weekdayOf(2, c.month, c.year));
-        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);  // the chain wrote the heading
+        EXPECT_EQ(h.row(9), std::string(80, ' '));  // the box's painter keeps to the box
+
+        // The main screen beside it: the heading is the selected day's.
+        app::showMainScreen(h.app, app::MainScreenLegend::MainMenu);
+        EXPECT_EQ(h.text(4, 40, 23).substr(1, 21), placed({{c.dateColumn - 41, c.date}}, 21));
+        EXPECT_NE(h.row(9).find(std::string(weekdayNames[weekdayOf(2, c.month, c.year)]) + " "),
+                  std::string::npos);
+        EXPECT_NE(h.row(9).find(" 2,"), std::string::npos);
     }
 }
 

@@ -14,7 +14,7 @@ TEST(Console, TeletypeWrapsAtColumn79AndScrollsPastRow24) {
     Console& con = h.app.con;
     con.clearScreen();
     con.setCursor(24, 78);
-    con.consolePrint("ABC");
+    con.write("ABC");
     // A and B fill row 24's last cells; C wraps to a new row 24 after the screen scrolled.
     EXPECT_EQ(h.text(23, 78, 2), "AB");
     EXPECT_EQ(h.text(24, 0, 1), "C");
@@ -38,7 +38,7 @@ TEST(Console, TeletypeScrollGivesTheNewRowTheAttributeUnderTheCursor) {
         h.app.cs.cells[24][0].attr = c.underCursor;
         h.app.cs.DisplayAttribute = c.display;
         con.setCursor(24, 5);
-        con.consolePrint("x\n");
+        con.write("x\n");
         EXPECT_EQ(h.attrRow(24).substr(0, 4), c.attrs) << int(c.underCursor);
         EXPECT_EQ(h.text(24, 0, 4), "    ");
     }
@@ -59,7 +59,7 @@ TEST(Console, ControlCharactersMoveTheCursor) {
     for (const Case& c : cases) {
         Harness h;
         h.app.con.setCursor(5, 10);
-        h.app.con.consolePrint("%s", c.text);
+        h.app.con.write(c.text);
         EXPECT_EQ(h.app.cs.cursorRow, c.row) << c.text;
         EXPECT_EQ(h.app.cs.cursorColumn, c.column) << c.text;
     }
@@ -67,7 +67,7 @@ TEST(Console, ControlCharactersMoveTheCursor) {
 
 TEST(Console, BellRingsTheTerminal) {
     Harness h;
-    h.app.con.consolePutChar(7);
+    h.app.con.writeChar(7);
     EXPECT_EQ(h.bells(), 1);
     EXPECT_EQ(h.app.cs.cursorColumn, 0);
 }
@@ -103,8 +103,9 @@ TEST(Console, AttributeTextWritesItsCellsAndLeavesTheCursorOnTheLast) {
         con.clearScreen();
         con.setCursor(1, 2);
         h.app.cs.DisplayAttribute = attr::Reverse;
-        const std::uint8_t text[] = {'B', 7, 10, 'x', 'y'};
-        con.putAttrText(6, c.column, text, c.count, attr::Blink);
+        const std::array<std::uint8_t, 5> text = {'B', 7, 10, 'x', 'y'};
+        con.putAttrText(6, c.column, std::span(text).first(static_cast<std::size_t>(c.count)),
+                        attr::Blink);
         std::string cells;
         for (int col = 74; col < 80; ++col) {
             const Cell cell = h.app.cs.cells[6][col];
@@ -128,7 +129,7 @@ TEST(Console, TeletypeKeepsAttributesWhileBlankingWritesThem) {
     con.scrollWindowUp(0, 3, 10, 3, 19);
     h.app.cs.DisplayAttribute = attr::Normal;
     con.setCursor(3, 8);
-    con.consolePrint("xxxxyy");
+    con.write("xxxxyy");
     EXPECT_EQ(h.attrRow(3).substr(8, 6), "..RRRR");
     con.setCursor(3, 0);
     h.app.cs.DisplayAttribute = attr::Blink;
@@ -142,9 +143,9 @@ TEST(Console, ClearToEndOfScreenOnLastRowBlanksOnlyThatRow) {
     Console& con = h.app.con;
     con.clearScreen();
     con.setCursor(23, 0);
-    con.consolePrint("keep");
+    con.write("keep");
     con.setCursor(24, 0);
-    con.consolePrint("gone");
+    con.write("gone");
     con.setCursor(24, 2);
     con.clearToEndOfScreen();
     EXPECT_EQ(h.text(23, 0, 4), "keep");
@@ -160,7 +161,7 @@ TEST(Console, ScrollWindowUpMovesRowsAndBlanksTheBottom) {
     con.clearScreen();
     for (int r = 0; r < 3; ++r) {
         con.setCursor(r, 0);
-        con.consolePrint("row%d%d", r, r);
+        con.write("row" + std::to_string(r) + std::to_string(r));
     }
     con.scrollWindowUp(1, 0, 0, 2, 3);
     EXPECT_EQ(h.text(0, 0, 5), "row10");  // only columns 0-3 moved
@@ -186,9 +187,8 @@ TEST(Console, FormatClockTime) {
                           {23, 59, 59, "23:59:59"}};
     for (const Case& c : cases) {
         Harness h({1985, 1, 1, c.h, c.m, c.s, 0});
-        char buffer[9];
-        h.app.con.formatClockTime(buffer);
-        EXPECT_STREQ(buffer, c.text);
+        const std::array<char, 8> text = h.app.con.formatClockTime();
+        EXPECT_EQ(std::string(text.data(), text.size()), c.text);
     }
 }
 

@@ -123,11 +123,6 @@ TEST(Dates, GregorianLeapYears) {
     };
     const Case cases[] = {{1900, 28}, {1984, 29}, {1985, 28}, {2000, 29}, {2100, 28}, {2024, 29}};
     for (const Case& c : cases) EXPECT_EQ(daysInMonth(2, c.year), c.february) << c.year;
-    MonthLengths lengths;
-    lengths.setFebruaryFor(1984);
-    EXPECT_EQ(lengths[2], 29);
-    lengths.setFebruaryFor(1985);
-    EXPECT_EQ(lengths[2], 28);
 }
 
 TEST(Dates, NameTables) {

@@ -76,7 +76,7 @@ TEST(LineEditor, ThePromptsFieldsTakeTheirKeysAsTheyAlwaysHave) {
         std::vector<std::uint8_t> text(static_cast<std::size_t>(f.room), '~');
         std::memcpy(text.data(), c.before, std::strlen(c.before));
         con.setCursor(f.row, f.column - 1);
-        con.consolePrint("#%s", c.before);
+        con.write(std::string("#") + c.before);
         h.type(c.keys);
 
         LineResult got;

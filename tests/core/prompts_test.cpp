@@ -14,7 +14,7 @@ TEST(PromptBackspace, ThreeResultsAtColumn37) {
     Console& con = h.app.con;
     con.clearScreen();
     con.setCursor(8, 37);
-    con.consolePrint("abc");
+    con.write("abc");
     EXPECT_EQ(promptBackspace(h.app, key::Backspace, 3, 37), PromptErase::ErasedLast);
     EXPECT_EQ(h.text(8, 37, 3), "ab ");
     EXPECT_EQ(h.app.cs.cursorColumn, 39);

@@ -22,6 +22,8 @@ ROWS=(
     "export-month  prints  --export-ics 01-2026"
     "list          prints  --list 2026-01-05 7"
     "notes         prints  --notes"
+    "help          prints  --help"
+    "version       prints  --version"
 )
 
 if e2e_as_user_init; then
@@ -112,7 +114,7 @@ for row in "${ROWS[@]}"; do
     check_status "$name" "as usual" 0
     if [ "$kind" = saves ]; then
         check_imported "$name" "as usual" "$dir"
-        check_said "$name" "as usual" "Added 1 appointment."
+        check_said "$name" "as usual" "korvelda: Added 1 appointment."
     else
         [ -s "$E2E_DIR/$name.expected" ] || e2e_fail "$name: the fixture gives no output"
         check_unchanged "$name" "as usual" "$dir"
@@ -129,7 +131,7 @@ for row in "${ROWS[@]}"; do
     check_unchanged "$name" "ulimit -f 0" "$dir"
     [ -s "$out" ] && e2e_fail "$name (ulimit -f 0): standard output got $(wc -c <"$out") bytes"
     if [ "$kind" = saves ]; then
-        check_said "$name" "ulimit -f 0" "Cannot save $dir/Feb2026apt.dat: File too large"
+        check_said "$name" "ulimit -f 0" "korvelda: Cannot save $dir/Feb2026apt.dat: File too large"
     else
         check_said "$name" "ulimit -f 0" "korvelda: cannot write the output: File too large"
     fi
@@ -146,7 +148,7 @@ for row in "${ROWS[@]}"; do
         if [ "$kind" = saves ]; then
             check_status "$name" "read-only directory" 1
             check_said "$name" "read-only directory" \
-                "Cannot save $dir/Feb2026apt.dat: Permission denied"
+                "korvelda: Cannot save $dir/Feb2026apt.dat: Permission denied"
         else
             check_status "$name" "read-only directory" 0
             cmp -s <(comparable "$out") <(comparable "$E2E_DIR/$name.expected") \
@@ -188,7 +190,7 @@ FULL
             status="$(cat "$E2E_DIR/full.status")"
             check_status "$name" "full disk" 1
             check_said "$name" "full disk" \
-                "Cannot save $disk/data/Feb2026apt.dat: No space left on device"
+                "korvelda: Cannot save $disk/data/Feb2026apt.dat: No space left on device"
             [ "$(cat "$E2E_DIR/full.after")" = "$before" ] \
                 || e2e_fail "$name (full disk): the data directory changed:
 $(cat "$E2E_DIR/full.after")"

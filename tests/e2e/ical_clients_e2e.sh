@@ -13,6 +13,16 @@ NAME="ical_clients_e2e"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
+# The faketime library itself (its wrapper program names a semaphore after its process id,
+# and one left by a killed run under a reused id makes it refuse to start).
+faketime_lib() {
+    local lib
+    for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+        [ -e "$lib" ] && { echo "$lib"; return 0; }
+    done
+    return 1
+}
+
 fail() {
     echo "FAIL ($NAME): $*" >&2
     exit 1
@@ -37,11 +47,9 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-# At a standing time, libfaketime by preload: the faketime wrapper's semaphore clashes when
-# two tests start it at once ("sem_open: File exists").
+# At a standing time, through libfaketime's preload.
 at_stamp() {
-    LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" \
-        FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+    LD_PRELOAD="$(faketime_lib)" FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
 }
 at_stamp "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
     fail "the export failed"
@@ -136,12 +144,12 @@ EOF
         2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
-Added 6 appointments.
-Recurring events followed from 2025-01-01 to 2028-01-31.
-1 summary with characters outside the PC set, shown as '?'.
-1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).
-"Holiday" 2026-01-08: all-day event
-"Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
+korvelda: Added 6 appointments.
+korvelda: Recurring events followed from 2025-01-01 to 2028-01-31.
+korvelda: 1 summary with characters outside the PC set, shown as '?'.
+korvelda: 1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).
+korvelda: "Holiday" 2026-01-08: all-day event
+korvelda: "Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
 EOF
     sort "$WORK/report.txt" | diff <(sort "$WORK/report.expected") - > "$WORK/report.diff" ||
         fail "the report differs: $(cat "$WORK/report.diff")"

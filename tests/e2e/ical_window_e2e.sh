@@ -20,8 +20,8 @@ at_today "$E2E_BIN" --dir "$E2E_DATA" --import-ics "$E2E_DIR/weekly.ics" \
     2> "$E2E_DIR/report" || e2e_fail "not imported: $(cat "$E2E_DIR/report")"
 # 161 Wednesdays from 2025-12-03 to 2028-12-27, and the single event; 309 from 2020-01-01
 # to 2025-11-26 left out.
-printf '%s\n' 'Added 162 appointments.' \
-    'Recurring events followed from 2025-12-01 to 2028-12-31; 309 occurrences outside it left out.' |
+printf '%s\n' 'korvelda: Added 162 appointments.' \
+    'korvelda: Recurring events followed from 2025-12-01 to 2028-12-31; 309 occurrences outside it left out.' |
     diff - "$E2E_DIR/report" > "$E2E_DIR/report.diff" ||
     e2e_fail "the report differs: $(cat "$E2E_DIR/report.diff")"
 

@@ -31,7 +31,8 @@ run_make_line install PREFIX=/usr DESTDIR="$stage"
 
 # Exactly these files, with the modes a package expects.
 got="$(cd "$stage" && find . -type f -printf '%m %p\n' | sort)"
-want="644 ./usr/share/doc/korvelda/LICENSE
+want="644 ./usr/lib/systemd/user/korvelda-remind.service
+644 ./usr/share/doc/korvelda/LICENSE
 644 ./usr/share/doc/korvelda/README.md
 644 ./usr/share/man/man1/korvelda.1
 755 ./usr/bin/korvelda
@@ -51,6 +52,11 @@ for program in bin/korvelda libexec/korvelda/korvelda-tools; do
 done
 [ "$("$stage/usr/bin/korvelda" --version)" = "$("$E2E_BIN" --version)" ] \
     || e2e_fail "the installed program does not run as the built one"
+# The reminder's unit runs the installed program.
+unit="$stage/usr/lib/systemd/user/korvelda-remind.service"
+grep -qx 'ExecStart=/usr/bin/korvelda --remind' "$unit" \
+    || e2e_fail "the unit runs: $(grep ExecStart "$unit")"
+grep -qx 'WantedBy=default.target' "$unit" || e2e_fail "the unit cannot be enabled: $(cat "$unit")"
 # The installed program finds its installed helper for the iCalendar tools.
 "$stage/usr/bin/korvelda" --dir "$E2E_DATA" --export-ics 2>"$E2E_DIR/export.err" \
     | grep -qx $'BEGIN:VCALENDAR\r' \

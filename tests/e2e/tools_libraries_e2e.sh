@@ -46,4 +46,27 @@ grep -qx "korvelda: cannot run $E2E_DIR/alone/../libexec/korvelda/korvelda-tools
 "$E2E_DIR/alone/korvelda" -d "$E2E_DATA" --list 01-01-1985 >"$E2E_DIR/list.out" \
     || e2e_fail "without the helper --list failed"
 grep -qF "Dentist" "$E2E_DIR/list.out" || e2e_fail "without the helper --list printed: $(cat "$E2E_DIR/list.out")"
+# Where the program cannot learn its own folder (no /proc, tried in a mount namespace of its
+# own where one can be made), it runs no korvelda-tools of the current directory.
+mkdir "$E2E_DIR/cwd"
+printf '#!/bin/sh\necho not the helper\n' > "$E2E_DIR/cwd/korvelda-tools"
+chmod 755 "$E2E_DIR/cwd/korvelda-tools"
+cat > "$E2E_DIR/no_proc.sh" <<NOPROC
+umount -l /proc || exit 99
+: > $(printf %q "$E2E_DIR/no_proc.ran")
+cd $(printf %q "$E2E_DIR/cwd") && $(printf %q "$E2E_BIN") --export-ics
+NOPROC
+unshare_as=(-m)
+[ "$(id -u)" = 0 ] || unshare_as=(-r -m)
+unshare "${unshare_as[@]}" --propagation private bash "$E2E_DIR/no_proc.sh" \
+    >"$E2E_DIR/noproc.out" 2>"$E2E_DIR/noproc.err"
+status=$?
+if [ ! -e "$E2E_DIR/no_proc.ran" ]; then
+    echo "SKIP ($E2E_NAME): no mount namespace without /proc here" >&2
+else
+    [ $status = 1 ] || e2e_fail "without /proc: status $status"
+    [ -s "$E2E_DIR/noproc.out" ] && e2e_fail "without /proc it ran: $(cat "$E2E_DIR/noproc.out")"
+    grep -qx "korvelda: cannot run korvelda-tools: the folder of this program is not known" \
+        "$E2E_DIR/noproc.err" || e2e_fail "without /proc: '$(cat "$E2E_DIR/noproc.err")'"
+fi
 e2e_pass

@@ -11,19 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::Harness h({1985, 1, 1, 9, 0, 0, 0});
     fuzzing::timeModeScreen(h);
     const ConsoleState before = h.app.cs;
-    const ProgramState state = h.app.ps;
+    const ClockState state = h.app.clockState;
 
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) { setChime(app); });
     FUZZ_CHECK(end.ended, "Esc ends the question");
 
-    const std::int16_t interval = h.app.ps.chimeInterval;
-    FUZZ_CHECK(interval == kChimeOff || interval == 30 || interval == 60,
-               "the chime is off, half-hourly or hourly");
-    FUZZ_CHECK(end.last == key::Enter || interval == kChimeOff, "only Enter sets the chime");
-    FUZZ_CHECK(std::memcmp(state.alarmTable, h.app.ps.alarmTable, sizeof state.alarmTable) == 0 &&
-                   state.alarmCount == h.app.ps.alarmCount,
-               "the alarms stay");
+    const std::optional<ChimeInterval> interval = h.app.clockState.chime;
+    FUZZ_CHECK(end.last == key::Enter || !interval, "only Enter sets the chime");
+    ClockState alarms = h.app.clockState;
+    alarms.chime = state.chime;
+    FUZZ_CHECK(alarms == state, "the alarms stay");
     fuzzing::checkQuestionEnded(before, h.app.cs);
     return 0;
 }

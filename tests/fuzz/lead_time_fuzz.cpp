@@ -9,14 +9,10 @@ using namespace korvelda::app;
 using namespace korvelda::calendar;
 using namespace korvelda::clock;
 
-namespace {
-constexpr std::int16_t kUntouched = 4321;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({1985, 3, 14, 7, 30, 0, 0});
     fuzzing::timeModeScreen(h);
-    ProgramState& ps = h.app.ps;
+    CalendarView& view = h.app.view;
 
     // Today's appointments: slot s is in use when bit s - 1 of the first three bytes is set.
     std::uint32_t used = 0;
@@ -24,37 +20,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skip = size < 3 ? size : 3;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         if (!(used >> (s - 1) & 1)) continue;
-        testing::putAppointment(h.app, ps.todayDay, s,
+        const int today = h.app.clockState.today.day;
+        testing::putAppointment(h.app, today, s,
                                 std::string(kSlotTextLength, static_cast<char>('a' + s)));
-        ps.dayHasAppointments[ps.todayDay] = 1;
     }
-    ps.scheduleStale = 1;
-    showSelectedDateHeading(h.app);
-    ps.alarmTable[0] = 1234;
-    for (int i = 1; i <= kSlotsPerDay; ++i) ps.alarmTable[i] = kUntouched;
-    ps.alarmCount = 5;
+    view.scheduleStale = 1;
+    showSelectedDay(h.app);
+    ClockState& clock = h.app.clockState;
+    clock.alarm = 1234;
+    // Alarms of an earlier answer, each of them forgotten by this one.
+    for (std::size_t i = 0; i < clock.appointmentAlarms.size(); ++i) {
+        clock.appointmentAlarms[i] = AppointmentAlarm{.minute = 4321};
+    }
     const ConsoleState before = h.app.cs;
 
     const fuzzing::PromptEnd end = fuzzing::drivePrompt(
         h, fuzzing::keysOf(data + skip, size - skip), [](App& app) { setAppointmentAlarms(app); });
     FUZZ_CHECK(end.ended, "Esc ends the questions");
 
-    FUZZ_CHECK(ps.alarmCount >= 0 && ps.alarmCount <= __builtin_popcount(used & 0x3FFFFF),
-               "at most one alarm for each appointment");
-    FUZZ_CHECK(ps.alarmTable[0] == 1234, "the single alarm stays");
-    int slot = 0;  // the slot of the last alarm checked
-    for (int i = 1; i <= ps.alarmCount; ++i) {
-        int s = slot + 1;
-        // The first appointment after the last one whose lead time fits this alarm.
-        while (s <= 22 && !((used >> (s - 1) & 1) && 480 + 30 * (s - 1) - ps.alarmTable[i] >= 0 &&
-                            480 + 30 * (s - 1) - ps.alarmTable[i] <= 99)) {
-            ++s;
-        }
-        FUZZ_CHECK(s <= 22, "each alarm lies up to 99 minutes before a later appointment");
-        slot = s;
-    }
-    for (int i = ps.alarmCount + 1; i <= 22; ++i) {
-        FUZZ_CHECK(ps.alarmTable[i] == kUntouched, "entries past the count are not written");
+    FUZZ_CHECK(clock.alarm == 1234, "the single alarm stays");
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const std::optional<AppointmentAlarm>& a = clock.appointmentAlarms[std::size_t(s)];
+        if (!a) continue;
+        FUZZ_CHECK(used >> s & 1, "an alarm only before an appointment");
+        const int lead = 480 + 30 * s - a->minute;
+        FUZZ_CHECK(lead >= 0 && lead <= 99, "each alarm lies up to 99 minutes before it");
     }
     fuzzing::checkQuestionEnded(before, h.app.cs);
     return 0;

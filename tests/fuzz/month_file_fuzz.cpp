@@ -12,14 +12,6 @@ using namespace korvelda::clock;
 
 namespace {
 
-void checkFlags(const Month& month, const DayFlags& flags) {
-    FUZZ_CHECK(flags[0] == 0, "no day 0");
-    for (int d = 1; d <= kMaxDaysInMonth; ++d) {
-        const bool any = month[DayIndex::ofDayOfMonth(d)].hasAppointments();
-        FUZZ_CHECK(flags[d] == (any ? 1 : 0), "the day flags follow the slots");
-    }
-}
-
 // Records of indices 1 to 682 in increasing order, nothing cut short.
 bool wellFormed(const std::uint8_t* data, std::size_t size) {
     if (size % kMonthRecordSize != 0) return false;
@@ -54,12 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static testing::RecordingPrinter printer;
     static App app(terminal, clock, printer, AppConfig{dir.path()});
     dir.write("Jan85apt.dat", std::vector<std::uint8_t>(data, data + size));
-    app.ps.selMonth = 1;
-    app.ps.selYear = 1985;
+    app.view.selected.month = 1;
+    app.view.selected.year = 1985;
     loadMonth(app);
     FUZZ_CHECK(!app.monthOnView.readError, "the file is read");
     FUZZ_CHECK(app.monthOnView.month == month,
                "loading the file gives what decoding its bytes gives");
-    checkFlags(month, app.ps.dayHasAppointments);
     return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::Harness h({2026, 7, 15, 9, 0, 0, 0});
     testing::startedLikeTheProgram(h, {key::F1});  // the main screen in calendar mode
     const ConsoleState before = h.app.cs;
-    const MonthChoice onView{h.app.ps.selMonth, h.app.ps.selYear};
+    const MonthChoice onView{h.app.view.selected.month, h.app.view.selected.year};
 
     std::optional<MonthChoice> answer;
     const fuzzing::PromptEnd end = fuzzing::drivePrompt(
@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the answer names a month of 1900 to 1999, or the month on view");
     const bool cancelled = !answer.has_value();
     FUZZ_CHECK(cancelled == (end.last == key::Esc), "Esc, and only Esc, cancels");
-    FUZZ_CHECK(h.app.ps.printSelectionCount == 0, "the prompt leaves the print count alone");
-    FUZZ_CHECK(h.app.ps.selMonth == onView.month && h.app.ps.selYear == onView.year,
+    FUZZ_CHECK(
+        std::count(h.app.view.markedForPrint.begin(), h.app.view.markedForPrint.end(), true) == 0,
+        "the prompt leaves the print count alone");
+    FUZZ_CHECK(h.app.view.selected.month == onView.month && h.app.view.selected.year == onView.year,
                "the prompt itself moves no month");
     fuzzing::checkQuestionEnded(before, h.app.cs);
     return 0;

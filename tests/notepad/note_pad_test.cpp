@@ -83,8 +83,8 @@ TEST(NotePad, SpaceMovesTheBarAndWrapsFromLine15ToLine1) {
     openPad(wrap);
     for (int i = 0; i < 15; ++i) wrap.keys({key::Space});
     EXPECT_EQ(wrap.run(), -1);
-    EXPECT_EQ(wrap.app.ps.noteLine, 1);
-    EXPECT_EQ(wrap.app.ps.notePage, 1);
+    EXPECT_EQ(wrap.app.notePlace.line, 1);
+    EXPECT_EQ(wrap.app.notePlace.page, 1);
     EXPECT_EQ(wrap.attrRow(3), noteAttrs(true));
     for (int r = 4; r <= 17; ++r) EXPECT_EQ(wrap.attrRow(r), noteAttrs(false)) << r;
 }
@@ -238,7 +238,7 @@ TEST(NotePad, SeventyCharactersEndTheTypingWithoutEnter) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(textOf(noteOf(h.app.notes, 1)), std::string(70, 'z'));
     // The key after the 70th is a note pad command again: Space moves the bar.
-    EXPECT_EQ(h.app.ps.noteLine, 2);
+    EXPECT_EQ(h.app.notePlace.line, 2);
     EXPECT_EQ(h.attrRow(4), noteAttrs(true));
     EXPECT_EQ(h.attrRow(3), noteAttrs(false));
 }
@@ -248,7 +248,7 @@ TEST(NotePad, KeysThatAreNoCommandsBeep) {
     openPad(h, {key::Up, key::Down, key::Right, key::Enter, key::F1, 'a'});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.bells(), 6);
-    EXPECT_EQ(h.app.ps.noteLine, 1);
+    EXPECT_EQ(h.app.notePlace.line, 1);
     EXPECT_EQ(h.attrRow(3), noteAttrs(true));
 }
 
@@ -283,7 +283,7 @@ TEST(NotePad, F10ReturnsToAFullyRedrawnMainScreen) {
     h.dir.write("notepad.dat", record(1, "a note"));
     openPad(h, {key::PgDn, key::Ins}).type("typed\r").keys({key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.ps.programMode, mode::MainMenu);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_TRUE(testing::sameScreen(h.app.cs, before.app.cs));
     EXPECT_EQ(h.text(24, 1, 13), "<F2> Note Pad");
     EXPECT_FALSE(h.app.cs.cursorVisible);

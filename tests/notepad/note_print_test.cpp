@@ -70,7 +70,7 @@ TEST(NotePrint, ASinkThatCannotBeWrittenIsReportedOnRow20) {
     next.keys({key::Enter, key::F2, key::F5, key::Space});
     EXPECT_EQ(next.run(), -1);
     EXPECT_EQ(next.row(20), std::string(80, ' '));
-    EXPECT_EQ(next.app.ps.noteLine, 1);
+    EXPECT_EQ(next.app.notePlace.line, 1);
     EXPECT_EQ(next.attrRow(3).substr(5, 70), std::string(70, 'R'));
 }
 

@@ -71,10 +71,10 @@ Legends captureLegends() {
     testing::RecordingPrinter printer;
     App app(terminal, clock, printer, AppConfig{"/nonexistent"});
     Legends legends{};
-    void (*const writers[3])(App&) = {showMainMenuLegend, showCalendarLegend, drawTimeLegend};
+    void (*const writers[3])(Console&) = {showMainMenuLegend, showCalendarLegend, drawTimeLegend};
     for (int m = 0; m < 3; ++m) {
         app.con.clearScreen();
-        writers[m](app);
+        writers[m](app.con);
         for (int r = 0; r < 2; ++r) {
             std::memcpy(legends.rows[m][r], app.cs.cells[kLegendTopRow + r],
                         sizeof legends.rows[m][r]);
@@ -100,38 +100,45 @@ Failure checkScreen(const ConsoleState& cs) {
 }
 
 Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
-    const ProgramState& ps = app.ps;
-    if (ps.selMonth < 1 || ps.selMonth > 12 || ps.selYear < 1 || ps.selYear > 9999) {
-        return "month on view " + str(ps.selMonth) + "/" + str(ps.selYear);
+    const CalendarView& view = app.view;
+    if (view.selected.month < 1 || view.selected.month > 12 || view.selected.year < 1 ||
+        view.selected.year > 9999) {
+        return "month on view " + str(view.selected.month) + "/" + str(view.selected.year);
     }
     // Set Appointment Alarms selects today's number in the month on view while it asks,
     // whether or not that month has such a day.
-    const bool askingInTimeMode = wait == Wait::Prompt && ps.programMode == mode::Time;
-    if (!askingInTimeMode && (ps.selDay < 1 || ps.selDay > daysInMonth(ps.selMonth, ps.selYear))) {
-        return "selDay " + str(ps.selDay) + " in " + str(ps.selMonth) + "/" + str(ps.selYear);
+    const bool askingInTimeMode = wait == Wait::Prompt && app.mode == mode::Time;
+    if (!askingInTimeMode &&
+        (view.selected.day < 1 ||
+         view.selected.day > daysInMonth(view.selected.month, view.selected.year))) {
+        return "selected.day " + str(view.selected.day) + " in " + str(view.selected.month) + "/" +
+               str(view.selected.year);
     }
-    if (ps.selSlot < 1 || ps.selSlot > kSlotsPerDay) return "selSlot " + str(ps.selSlot);
-    if (ps.alarmCount < 0 || ps.alarmCount > kSlotsPerDay) {
-        return "alarmCount " + str(ps.alarmCount);
+    if (view.slot < 1 || view.slot > kSlotsPerDay) return "slot " + str(view.slot);
+    const ClockState& clock = app.clockState;
+    if (clock.alarm && (*clock.alarm < 0 || *clock.alarm > kLargestTypedAlarm)) {
+        return "alarm at minute " + str(*clock.alarm);
     }
-    for (int i = 0; i <= ps.alarmCount; ++i) {
-        if (ps.alarmTable[i] < 0 || ps.alarmTable[i] > kLargestTypedAlarm) {
-            return "alarm entry " + str(i) + " is " + str(ps.alarmTable[i]);
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const std::optional<AppointmentAlarm>& a =
+            clock.appointmentAlarms[static_cast<std::size_t>(s)];
+        // At most 99 minutes before its slot's time.
+        if (a && (a->minute > 480 + 30 * s || a->minute < 480 + 30 * s - 99)) {
+            return "appointment alarm of slot " + str(s) + " at minute " + str(a->minute);
         }
     }
-    if (ps.chimeInterval != kChimeOff && ps.chimeInterval != 30 && ps.chimeInterval != 60) {
-        return "chimeInterval " + str(ps.chimeInterval);
+    const CalendarDate& today = clock.today;
+    if (wait == Wait::MainLoop && !validDate(today.day, today.month, today.year)) {
+        return "today " + str(today.month) + "/" + str(today.day) + "/" + str(today.year);
     }
-    if (wait == Wait::MainLoop && !validDate(ps.todayDay, ps.todayMonth, ps.todayYear)) {
-        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear);
-    }
-    if (ps.programMode == mode::SubApplication && !calculatorOpen) {
-        if (ps.notePage < 1 || ps.notePage > kNotePages || ps.noteLine < 1 ||
-            ps.noteLine > kNotesPerPage) {
-            return "note page " + str(ps.notePage) + " line " + str(ps.noteLine);
+    if (app.mode == mode::SubApplication && !calculatorOpen) {
+        const NotePlace& place = app.notePlace;
+        if (place.page < 1 || place.page > kNotePages || place.line < 1 ||
+            place.line > kNotesPerPage) {
+            return "note page " + str(place.page) + " line " + str(place.line);
         }
     }
-    if (ps.programMode == mode::SubApplication && calculatorOpen) {
+    if (app.mode == mode::SubApplication && calculatorOpen) {
         const CalculatorState& c = app.calc;
         if (c.entryLength < 0 || c.entryLength > kNumberTextCapacity ||
             c.entryText[c.entryLength] != 0) {
@@ -148,16 +155,15 @@ Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
 }
 
 Failure checkMainLoop(const App& app, const Legends& legends) {
-    const ProgramState& ps = app.ps;
-    if (ps.programMode < mode::MainMenu || ps.programMode > mode::Time) {
-        return "main loop waits in mode " + str(static_cast<int>(ps.programMode));
+    if (app.mode < mode::MainMenu || app.mode > mode::Time) {
+        return "main loop waits in mode " + str(static_cast<int>(app.mode));
     }
-    const int m = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
+    const int m = static_cast<int>(app.mode) - static_cast<int>(mode::MainMenu);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
             const Cell want = legends.rows[m][r][c], got = app.cs.cells[kLegendTopRow + r][c];
             if (want.ch != got.ch || want.attr != got.attr) {
-                return "legend of mode " + str(static_cast<int>(ps.programMode)) + " differs at " +
+                return "legend of mode " + str(static_cast<int>(app.mode)) + " differs at " +
                        str(kLegendTopRow + r) + "," + str(c);
             }
         }
@@ -165,35 +171,33 @@ Failure checkMainLoop(const App& app, const Legends& legends) {
     if (app.cs.DisplayAttribute != attr::Normal) {
         return "DisplayAttribute " + str(app.cs.DisplayAttribute) + " between keys";
     }
-    for (int d = 1; d <= kMaxDaysInMonth; ++d) {
-        const bool any = app.monthOnView.month[DayIndex::ofDayOfMonth(d)].hasAppointments();
-        if (ps.dayHasAppointments[d] != (any ? 1 : 0)) {
-            return "day flag " + str(d) + " is " + str(ps.dayHasAppointments[d]) +
-                   (any ? " with" : " without") + " appointments";
-        }
-    }
     return {};
 }
 
 Failure checkAfterPoll(const App& app, const LocalTime& polledAt) {
-    const ProgramState& ps = app.ps;
-    if (ps.todayDay != polledAt.day || ps.todayMonth != polledAt.month ||
-        ps.todayYear != polledAt.year) {
-        return "today " + str(ps.todayMonth) + "/" + str(ps.todayDay) + "/" + str(ps.todayYear) +
+    const ClockState& clock = app.clockState;
+    const CalendarDate& today = clock.today;
+    if (today != CalendarDate{polledAt.year, polledAt.month, polledAt.day}) {
+        return "today " + str(today.month) + "/" + str(today.day) + "/" + str(today.year) +
                " after a poll on " + str(polledAt.month) + "/" + str(polledAt.day) + "/" +
                str(polledAt.year);
     }
     const int minute = polledAt.hour * 60 + polledAt.minute;
-    const int last = std::clamp<int>(ps.alarmCount, 0, kSlotsPerDay);
-    for (int i = 0; i <= last; ++i) {
-        if (ps.alarmTable[i] == minute) {
-            return "alarm entry " + str(i) + " still due after a poll in minute " + str(minute);
+    if (clock.alarm == minute) {
+        return "the alarm still due after a poll in minute " + str(minute);
+    }
+    for (int s = 0; s < kSlotsPerDay; ++s) {
+        const std::optional<AppointmentAlarm>& a =
+            clock.appointmentAlarms[static_cast<std::size_t>(s)];
+        if (a && a->minute == minute) {
+            return "the alarm of slot " + str(s) + " still due after a poll in minute " +
+                   str(minute);
         }
     }
-    if (ps.chimeInterval == 30 || ps.chimeInterval == 60) {
-        const bool chimeMinute = minute % ps.chimeInterval == 0;
-        if (ps.chimeSounded != (chimeMinute ? 1 : 0)) {
-            return "chimeSounded " + str(ps.chimeSounded) + " after a poll in minute " +
+    if (clock.chime) {
+        const bool chimeMinute = minute % minutesOf(*clock.chime) == 0;
+        if (clock.chimeSounded != chimeMinute) {
+            return "chimeSounded " + str(clock.chimeSounded) + " after a poll in minute " +
                    str(minute);
         }
     }

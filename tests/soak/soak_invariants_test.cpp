@@ -49,23 +49,30 @@ TEST(SoakChecks, ScreenFaults) {
 
 TEST(SoakChecks, StateOutOfRange) {
     const Planted faults[] = {
-        {"day 32", [](App& a) { a.ps.selDay = 32; }},
-        {"February 29 of 1985", [](App& a) { a.ps.selMonth = 2, a.ps.selDay = 29; }},
-        {"day 0", [](App& a) { a.ps.selDay = 0; }},
-        {"month 13", [](App& a) { a.ps.selMonth = 13; }},
-        {"slot 0", [](App& a) { a.ps.selSlot = 0; }},
-        {"slot 23", [](App& a) { a.ps.selSlot = 23; }},
-        {"23 alarms", [](App& a) { a.ps.alarmCount = 23; }},
-        {"a negative alarm", [](App& a) { a.ps.alarmTable[0] = -5; }},
-        {"chime every 45 minutes", [](App& a) { a.ps.chimeInterval = 45; }},
-        {"today February 30", [](App& a) { a.ps.todayMonth = 2, a.ps.todayDay = 30; }},
+        {"day 32", [](App& a) { a.view.selected.day = 32; }},
+        {"February 29 of 1985",
+         [](App& a) { a.view.selected.month = 2, a.view.selected.day = 29; }},
+        {"day 0", [](App& a) { a.view.selected.day = 0; }},
+        {"month 13", [](App& a) { a.view.selected.month = 13; }},
+        {"slot 0", [](App& a) { a.view.slot = 0; }},
+        {"slot 23", [](App& a) { a.view.slot = 23; }},
+        {"a negative alarm", [](App& a) { a.clockState.alarm = -5; }},
+        {"an alarm past 99:99", [](App& a) { a.clockState.alarm = 99 * 60 + 100; }},
+        {"an appointment alarm after its appointment",
+         [](App& a) { a.clockState.appointmentAlarms[2] = AppointmentAlarm{.minute = 541}; }},
+        {"an appointment alarm 100 minutes before",
+         [](App& a) { a.clockState.appointmentAlarms[0] = AppointmentAlarm{.minute = 380}; }},
+        {"today February 30",
+         [](App& a) {
+             a.clockState.today = {1985, 2, 30};
+         }},
         {"note line 16",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.ps.notePage = 1, a.ps.noteLine = 16;
+             a.mode = mode::SubApplication, a.notePlace = {1, 16};
          }},
         {"note page 5",
          [](App& a) {
-             a.ps.programMode = mode::SubApplication, a.ps.notePage = 5, a.ps.noteLine = 1;
+             a.mode = mode::SubApplication, a.notePlace = {5, 1};
          }},
     };
     for (const Planted& p : faults) {
@@ -86,7 +93,7 @@ TEST(SoakChecks, StateOutOfRange) {
     for (const Planted& p : calculatorFaults) {
         Harness h;
         startInMainMenu(h);
-        h.app.ps.programMode = mode::SubApplication;
+        h.app.mode = mode::SubApplication;
         std::memcpy(h.app.calc.entryText, "12", 3);
         h.app.calc.entryLength = 2;
         ASSERT_FALSE(checkState(h.app, Wait::Prompt, true));
@@ -97,9 +104,9 @@ TEST(SoakChecks, StateOutOfRange) {
     // Set Appointment Alarms asks with today's number selected in the month on view.
     Harness h;
     startInMainMenu(h);
-    h.app.ps.programMode = mode::Time;
-    h.app.ps.selMonth = 2;
-    h.app.ps.selDay = 31;
+    h.app.mode = mode::Time;
+    h.app.view.selected.month = 2;
+    h.app.view.selected.day = 31;
     EXPECT_FALSE(checkState(h.app, Wait::Prompt, false));
     EXPECT_TRUE(checkState(h.app, Wait::MainLoop, false));
 }
@@ -109,13 +116,9 @@ TEST(SoakChecks, MainLoopFaults) {
     const Planted faults[] = {
         {"a legend cell overwritten", [](App& a) { a.cs.cells[24][10].ch = 'x'; }},
         {"the legend in reverse", [](App& a) { a.cs.cells[23][1].attr = attr::Reverse; }},
-        {"the calendar's legend in the main menu",
-         [](App& a) { a.ps.programMode = mode::Calendar; }},
+        {"the calendar's legend in the main menu", [](App& a) { a.mode = mode::Calendar; }},
         {"DisplayAttribute left at reverse", [](App& a) { a.cs.DisplayAttribute = attr::Reverse; }},
-        {"a day flag without appointments", [](App& a) { a.ps.dayHasAppointments[5] = 1; }},
-        {"appointments without their day flag",
-         [](App& a) { testing::putAppointment(a, 7, 3, "Dentist"); }},
-        {"the main loop in a tool's mode", [](App& a) { a.ps.programMode = mode::SubApplication; }},
+        {"the main loop in a tool's mode", [](App& a) { a.mode = mode::SubApplication; }},
     };
     for (const Planted& p : faults) {
         Harness h;
@@ -129,29 +132,31 @@ TEST(SoakChecks, MainLoopFaults) {
 TEST(SoakChecks, AfterPollFaults) {
     const LocalTime polled{1985, 1, 20, 14, 30, 5, 0};
     const Planted faults[] = {
-        {"today not moved to the clock's date", [](App& a) { a.ps.todayDay = 19; }},
-        {"the single alarm still due", [](App& a) { a.ps.alarmTable[0] = 14 * 60 + 30; }},
+        {"today not moved to the clock's date", [](App& a) { a.clockState.today.day = 19; }},
+        {"the single alarm still due", [](App& a) { a.clockState.alarm = 14 * 60 + 30; }},
         {"an appointment alarm still due",
-         [](App& a) { a.ps.alarmCount = 2, a.ps.alarmTable[2] = 14 * 60 + 30; }},
-        {"the half-hour chime not sounded", [](App& a) { a.ps.chimeInterval = 30; }},
+         [](App& a) { a.clockState.appointmentAlarms[13] = AppointmentAlarm{.minute = 870}; }},
+        {"the half-hour chime not sounded",
+         [](App& a) { a.clockState.chime = ChimeInterval::HalfHour; }},
         {"the hourly chime marked in minute 30",
-         [](App& a) { a.ps.chimeInterval = 60, a.ps.chimeSounded = 1; }},
+         [](App& a) {
+             a.clockState.chime = ChimeInterval::Hour, a.clockState.chimeSounded = true;
+         }},
     };
     for (const Planted& p : faults) {
         Harness h;
         startInMainMenu(h);
-        h.app.ps.todayDay = 20;
-        h.app.ps.alarmTable[0] = kAlarmSpent;
+        h.app.clockState.today.day = 20;
         ASSERT_FALSE(checkAfterPoll(h.app, polled));
         p.plant(h.app);
         EXPECT_TRUE(checkAfterPoll(h.app, polled)) << p.fault;
     }
-    // An alarm beyond alarmCount is never looked at.
+    // An alarm of another minute is no fault.
     Harness h;
     startInMainMenu(h);
-    h.app.ps.todayDay = 20;
-    h.app.ps.alarmTable[0] = kAlarmSpent;
-    h.app.ps.alarmTable[3] = 14 * 60 + 30;
+    h.app.clockState.today.day = 20;
+    h.app.clockState.alarm = 14 * 60 + 31;
+    h.app.clockState.appointmentAlarms[13] = AppointmentAlarm{.minute = 869};
     EXPECT_FALSE(checkAfterPoll(h.app, polled));
 }
 

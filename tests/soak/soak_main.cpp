@@ -16,6 +16,7 @@
 // SIGWINCH, redraws from its own copy of the cell screen, and while the terminal is smaller
 // than 80x25 answers keys with a bell without passing them on. The core's screen is 80x25
 // whatever the terminal's size; to it a resize is a key that never came.
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -220,8 +221,9 @@ class Soak {
     int pollsSeen_ = 0;
     bool mainLoopWait_ = false;  // the wait being served is the main loop's
     // The state at the last key wait, for the statistics.
-    std::int16_t lastAlarms_[kSlotsPerDay + 1]{};
-    std::int16_t lastChimeSounded_ = 0, lastTodayDay_ = 0;
+    int lastAlarms_ = 0;
+    bool lastChimeSounded_ = false;
+    CalendarDate lastToday_{};
 };
 
 const Soak* g_running = nullptr;  // for the report of a crash
@@ -345,9 +347,9 @@ bool Soak::oneRun() {
     }
     app_ = nullptr;
     ++stats.runs;
-    if (app.ps.programMode == mode::Quit) ++stats.quits;
+    if (app.mode == mode::Quit) ++stats.quits;
     stats.bells += static_cast<long>(terminal.bellTimes.size());
-    lastTodayDay_ = 0;
+    lastToday_ = {};
     if (status != 0) fail("exit status " + std::to_string(status));
     check(checkSavedTables(app));
     check(checkAlarmMessages(notifier.messages));
@@ -363,28 +365,28 @@ void Soak::onWait(int timeoutMs) {
     check(checkScreen(app.cs));
     check(checkState(app, wait, terminal_->keypadDigits));
     if (wait == Wait::MainLoop) check(checkMainLoop(app, legends_));
-    const ProgramState& ps = app.ps;
+    const ClockState& clock = app.clockState;
+    const int alarms = (clock.alarm ? 1 : 0) +
+                       static_cast<int>(std::count_if(clock.appointmentAlarms.begin(),
+                                                      clock.appointmentAlarms.end(),
+                                                      [](const auto& a) { return a.has_value(); }));
     if (terminal_->emptyPolls != pollsSeen_) {
         pollsSeen_ = terminal_->emptyPolls;
         if (wait == Wait::MainLoop) {
             check(checkAfterPoll(app, programTime(terminal_->lastEmptyPollMillis)));
         }
-        for (int i = 0; i <= kSlotsPerDay; ++i) {
-            if (ps.alarmTable[i] == kAlarmSpent && lastAlarms_[i] != kAlarmSpent &&
-                ps.todayDay == lastTodayDay_) {
-                ++stats.alarms;
-            }
-        }
-        if (ps.chimeSounded == 1 && lastChimeSounded_ == 0) ++stats.chimes;
-        if (ps.todayDay != lastTodayDay_ && lastTodayDay_ != 0) ++stats.midnights;
+        // An alarm that has gone on the same day has sounded.
+        if (clock.today == lastToday_ && alarms < lastAlarms_) stats.alarms += lastAlarms_ - alarms;
+        if (clock.chimeSounded && !lastChimeSounded_) ++stats.chimes;
+        if (clock.today != lastToday_ && lastToday_ != CalendarDate{}) ++stats.midnights;
     }
-    std::memcpy(lastAlarms_, ps.alarmTable, sizeof lastAlarms_);
-    lastChimeSounded_ = ps.chimeSounded;
-    lastTodayDay_ = ps.todayDay;
-    const int modeIndex = static_cast<int>(ps.programMode) - static_cast<int>(mode::MainMenu);
-    const int place = wait == Wait::MainLoop                   ? modeIndex
-                      : ps.programMode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
-                                                               : 5;
+    lastAlarms_ = alarms;
+    lastChimeSounded_ = clock.chimeSounded;
+    lastToday_ = clock.today;
+    const int modeIndex = static_cast<int>(app_->mode) - static_cast<int>(mode::MainMenu);
+    const int place = wait == Wait::MainLoop               ? modeIndex
+                      : app_->mode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
+                                                           : 5;
     if (place >= 0 && place < 6) ++stats.waits[place];
     if (terminal_->bellTimes.size() > 4096) {
         stats.bells += static_cast<long>(terminal_->bellTimes.size());
@@ -487,7 +489,7 @@ void Soak::sequenceKey(const char* bytes) {
 
 void Soak::anyKey() {
     const int r = rng_.below(1000);
-    const bool mainMenu = mainLoopWait_ && app_->ps.programMode == mode::MainMenu;
+    const bool mainMenu = mainLoopWait_ && app_->mode == mode::MainMenu;
     if (r < 200) {
         // F10 in the main menu quits: a quarter of its share there.
         KeyCode f = static_cast<KeyCode>(key::F1 + rng_.below(10));
@@ -643,7 +645,6 @@ void Soak::mainMenuMacro() {
 }
 
 void Soak::plan(int timeoutMs) {
-    const ProgramState& ps = app_->ps;
     const int r = rng_.below(1000);
     if (r < 1 && rng_.chance(300)) {
         signal(rng_.pick({SIGTERM, SIGHUP, SIGINT, SIGQUIT}));
@@ -652,12 +653,12 @@ void Soak::plan(int timeoutMs) {
     } else if (r < 70) {
         idle(idleLength());
     } else if (timeoutMs >= 0 && r < 110) {
-        if (ps.programMode == mode::Time) timeModeMacro();
-        if (ps.programMode == mode::Calendar) calendarMacro();
-        if (ps.programMode == mode::MainMenu) mainMenuMacro();
+        if (app_->mode == mode::Time) timeModeMacro();
+        if (app_->mode == mode::Calendar) calendarMacro();
+        if (app_->mode == mode::MainMenu) mainMenuMacro();
     } else {
         const std::size_t before = queue_.size();
-        if (ps.programMode == mode::SubApplication && terminal_->keypadDigits) {
+        if (app_->mode == mode::SubApplication && terminal_->keypadDigits) {
             calculatorKey();
         } else {
             anyKey();
