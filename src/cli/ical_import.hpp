@@ -6,7 +6,8 @@
 // with a warning, taken as local time; a floating start is taken as it stands. A single
 // event is taken whatever its date. A recurring event (RRULE, RDATE, EXDATE, and
 // occurrences moved by a RECURRENCE-ID) gives its occurrences whose local date lies in the
-// import window (ImportWindow); those outside it are counted. The summary becomes the
+// import window (ImportWindow); those before it are counted (rules finer than the slots, at
+// the level of the half hour, from the window on). The summary becomes the
 // slot's text (see slotTextOfSummary; leading blanks kept); an event without a SUMMARY is
 // "(no title)". A slot that holds an appointment keeps it, unless it holds the very same
 // text: importing the same calendar twice adds nothing. Skipped, each with a line of the
@@ -88,7 +89,8 @@ struct ImportReport {
     int alreadyIn = 0;       // occurrences whose slot already held that very text
     bool recurring = false;  // some event recurs: the report names the window
     ImportWindow window;
-    int outsideWindow = 0;  // occurrences of recurring events outside the window
+    int outsideWindow = 0;  // occurrences of recurring events before the window (a
+                            // series is not followed past its end)
     int notInCodePage = 0;  // summaries imported with '?' for characters the PC set lacks
     int cutSummaries = 0;   // summaries imported cut to 32 characters
     int movedStarts = 0;    // appointments whose start was not on their slot's half hour
