@@ -89,21 +89,20 @@ void mainMenuKey(App& app, KeyCode key) {
             app.mode = mode::Calendar;
             break;
         case key::F2:
-            app.mode = mode::SubApplication;
-            notepad::runNotePad(app);
-            redrawMainScreen(app);
+            app.mode = mode::NotePad;
+            notepad::openNotePad(app);
             break;
         case key::F3:
             clock::drawTimeLegend(app.con);
             app.mode = mode::Time;
             break;
         case key::F4:
-            calendar::runPrintCalendar(app);
+            app.mode = mode::PrintList;
+            calendar::openPrintList(app);
             break;
         case key::F5:
-            app.mode = mode::SubApplication;
-            calculator::runCalculator(app);
-            redrawMainScreen(app);
+            app.mode = mode::Calculator;
+            calculator::openCalculator(app);
             break;
         case key::F10:
             app.mode = mode::Quit;
@@ -189,7 +188,47 @@ RunEnd endRun(App& app) {
 
 }  // namespace
 
+namespace {
+
+// A key of a tool that has the screen. When the tool closes, the main menu has the main
+// screen again (after the Print Calendar list, with the printout of the marked days).
+void toolKey(App& app, KeyCode k) {
+    ToolKey done = ToolKey::Handled;
+    switch (app.mode) {
+        case mode::NotePad:
+            done = notepad::noteKey(app, k);
+            break;
+        case mode::Calculator:
+            done = calculator::calculatorModeKey(app, k);
+            break;
+        case mode::PrintList:
+            done = calendar::printListKey(app, k);
+            break;
+        default:
+            break;
+    }
+    if (done == ToolKey::Handled) return;
+    const ProgramMode closed = app.mode;
+    app.mode = mode::MainMenu;
+    if (closed == mode::PrintList) {
+        calendar::closePrintList(app);
+    } else {
+        redrawMainScreen(app);
+    }
+    clock::showClock(app.con);
+}
+
+}  // namespace
+
+bool isTool(ProgramMode m) {
+    return m == mode::NotePad || m == mode::Calculator || m == mode::PrintList;
+}
+
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
+    if (isTool(app.mode)) {
+        toolKey(app, k);
+        return std::nullopt;
+    }
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
@@ -213,7 +252,8 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         default:
             break;
     }
-    clock::showClock(app.con);
+    // A tool opened by this key has the screen: no clock is drawn over it.
+    if (!isTool(app.mode)) clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
@@ -232,9 +272,11 @@ RunEnd runProgram(App& app) {
             }
         }
     } catch (const TerminationRequest&) {
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
         if (!app.dataLoaded) return {};
         return endedBy(saveEverything(app));
     } catch (const std::exception& e) {
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
         return stopAfterError(app, e.what());
     }
 }

@@ -33,6 +33,10 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode key);
 // the note pad, the calculator, the Print Calendar list, the title screen or any question
 // waits for its key the clock stands still, and what falls due meanwhile does not sound.
 bool letsIdleWorkRun(ProgramMode mode);
+// The modes of the tools that have the screen until their F10: the note pad, the calculator
+// and the Print Calendar list. Their keys go to the tool alone (no row-8 message is dismissed,
+// no clock drawn after them).
+bool isTool(ProgramMode mode);
 // The key wait of the main loop: where letsIdleWorkRun allows it, the idle work between keys,
 // blocking until a key or the next second of the program clock, never spinning; otherwise a
 // plain wait for the key.

@@ -85,7 +85,16 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
 
 }  // namespace
 
-void choosePrintDays(App& app) {
+namespace {
+// The cursor on the mark of the list's day, shown: where the list waits for its key.
+void placeListCursor(App& app) {
+    const ListPlace p = listPlace(app.view.printListDay);
+    app.con.setCursor(p.row, p.markColumn);
+    app.con.showCursor();
+}
+}  // namespace
+
+void openPrintList(App& app) {
     Console& con = app.con;
     CalendarView& view = app.view;
     const int length = daysInMonth(view.selected.month, view.selected.year);
@@ -103,32 +112,33 @@ void choosePrintDays(App& app) {
     con.setCursor(kLegendTopRow, 0);
     con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
     con.write("     <F10> Quit");
-
-    int day = 1;
-    for (;;) {
-        const ListPlace p = listPlace(day);
-        con.setCursor(p.row, p.markColumn);
-        con.showCursor();
-        const KeyCode k = con.readKey();
-        if (k == key::Enter) {
-            const bool mark = con.readCharAtCursor() == kUnmarked;
-            con.writeChar(mark ? kMarked : kUnmarked);
-            view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] =
-                mark;
-        } else if (k == key::F10) {
-            con.hideCursor();
-            return;
-        } else if (k != key::Space) {
-            con.beep();
-            continue;
-        }
-        day = day < length ? day + 1 : 1;
-    }
+    view.printListDay = 1;
+    placeListCursor(app);
 }
 
-void runPrintCalendar(App& app) {
+ToolKey printListKey(App& app, KeyCode k) {
+    Console& con = app.con;
     CalendarView& view = app.view;
-    choosePrintDays(app);
+    int& day = view.printListDay;
+    if (k == key::Enter) {
+        const bool mark = con.readCharAtCursor() == kUnmarked;
+        con.writeChar(mark ? kMarked : kUnmarked);
+        view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] = mark;
+    } else if (k == key::F10) {
+        con.hideCursor();
+        return ToolKey::Close;
+    } else if (k != key::Space) {
+        con.beep();
+        placeListCursor(app);
+        return ToolKey::Handled;
+    }
+    day = day < daysInMonth(view.selected.month, view.selected.year) ? day + 1 : 1;
+    placeListCursor(app);
+    return ToolKey::Handled;
+}
+
+void closePrintList(App& app) {
+    CalendarView& view = app.view;
     view.scheduleStale = true;
     app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
     drawSlotLabels(app.con);

@@ -36,13 +36,9 @@ constexpr std::int64_t kRecentSeconds = 3;
 Error errnoError(int err) { return Error{std::strerror(err)}; }
 
 FileStamp stampOf(const struct stat& st) {
-    // In unsigned arithmetic, which wraps: a time that does not fit in 64 bits of nanoseconds
-    // (before 1678 or after 2262, as a faked or restored clock gives) still makes a stamp.
-    const std::uint64_t nanoseconds =
-        static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1'000'000'000u +
-        static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(nanoseconds)};
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 // Why a stat of a data file's target refuses it as one, or nullptr for a regular file.

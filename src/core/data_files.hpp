@@ -35,7 +35,9 @@ constexpr std::size_t kDataFileMaxSize = std::size_t{1} << 20;
 struct FileStamp {
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = 0;
-    std::int64_t mtimeNanoseconds = 0;
+    // The modification time as the file system keeps it: seconds (any year a clock can
+    // give, the year 1 too) and the nanoseconds within that second.
+    std::int64_t mtimeSeconds = 0, mtimeNanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 

@@ -71,8 +71,6 @@ void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
 
 void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
 
-KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
-
 void typeNote(App& app) {
     Console& con = app.con;
     std::optional<Note>& note = currentNote(app);
@@ -99,7 +97,7 @@ void eraseNote(App& app) {
     }
 }
 
-void noteKey(App& app, KeyCode key) {
+ToolKey noteKey(App& app, KeyCode key) {
     NotePlace& place = app.notePlace;
     switch (key) {
         case key::Space:
@@ -129,23 +127,20 @@ void noteKey(App& app, KeyCode key) {
             printNotes(app);
             break;
         case key::F10:
-            app.mode = mode::MainMenu;
-            break;
+            return ToolKey::Close;
         default:
             app.con.beep();
             break;
     }
+    return ToolKey::Handled;
 }
 
-void runNotePad(App& app) {
+void openNotePad(App& app) {
     app.con.clearScreen();
     app.notePlace = NotePlace{};
     drawNoteFrame(app);
     drawNotePage(app);
     showNoteBar(app);
-    do {
-        noteKey(app, waitNoteKey(app));
-    } while (app.mode != mode::MainMenu);
 }
 
 }  // namespace korvelda::notepad

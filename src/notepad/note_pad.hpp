@@ -1,4 +1,4 @@
-// The note pad: a full-screen tool with its own key loop. The page shows fifteen notes in a
+// The note pad: a full-screen tool, a mode of the main loop. The page shows fifteen notes in a
 // double-line frame; the reverse-video bar marks the current note, app.notePlace.
 //
 // Every text byte of a note is shown as its glyph, on the page as under the bar and while
@@ -7,6 +7,7 @@
 #pragma once
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
+#include "core/modes.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda {
@@ -15,8 +16,9 @@ struct App;
 
 namespace korvelda::notepad {
 
-// Runs until F10; leaves programMode at 1.
-void runNotePad(App& app);
+// The note pad opened: a cleared screen, the frame and the first page with the bar on its
+// first line.
+void openNotePad(App& app);
 
 // The frame (rows 0 to 18) and the legend (rows 22 to 24).
 void drawNoteFrame(App& app);
@@ -27,9 +29,8 @@ void drawNotePage(App& app);
 void showNoteBar(App& app);
 // The current note's 70 text cells in normal video.
 void hideNoteBar(App& app);
-// The next key; blocks without idle work.
-KeyCode waitNoteKey(App& app);
-void noteKey(App& app, KeyCode key);
+// One key of the note pad; F10 closes it.
+ToolKey noteKey(App& app, KeyCode key);
 constexpr int kNoteTextColumn = 5;  // column of text byte 1
 
 // A note's text typed on its row from column 5: every key that is not Backspace, Left, Enter

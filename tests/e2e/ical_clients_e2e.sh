@@ -47,12 +47,24 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-# At a standing time, through libfaketime's preload.
+# korvelda hands the export to its helper in the same process, so the library's shared
+# objects outlive it: removed here.
+LD_PRELOAD="$(faketime_lib)" FAKETIME='@2026-01-01 12:34:56' \
+    "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" &
+exporter=$!
+wait "$exporter"
+status=$?
+rm -f "/dev/shm/faketime_shm_$exporter" "/dev/shm/sem.faketime_sem_$exporter"
+[ "$status" = 0 ] || fail "the export failed"
+# The same for a command of the tests below: its status, the library's objects removed.
 at_stamp() {
-    LD_PRELOAD="$(faketime_lib)" FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+    LD_PRELOAD="$(faketime_lib)" FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        "$@" &
+    local pid=$! status=0
+    wait "$pid" || status=$?
+    rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    return "$status"
 }
-at_stamp "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
-    fail "the export failed"
 
 # What each appointment must become: start, end and summary.
 cat > "$WORK/expected.txt" <<'EOF'
