@@ -30,21 +30,8 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, s
 Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock,
                        const Date& today, const ElapsedTime& elapsed) {
     std::ostringstream report;
-    ImportWindow window = defaultImportWindow(today);
-    if (options.importFrom) window.first = *options.importFrom;
-    if (options.importTo) window.last = *options.importTo;
-    // One end given beyond the other end's default: a window that would hold no day.
-    if (calendarDay(window.first.year, window.first.month, window.first.day) >
-        calendarDay(window.last.year, window.last.month, window.last.day)) {
-        char said[160];
-        std::snprintf(said, sizeof said,
-                      "korvelda: the import window would end before it begins (%04d-%02d-%02d to "
-                      "%04d-%02d-%02d): give both --from and --to; nothing was imported\n",
-                      window.first.year, window.first.month, window.first.day, window.last.year,
-                      window.last.month, window.last.day);
-        return Outcome{2, "", said};
-    }
-    const ImportSettings settings{window, {}, elapsed};
+    const ImportSettings settings{
+        importWindow(today, options.importFrom, options.importTo), {}, elapsed};
     const int status = importIcs(options.dataDir, text, settings, report, &writeLock);
     // Every line the program writes on standard error begins with its name.
     std::string err;

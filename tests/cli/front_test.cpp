@@ -185,17 +185,17 @@ TEST(Front, TheExportsMonthsAndTheImportsDaysAreTheCommandLines) {
     EXPECT_EQ(january.count(testing::recordIndex(14, 3)), 1u);
     EXPECT_FALSE(into.exists("Dec84apt.dat"));
 
-    // One end past the other's default: said, status 2, nothing imported.
-    TempDir none;
-    platform::DirectoryWriteLock noneLock(none.path());
-    const Outcome inverted =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", none.path(), "--from", "+1200"}),
-                       weekly, noneLock, kToday, {});
-    EXPECT_EQ(inverted.status, 2);
-    EXPECT_EQ(inverted.err,
-              "korvelda: the import window would end before it begins (1988-04-17 to "
-              "1987-01-31): give both --from and --to; nothing was imported\n");
-    EXPECT_EQ(testing::entriesOf(none.path()), std::set<std::string>{});
+    // One end past the other's default: the window runs from it for the default's length,
+    // never backwards.
+    TempDir later;
+    platform::DirectoryWriteLock laterLock(later.path());
+    const Outcome shifted =
+        importCalendar(optionsFor({"--import-ics", "-", "-d", later.path(), "--from", "+1200"}),
+                       weekly, laterLock, kToday, {});
+    EXPECT_EQ(shifted.status, 0) << shifted.err;
+    EXPECT_NE(shifted.err.find("Recurring events followed from 1988-04-17 to 1990-04-30"),
+              std::string::npos)
+        << shifted.err;
 }
 
 TEST(Front, ACalendarFileThatCannotBeReadIsSaidSo) {
