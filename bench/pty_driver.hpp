@@ -23,9 +23,10 @@ inline double nowMs() {
 
 struct Pty {
     int fd = -1;
-    std::string seen;       // everything the program wrote
-    long bytes = 0;         // how many bytes that is
-    double lastByteAt = 0;  // when the last of them came
+    std::string seen;        // everything the program wrote
+    long bytes = 0;          // how many bytes that is
+    double lastByteAt = 0;   // when the last of them came
+    double firstByteAt = 0;  // and the first
 
     // Reads what comes within ms; false at the end of the output.
     bool pump(double ms) {
@@ -72,6 +73,7 @@ struct Pty {
         const ssize_t got = read(fd, buf, sizeof buf);
         if (got <= 0) return false;
         lastByteAt = nowMs();
+        if (bytes == 0) firstByteAt = lastByteAt;
         seen.append(buf, static_cast<std::size_t>(got));
         bytes += got;
         return true;

@@ -60,9 +60,15 @@ uninstall)
     if [ -f "$record" ]; then
         entries="$(grep -v '^#' "$record")"
     else
+        if [ ! -f "$build/cmake_install.cmake" ]; then
+            echo "install.sh: $build holds neither a record of an install nor a build;" \
+                 "build it (make) and run make uninstall again" >&2
+            exit 1
+        fi
         echo "no record of an install under DESTDIR=$destdir PREFIX=$prefix in $build:" \
              "removing the files the install puts there" >&2
-        entries="$(installed_files | sed 's/^/file /')"
+        files="$(installed_files)"
+        entries="$(echo "$files" | sed 's/^/file /')"
         for file in $(echo "$entries" | cut -d' ' -f2-); do
             dir="$(dirname "$file")"
             case "$dir" in */korvelda) entries="$entries

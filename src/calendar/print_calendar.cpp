@@ -57,30 +57,44 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
     const char* month = monthNames[view.selected.month - 1];
     const char* leftWeekday =
         weekdayNames[weekdayOf(left, view.selected.month, view.selected.year)];
-    job.print("\n");
-    job.print("      %s,%s %d,%d", leftWeekday, month, left, view.selected.year);
+    job.write("\n");
+    job.write(TextLine()
+                  .append("      ")
+                  .append(leftWeekday)
+                  .append(",")
+                  .append(month)
+                  .append(" ")
+                  .number(left)
+                  .append(",")
+                  .number(view.selected.year));
     if (right != 0) {
         // The right heading starts in column 48.
         const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
                          decimalDigits(left) + decimalDigits(view.selected.year) + 9;
-        for (int c = used; c < 48; ++c) job.print(" ");
-        job.print("%s,%s %d,%d",
-                  weekdayNames[weekdayOf(right, view.selected.month, view.selected.year)], month,
-                  right, view.selected.year);
+        for (int c = used; c < 48; ++c) job.write(" ");
+        job.write(
+            TextLine()
+                .append(weekdayNames[weekdayOf(right, view.selected.month, view.selected.year)])
+                .append(",")
+                .append(month)
+                .append(" ")
+                .number(right)
+                .append(",")
+                .number(view.selected.year));
     }
-    job.print("\n\n");
+    job.write("\n\n");
     for (int s = 1; s <= kSlotsPerDay; ++s) {
-        job.print("%s ", slotLabels[s - 1]);
+        job.write(slotLabels[s - 1]).write(" ");
         printSlotText(
             job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(left), SlotIndex::ofNumber(s)));
         if (right != 0) {
-            job.print("    %s ", slotLabels[s - 1]);
+            job.write("    ").write(slotLabels[s - 1]).write(" ");
             printSlotText(job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(right),
                                                         SlotIndex::ofNumber(s)));
         }
-        job.print("\n");
+        job.write("\n");
     }
-    job.print("\n\n\n");
+    job.write("\n\n\n");
 }
 
 }  // namespace
@@ -171,7 +185,7 @@ void printChosenDays(App& app) {
             blocksOnPage = 0;
         }
         if (toPrint > 0) {
-            job.print("\n");
+            job.write("\n");
             ++d;
         }
     }

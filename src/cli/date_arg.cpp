@@ -46,6 +46,24 @@ std::optional<Date> parseDate(std::string_view text) {
     return makeDate(digits(f[2], 4, 4), digits(f[0], 1, 2), digits(f[1], 1, 2));
 }
 
+std::optional<Date> parseDate(std::string_view text, const Date& today) {
+    if (text == "today") return addDays(today, 0);
+    if (text == "tomorrow") return addDays(today, 1);
+    if (text == "yesterday") return addDays(today, -1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        // More than 7 digits lands outside the calendar from any day in it.
+        const std::optional<int> n = digits(text.substr(1), 1, 7);
+        if (!n) return std::nullopt;
+        return addDays(today, text.front() == '+' ? *n : -static_cast<long>(*n));
+    }
+    return parseDate(text);
+}
+
+std::optional<int> parseDayOffset(std::string_view text) {
+    if (!text.starts_with('+')) return std::nullopt;
+    return parseDayCount(text.substr(1));
+}
+
 std::optional<int> parseDayCount(std::string_view text) {
     // Leading zeros are allowed; more than 9 digits cannot be a count in range anyway.
     const std::optional<int> n = digits(text, 1, 9);
@@ -56,16 +74,21 @@ std::optional<int> parseDayCount(std::string_view text) {
 std::optional<MonthOfYear> parseMonthOfYear(std::string_view text) {
     std::string_view f[2];
     if (!splitFields(text, f)) return std::nullopt;
-    const std::optional<Date> first = makeDate(digits(f[1], 4, 4), digits(f[0], 1, 2), 1);
+    const std::optional<Date> first = f[0].size() == 4
+                                          ? makeDate(digits(f[0], 4, 4), digits(f[1], 1, 2), 1)
+                                          : makeDate(digits(f[1], 4, 4), digits(f[0], 1, 2), 1);
     if (!first) return std::nullopt;
     return MonthOfYear{first->year, first->month};
 }
 
-std::optional<Date> nextDay(const Date& date) {
-    const CalendarDate next =
-        dateOf(calendarDay(date.year, date.month, date.day) + std::chrono::days{1});
-    if (!yearInCalendar(next.year)) return std::nullopt;
-    return Date{next.year, next.month, next.day};
+std::optional<Date> nextDay(const Date& date) { return addDays(date, 1); }
+
+std::optional<Date> addDays(const Date& date, long days) {
+    if (!yearInCalendar(date.year)) return std::nullopt;
+    const CalendarDate moved =
+        dateOf(calendarDay(date.year, date.month, date.day) + std::chrono::days{days});
+    if (!yearInCalendar(moved.year)) return std::nullopt;
+    return Date{moved.year, moved.month, moved.day};
 }
 
 }  // namespace korvelda::cli

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <new>
 
 #include "cli/charset.hpp"
 #include "cli/listing.hpp"
@@ -38,19 +39,24 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         case Mode::Keys:
         case Mode::ImportIcs:
         case Mode::ExportIcs:  // the helper program's (cli/tool_commands.hpp)
+        case Mode::Remind:
+        case Mode::Sync:
             return std::nullopt;
         case Mode::Help:
             return Outcome{0, kHelpText, ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
         case Mode::List:
+        case Mode::Search:
         case Mode::Notes:
             break;
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return failure(2, *problem);
 
     Listing listing = std::string();
-    if (options.mode == Mode::Notes) {
+    if (options.mode == Mode::Search) {
+        listing = searchAgenda(options.dataDir, options.searchText, options.listFormat);
+    } else if (options.mode == Mode::Notes) {
         listing = listNotes(options.dataDir);
     } else {
         const Date first = options.listDate.value_or(today);
@@ -58,7 +64,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
             return failure(1, "the system clock's year " + std::to_string(first.year) +
                                   " lies outside the calendar's years 1-9999");
         }
-        listing = listAgenda(options.dataDir, first, options.listDays);
+        listing = listAgenda(options.dataDir, first, options.listDays, options.listFormat);
     }
     if (!listing) return failure(1, listing.error().message);
     return Outcome{0, toCharset(*listing, codeset), ""};
@@ -81,13 +87,19 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     // an endless stream (a device, say) ends with a message instead of the memory.
     constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
     char buffer[65536];
-    while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
-        input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
-        if (input.text.size() > kMaxCalendarSize) {
-            input.error = "cannot read " + shown + ": File too large";
-            input.text.clear();
-            return input;
+    try {
+        while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
+            input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
+            if (input.text.size() > kMaxCalendarSize) {
+                input.error = "cannot read " + shown + ": File too large";
+                input.text.clear();
+                return input;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        input.error = "cannot read " + shown + ": out of memory";
+        input.text = std::string();
+        return input;
     }
     if (stream->bad()) {
         input.error = "cannot read " + shown + ": " + std::strerror(errno);

@@ -33,8 +33,16 @@ std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> tex
 }
 
 SlotText slotTextOfSummary(std::string_view summary) {
-    const std::vector<std::uint8_t> bytes = utf8ToCp437(summary, '?');
+    // Byte 0 marks a replacement: no character of a summary maps to it (libical's text
+    // ends at a NUL).
+    std::vector<std::uint8_t> bytes = utf8ToCp437(summary, 0);
     SlotText slot;
+    for (std::uint8_t& b : bytes) {
+        if (b == 0) {
+            b = '?';
+            slot.replaced = true;
+        }
+    }
     slot.bytes.fill(' ');
     for (std::size_t k = 0; k < bytes.size() && k < slot.bytes.size(); ++k) {
         slot.bytes[k] = bytes[k];

@@ -43,10 +43,12 @@ std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> tex
 
 // An event's summary as a slot's text: each character its code page 437 byte ('?' for one
 // the set lacks, for a control character, for a byte of broken UTF-8), cut to 32 bytes,
-// padded with spaces to 32.
+// padded with spaces to 32. Whether a '?' stands for such a character is said of the whole
+// summary, what was cut included.
 struct SlotText {
     std::array<std::uint8_t, kSlotTextLength> bytes{};
-    bool cut = false;  // the summary had more than 32 characters
+    bool cut = false;       // the summary had more than 32 characters
+    bool replaced = false;  // some character of it is no PC character (now '?')
 };
 SlotText slotTextOfSummary(std::string_view summary);
 

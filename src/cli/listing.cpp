@@ -35,26 +35,52 @@ void appendLine(std::string& out, const std::string& prefix, const std::string& 
     out += '\n';
 }
 
-}  // namespace
+std::uint8_t capital(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
 
-std::string dayAgenda(const Month& month, const Date& date) {
+// Every appointment of the day that `keep` keeps, as `format` prints them.
+template <typename Keep>
+std::string dayText(const Month& month, const Date& date, ListFormat format, Keep keep) {
     std::string out;
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         const std::optional<Appointment>& slot =
             month.at(DayIndex::ofDayOfMonth(date.day), SlotIndex::ofNumber(s));
-        if (!slot) continue;
+        if (!slot || !keep(*slot)) continue;
+        const std::string text = cp437ToUtf8(slot->trimmed());
+        char prefix[64];
+        if (format == ListFormat::Line) {
+            const int minutes = 8 * 60 + (s - 1) * 30;
+            std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d %02d:%02d", date.year, date.month,
+                          date.day, minutes / 60, minutes % 60);
+            appendLine(out, prefix, text);
+            continue;
+        }
         if (out.empty()) {
-            char heading[64];
-            std::snprintf(heading, sizeof heading, "%s %s %d,%d\n",
+            std::snprintf(prefix, sizeof prefix, "%s %s %d,%d\n",
                           weekdayNames[weekdayOf(date.day, date.month, date.year)],
                           monthNames[date.month - 1], date.day, date.year);
-            out += heading;
+            out += prefix;
         }
-        const std::string time =
-            std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM");
-        appendLine(out, time, cp437ToUtf8(slot->trimmed()));
+        appendLine(out, std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM"),
+                   text);
     }
     return out;
+}
+
+// Adds one day's text to a listing: an empty line between two days with headings.
+void appendDay(std::string& listing, const std::string& day, ListFormat format) {
+    if (day.empty()) return;
+    if (format == ListFormat::Heading && !listing.empty()) listing += '\n';
+    listing += day;
+}
+
+constexpr auto kEverySlot = [](const Appointment&) { return true; };
+
+}  // namespace
+
+std::string dayAgenda(const Month& month, const Date& date) {
+    return dayText(month, date, ListFormat::Heading, kEverySlot);
 }
 
 std::string notesText(const NoteTable& notes) {
@@ -67,25 +93,73 @@ std::string notesText(const NoteTable& notes) {
     return out;
 }
 
-Listing listAgenda(const std::string& dataDir, const Date& first, int days) {
+Result<Month> readMonth(const std::string& dataDir, const MonthOfYear& month) {
+    const MonthStore store(dataDir);
+    LoadedMonth loaded = store.load(month);
+    if (loaded.readError) {
+        return Error{"cannot read " + store.pathOf(loaded.fileName) + ": " +
+                     loaded.readError->message};
+    }
+    return std::move(loaded.month);
+}
+
+Listing listAgenda(const std::string& dataDir, const Date& first, int days, ListFormat format) {
     std::string listing;
     // One month at a time, read when the span enters the month.
-    const MonthStore store(dataDir);
-    std::optional<LoadedMonth> month;
+    std::optional<MonthOfYear> loaded;
+    auto month = std::make_unique<Month>();
 
     std::optional<Date> date = first;
     for (int n = 0; n < days && date; ++n, date = nextDay(*date)) {
-        if (!month || month->which != MonthOfYear{date->year, date->month}) {
-            month = store.load({date->year, date->month});
-            if (month->readError) {
-                return Error{"cannot read " + store.pathOf(month->fileName) + ": " +
-                             month->readError->message};
-            }
+        const MonthOfYear wanted{date->year, date->month};
+        if (loaded != wanted) {
+            Result<Month> read = readMonth(dataDir, wanted);
+            if (!read) return read.error();
+            *month = std::move(*read);
+            loaded = wanted;
         }
-        const std::string day = dayAgenda(month->month, *date);
-        if (day.empty()) continue;
-        if (!listing.empty()) listing += '\n';
-        listing += day;
+        appendDay(listing, dayText(*month, *date, format, kEverySlot), format);
+    }
+    return listing;
+}
+
+SlotTextMatcher::SlotTextMatcher(std::string_view text) {
+    // 0 never stands for a character of the text: it marks the ones code page 437 lacks.
+    for (std::uint8_t b : utf8ToCp437(text, 0)) {
+        if (b == 0) possible_ = false;
+        folded_.push_back(static_cast<char>(capital(b)));
+    }
+    if (folded_.size() > static_cast<std::size_t>(kSlotTextLength)) possible_ = false;
+}
+
+bool SlotTextMatcher::matches(const Appointment& appointment) const {
+    if (!possible_) return false;
+    char folded[kSlotTextLength];
+    const Appointment::Text& bytes = appointment.text();
+    for (std::size_t k = 0; k < bytes.size(); ++k) folded[k] = static_cast<char>(capital(bytes[k]));
+    return std::string_view(folded, sizeof folded).find(folded_) != std::string_view::npos;
+}
+
+Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {
+    std::string listing;
+    const MonthStore store(dataDir);
+    const Result<std::vector<MonthOfYear>> months = store.months();
+    if (!months) {
+        return Error{"cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
+                     months.error().message};
+    }
+    const SlotTextMatcher matcher(text);
+    const auto keep = [&](const Appointment& a) { return matcher.matches(a); };
+    for (const MonthOfYear& m : *months) {
+        const LoadedMonth loaded = store.load(m);
+        if (loaded.readError) {
+            return Error{"cannot read " + store.pathOf(loaded.fileName) + ": " +
+                         loaded.readError->message};
+        }
+        const int days = daysInMonth(m.month, m.year);
+        for (int day = 1; day <= days; ++day) {
+            appendDay(listing, dayText(loaded.month, {m.year, m.month, day}, format, keep), format);
+        }
     }
     return listing;
 }

@@ -41,10 +41,10 @@ std::string alarmMessage(const ShownTime& shown, int slot = -1,
 
 // The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
 // blank again.
-void announce(App& app, int beeps, int pauseMs, int slot = -1,
+void announce(App& app, int beeps, int pauseMs, AlarmKind kind, int slot = -1,
               const AppointmentAlarm* appointment = nullptr) {
     const ShownTime shown = showLongClock(app.con);
-    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, slot, appointment));
+    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, slot, appointment), kind);
     for (int i = 0; i < beeps; ++i) {
         app.clock.pause(pauseMs);
         app.con.beep();
@@ -71,14 +71,14 @@ void soundDueAlarms(App& app, const LocalTime& now) {
     ClockState& clock = app.clockState;
     const int minute = now.hour * 60 + now.minute;
     if (clock.alarm == minute) {
-        announce(app, kAlarmBeeps, kAlarmPauseMs);
+        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Alarm);
         clock.alarm.reset();
     }
     for (int slot = 0; slot < kSlotsPerDay; ++slot) {
         std::optional<AppointmentAlarm>& alarm =
             clock.appointmentAlarms[static_cast<std::size_t>(slot)];
         if (!alarm || alarm->minute != minute) continue;
-        announce(app, kAlarmBeeps, kAlarmPauseMs, slot, &*alarm);
+        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Appointment, slot, &*alarm);
         alarm.reset();
     }
 }
@@ -88,7 +88,7 @@ void soundChime(App& app, const LocalTime& now) {
     if (!clock.chime) return;
     const int r = (now.hour * 60 + now.minute) % minutesOf(*clock.chime);
     if (r == 0 && !clock.chimeSounded) {
-        announce(app, kChimeBeeps, kChimePauseMs);
+        announce(app, kChimeBeeps, kChimePauseMs, AlarmKind::Chime);
         clock.chimeSounded = true;
     } else if (r != 0) {
         clock.chimeSounded = false;

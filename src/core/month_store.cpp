@@ -39,6 +39,9 @@ LoadedMonth MonthStore::read(MonthOfYear which, std::string fileName) const {
     Result<std::optional<FileContents>> contents = readDataFile(path);
     if (!contents) {
         loaded.readError = contents.error();
+        // What stands there unreadable is the same thing until it changes: no reload of the
+        // month at every look.
+        loaded.stamp = fileStampOf(path);
     } else if (*contents) {
         loaded.month = decodeMonthFile((*contents)->bytes);
         loaded.stamp = (*contents)->stamp;

@@ -29,7 +29,7 @@ struct LoadedMonth {
     // Whether something stands under fileName (a symbolic link to nothing too: the save
     // creates its target).
     bool fileStands = false;
-    // The file as it was read; none when there was none, or it could not be read.
+    // The file as it stood when it was read (or refused); none when nothing stood there.
     std::optional<FileStamp> stamp;
     // Why a file that stands there could not be read: the month above is then not the
     // file's, and must not be saved over it.
@@ -60,11 +60,12 @@ class MonthStore {
     // whole on failure). The stamp of the file written, or why it could not be.
     Result<FileStamp> save(const std::string& fileName, const Month& month) const;
 
-    // The file's stamp as it stands now; none when nothing (or nothing readable) stands
-    // there.
+    // The file's stamp as it stands now (through symbolic links); none when nothing stands
+    // there or it cannot be looked at.
     std::optional<FileStamp> stampOf(const std::string& fileName) const;
-    // Whether the month's file is another than the one loaded: written, replaced, created or
-    // removed since.
+    // Whether the month's file is another than the one loaded: replaced (every save, by any
+    // program, is a new file), created, removed, or written in place (its size or its
+    // modification time, to the nanosecond the file system keeps, changed).
     bool changedOnDisk(const LoadedMonth& loaded) const {
         return stampOf(loaded.fileName) != loaded.stamp;
     }

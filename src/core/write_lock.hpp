@@ -6,6 +6,9 @@
 // across a key wait or a network request: a writer reads what it needs from elsewhere first,
 // then locks, reads the file afresh, merges, saves atomically and releases. Readers take no
 // lock: a save renames a whole file into place, so a reader sees the old file or the new.
+// Every save into the data directory goes under it, a tool's own files too (a sync's state):
+// the organiser's start removes the temporary files of saves (writeDataFileAtomic) while it
+// holds the lock, and would take one of a save made without it for a stale one.
 //
 //     WriteLockHold hold(lock);               // waits, bounded
 //     if (!hold.held()) return hold.reason(); // "another program is writing"

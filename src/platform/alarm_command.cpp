@@ -1,7 +1,5 @@
 #include "platform/alarm_command.hpp"
 
-#include "platform/shell_commands.hpp"
-
 namespace korvelda::platform {
 
 namespace {
@@ -10,16 +8,24 @@ namespace {
 constexpr int kLeftForPrinting = 32;
 }  // namespace
 
-void AlarmCommand::notify(std::string_view message) {
+StartedCommand AlarmCommand::start(std::string_view message, AlarmKind kind, bool watched) {
     const std::string text(message);
-    const char* const args[] = {"korvelda", text.c_str()};
+    const char* const args[] = {"korvelda", text.c_str(), alarmKindName(kind)};
     ShellCommand shell;
     shell.script = command_.c_str();
     shell.args = args;
     shell.ownSession = true;
     shell.keepFree = kLeftForPrinting;
+    return startShellCommand(shell, watched);
+}
+
+void AlarmCommand::notify(std::string_view message, AlarmKind kind) {
     // A command that cannot be started is one that failed: nothing to show or to wait for.
-    (void)startShellCommand(shell, false);
+    (void)start(message, kind, false);
+}
+
+StartedCommand AlarmCommand::startWatched(std::string_view message, AlarmKind kind) {
+    return start(message, kind, true);
 }
 
 }  // namespace korvelda::platform

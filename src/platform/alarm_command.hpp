@@ -1,6 +1,6 @@
 // The real alarm notifier: the command the user names in KORVELDA_ALARM, run at every
-// alarm and chime as `/bin/sh -c COMMAND korvelda MESSAGE`, so that the command finds the
-// message in $1.
+// alarm and chime as `/bin/sh -c COMMAND korvelda MESSAGE KIND`, so that the command finds
+// the message in $1 and what rang ("alarm", "appointment", "chime") in $2.
 //
 // The command runs detached: it is started and left, in a session of its own (no
 // controlling terminal, so it can neither write to the screen nor read the keys), with
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/alarm_notifier.hpp"
+#include "platform/shell_commands.hpp"
 
 namespace korvelda::platform {
 
@@ -18,9 +19,15 @@ class AlarmCommand : public AlarmNotifier {
   public:
     explicit AlarmCommand(std::string command) : command_(std::move(command)) {}
 
-    void notify(std::string_view message) override;
+    void notify(std::string_view message, AlarmKind kind) override;
+
+    // The same command started the same way, but watched: the caller follows its end
+    // through a WatchedCommand of the entry (the reminder says a command that failed).
+    StartedCommand startWatched(std::string_view message, AlarmKind kind);
 
   private:
+    StartedCommand start(std::string_view message, AlarmKind kind, bool watched);
+
     std::string command_;
 };
 

@@ -66,9 +66,15 @@ int finish(const cli::Outcome& outcome) {
 
 int runToolsProgram(char** argv) {
     const std::string folder = ownFolder();
-    const std::string beside = folder + std::string(kToolsProgram);
-    const std::string installed =
-        folder + KORVELDA_TOOLS_FROM_BINDIR + "/" + std::string(kToolsProgram);
+    if (folder.empty()) {
+        // Never a program of that name in the current directory.
+        complain("cannot run korvelda-tools: the folder of this program is not known", false);
+        return 1;
+    }
+    std::string beside = folder;
+    beside.append(kToolsProgram);
+    std::string installed = folder;
+    installed.append(KORVELDA_TOOLS_FROM_BINDIR).append("/").append(kToolsProgram);
     const std::string& program = ::access(beside.c_str(), X_OK) == 0 ? beside : installed;
     ::execv(program.c_str(), argv);
     complain("cannot run " + program + ": " + std::strerror(errno), false);

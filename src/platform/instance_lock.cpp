@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace korvelda::platform {
 
@@ -43,6 +45,23 @@ bool oldVersionHolds(int dirFd) {
     (void)::unlinkat(dirFd, InstanceLock::kOldFileName, 0);
     ::close(fd);
     return false;
+}
+
+// Whether an earlier version, which held an exclusive flock of the data directory itself for
+// as long as it ran, works in the directory dirFd. Writers of this version take that flock
+// too (platform/directory_write_lock.hpp), but only for one save: a hold that lasts past
+// `writersPass` is an earlier version's.
+bool earlierVersionLocksDirectory(int dirFd, std::chrono::milliseconds writersPass) {
+    const auto deadline = std::chrono::steady_clock::now() + writersPass;
+    for (;;) {
+        if (::flock(dirFd, LOCK_SH | LOCK_NB) == 0) {
+            (void)::flock(dirFd, LOCK_UN);
+            return false;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;  // not this program's to judge
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 const char* roleName(InstanceLock::Role role) {
@@ -105,8 +124,10 @@ InstanceLock::Result InstanceLock::acquire(const std::string& dataDir, Role role
         if (error == EADDRINUSE) return {Status::Busy};
         return {Status::CannotLock, error};
     }
-    // The earlier version was an organiser: only the organiser's start looks at its file.
-    const bool oldHolds = role == Role::Organiser && oldVersionHolds(dirFd);
+    // The earlier versions were organisers: only the organiser's start looks for them.
+    const bool oldHolds =
+        role == Role::Organiser &&
+        (oldVersionHolds(dirFd) || earlierVersionLocksDirectory(dirFd, writersPass_));
     ::close(dirFd);
     if (oldHolds) {
         ::close(fd);

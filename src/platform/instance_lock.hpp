@@ -17,7 +17,10 @@
 //     const auto r = lock.acquire(dir, platform::InstanceLock::Role::Reminder);
 //     if (r.status == platform::InstanceLock::Status::Busy) { /* another one runs */ }
 #pragma once
+#include <chrono>
 #include <string>
+
+#include "platform/directory_write_lock.hpp"
 
 namespace korvelda::platform {
 
@@ -38,7 +41,11 @@ class InstanceLock {
         int error = 0;  // the errno of CannotLock
     };
 
-    InstanceLock() = default;
+    // writersPass: how long the organiser's start waits for another writer's hold of the
+    // directory's write lock to pass before it takes the hold for an earlier version's (see
+    // kOldFileName).
+    explicit InstanceLock(std::chrono::milliseconds writersPass = DirectoryWriteLock::kDefaultBound)
+        : writersPass_(writersPass) {}
     ~InstanceLock() { release(); }
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -59,9 +66,12 @@ class InstanceLock {
     // Earlier versions locked this file in the data directory and left it there. One that
     // a running earlier version still holds makes the directory busy for the organiser; any
     // other regular file of that name is stale and removed once the directory is locked.
+    // The version after them held an exclusive flock of the directory itself for its whole
+    // run: a flock held past writersPass makes the directory busy for the organiser too.
     static constexpr const char* kOldFileName = ".korvelda.lock";
 
   private:
+    std::chrono::milliseconds writersPass_;
     int fd_ = -1;
 };
 

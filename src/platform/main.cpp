@@ -29,6 +29,7 @@
 #include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/process_setup.hpp"
+#include "platform/reminder_loop.hpp"
 #include "platform/signals.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_printer.hpp"
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
     platform::ignoreWriteFailureSignals();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const LocalTime now = platform::SystemClock().now();
     cli::Environment env;
     if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    env.today = {now.year, now.month, now.day};
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
@@ -125,10 +128,22 @@ int main(int argc, char** argv) {
     // The tools that need extra libraries run in the helper program, with this command line.
     if (cli::isToolMode(options.mode)) return platform::runToolsProgram(argv);
 
-    const LocalTime now = platform::SystemClock().now();
     if (const auto outcome = cli::runTextCommand(options, {now.year, now.month, now.day},
                                                  std::time(nullptr), ::nl_langinfo(CODESET))) {
         return platform::finish(*outcome);
+    }
+    if (options.mode == cli::Mode::Remind) {
+        if (const auto problem = cli::dataDirProblem(options.dataDir)) {
+            complain(*problem, false);
+            return 2;
+        }
+        const char* alarmCommand = std::getenv("KORVELDA_ALARM");
+        return platform::runReminder(options.dataDir, options.remindLead,
+                                     alarmCommand ? alarmCommand : "");
+    }
+    if (options.mode == cli::Mode::Sync) {
+        complain("this Korvelda cannot do that yet", false);
+        return 1;
     }
     if (options.mode == cli::Mode::Organiser) {
         if (const auto problem = cli::dataDirProblem(options.dataDir)) {

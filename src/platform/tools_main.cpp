@@ -1,7 +1,8 @@
 // korvelda-tools: the command-line tools that need extra libraries (--export-ics and
-// --import-ics through libical). korvelda runs it in its own place with the same command
-// line, so that the organiser never loads those libraries; its messages, output and status
-// are korvelda's.
+// --import-ics through libical, --sync through libcurl and libxml2). korvelda runs it in its own
+// place with the same command line, so that the organiser never loads those libraries; its
+// messages, output and status are korvelda's.
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "platform/command_line.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "platform/process_setup.hpp"
+#include "platform/sync/sync_command.hpp"
+#include "platform/system_clock.hpp"
 
 namespace {
 
@@ -37,7 +40,11 @@ int importCalendar(const cli::Options& options) {
         return 1;
     }
     platform::DirectoryWriteLock writeLock(options.dataDir);
-    return platform::finish(cli::importCalendar(options, input.text, writeLock));
+    const LocalTime now = platform::SystemClock().now();
+    const auto began = std::chrono::steady_clock::now();
+    const cli::ElapsedTime elapsed = [began] { return std::chrono::steady_clock::now() - began; };
+    return platform::finish(cli::importCalendar(options, input.text, writeLock,
+                                                {now.year, now.month, now.day}, elapsed));
 }
 
 }  // namespace
@@ -48,8 +55,10 @@ int main(int argc, char** argv) {
     platform::ignoreWriteFailureSignals();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const LocalTime now = platform::SystemClock().now();
     cli::Environment env;
     if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    env.today = {now.year, now.month, now.day};
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
@@ -61,7 +70,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
-    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr))) {
+    if (options.mode == cli::Mode::Sync) {
+        return platform::runSyncCommand(options.dataDir, options.syncDryRun, options.syncForce);
+    }
+    if (const auto outcome = cli::runToolCommand(options, std::time(nullptr), std::cout)) {
         return platform::finish(*outcome);
     }
     return 2;

@@ -110,21 +110,27 @@ TEST(OtherWriters, AMonthChangedOnDiskIsShownAtTheNextIdleSecond) {
     }
 }
 
-// A sync during an edit: the organiser keeps the month as it has it, its unsaved slot
-// included, and its save merges slot by slot: the slot it changed keeps its text, every other
-// slot takes the disk's (changed, added or erased there).
+// A sync during an edit (while an appointment is typed): the organiser keeps the month as it
+// has it, its unsaved slot included, and its save merges slot by slot: the slot it changed keeps
+// its text, every other slot takes the disk's (changed, added or erased there).
 TEST(OtherWriters, AnUnsavedChangeSurvivesAndTheOtherSlotsTakeTheDisks) {
     Harness h({1985, 1, 1, 9, 0, 0, 0});
     h.dir.write("Jan85apt.dat", kJanuary);
     testing::startedLikeTheProgram(h, {key::F1});
+    bool saved = false;
+    h.terminal.onWait = [&](int) {
+        // Half way through the typing of the appointment.
+        if (saved || h.text(11, 7, 5) != "Typed") return;
+        savedElsewhere(h, "Jan85apt.dat",
+                       records({record(at(1, 1), "Changed on the phone"),
+                                record(at(1, 2), "Added on the phone"), record(at(2, 5), "Dentist"),
+                                record(at(3, 7), "Day three")}));
+        saved = true;
+    };
     h.keys({key::Ins}).type("Typed here\r");
     ASSERT_EQ(testing::resume(h), -1);
+    ASSERT_TRUE(saved);
     const std::string before = screenButTheClock(h);
-
-    savedElsewhere(
-        h, "Jan85apt.dat",
-        records({record(at(1, 1), "Changed on the phone"), record(at(1, 2), "Added on the phone"),
-                 record(at(2, 5), "Dentist"), record(at(3, 7), "Day three")}));
     h.idle(3000);
     ASSERT_EQ(testing::resume(h), -1);
     // Not shown while the edit is unsaved: the screen is the organiser's month still.
@@ -193,7 +199,8 @@ TEST(OtherWriters, AnImportWhileTheNotePadIsOpenIsShownWhenTheMainScreenIsBack) 
         for (int r = 0; r < 25; ++r) {
             if (h.row(r).find("Buy stamps") == std::string::npos) continue;
             platform::DirectoryWriteLock lock(h.dir.path());
-            report = cli::importIcs(h.dir.path(), calendar, &lock);
+            report = cli::importIcs(h.dir.path(), calendar,
+                                    {cli::defaultImportWindow({1985, 1, 1})}, &lock);
             imported = true;
             return;
         }

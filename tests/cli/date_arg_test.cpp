@@ -82,7 +82,11 @@ TEST(DateArgument, MonthOfYear) {
         {"00-2026", std::nullopt},
         {"01-0000", std::nullopt},
         {"01-85", std::nullopt},
-        {"2026-01", std::nullopt},
+        {"2026-01", MonthOfYear{2026, 1}},
+        {"9999-12", MonthOfYear{9999, 12}},
+        {"2026-13", std::nullopt},
+        {"0000-01", std::nullopt},
+        {"2026-001", std::nullopt},
         {"01-01-2026", std::nullopt},
         {"12-1", std::nullopt},
         {"03-10000", std::nullopt},
@@ -95,6 +99,47 @@ TEST(DateArgument, MonthOfYear) {
         {"+3-2026", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseMonthOfYear(c.text), c.month) << c.text;
+}
+
+TEST(DateArgument, DaysCountedFromToday) {
+    struct Case {
+        const char* text;
+        Date today;
+        std::optional<Date> date;
+    };
+    const Date newYearsEve{2026, 12, 31};
+    const Case cases[] = {
+        {"today", newYearsEve, newYearsEve},
+        {"tomorrow", newYearsEve, Date{2027, 1, 1}},
+        {"yesterday", Date{2024, 3, 1}, Date{2024, 2, 29}},
+        {"+0", newYearsEve, newYearsEve},
+        {"-0", newYearsEve, newYearsEve},
+        {"+1", Date{2025, 2, 28}, Date{2025, 3, 1}},
+        {"-1", Date{2026, 1, 1}, Date{2025, 12, 31}},
+        {"+366", Date{2024, 1, 1}, Date{2025, 1, 1}},
+        {"-007", newYearsEve, Date{2026, 12, 24}},
+        {"12-31-2026", Date{1985, 1, 1}, newYearsEve},  // the absolute forms stay
+        {"2026-12-31", Date{1985, 1, 1}, newYearsEve},
+        {"tomorrow", Date{9999, 12, 31}, std::nullopt},  // outside the calendar's years
+        {"-1", Date{1, 1, 1}, std::nullopt},
+        {"+9999999", newYearsEve, std::nullopt},
+        {"+99999999", newYearsEve, std::nullopt},
+        {"+", newYearsEve, std::nullopt},
+        {"-", newYearsEve, std::nullopt},
+        {"+-1", newYearsEve, std::nullopt},
+        {"+1d", newYearsEve, std::nullopt},
+        {"+ 1", newYearsEve, std::nullopt},
+        {"Today", newYearsEve, std::nullopt},
+        {"now", newYearsEve, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseDate(c.text, c.today), c.date) << c.text;
+
+    EXPECT_EQ(parseDayOffset("+7"), 7);
+    EXPECT_EQ(parseDayOffset("+366"), 366);
+    EXPECT_EQ(parseDayOffset("+0"), std::nullopt);
+    EXPECT_EQ(parseDayOffset("+367"), std::nullopt);
+    EXPECT_EQ(parseDayOffset("7"), std::nullopt);
+    EXPECT_EQ(parseDayOffset("-7"), std::nullopt);
 }
 
 TEST(DateArgument, NextDayCrossesMonthsAndYearsAndStopsAtTheLastDay) {

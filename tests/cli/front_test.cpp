@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -24,7 +26,7 @@ constexpr Date kToday{1985, 1, 3};
 constexpr std::time_t kNow = 473562000;  // 1985-01-03 01:00 UTC
 
 Options optionsFor(std::vector<std::string_view> args, std::string_view envDir = "") {
-    auto parsed = parseOptions(args, Environment{envDir});
+    auto parsed = parseOptions(args, Environment{envDir, kToday});
     EXPECT_TRUE(std::holds_alternative<Options>(parsed));
     return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
 }
@@ -107,10 +109,12 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
     };
     for (const Case& c : cases) {
         const Options options = optionsFor(c.args);
+        std::ostringstream calendar;
         const auto outcome = isToolMode(options.mode)
-                                 ? runToolCommand(options, kNow)
+                                 ? runToolCommand(options, kNow, calendar)
                                  : runTextCommand(options, kToday, kNow, "UTF-8");
         ASSERT_TRUE(outcome) << c.errStart;
+        EXPECT_EQ(calendar.str(), "") << c.errStart;
         EXPECT_EQ(outcome->status, c.status) << c.errStart;
         EXPECT_EQ(outcome->out, "") << c.errStart;
         EXPECT_EQ(outcome->err.rfind(c.errStart, 0), 0u) << outcome->err;
@@ -123,22 +127,75 @@ TEST(Front, FailuresGoToStandardErrorWithTheirStatus) {
 TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     TempDir from, into;
     from.write("Jan85apt.dat", record(testing::recordIndex(3, 3), "Caf\x82"));
+    std::ostringstream calendar;
     const auto exported =
-        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow);
+        runToolCommand(optionsFor({"--export-ics", "01-1985", "-d", from.path()}), kNow, calendar);
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->status, 0);
-    EXPECT_NE(exported->out.find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << exported->out;
-    EXPECT_NE(exported->out.find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
+    EXPECT_EQ(exported->out, "");
+    EXPECT_NE(calendar.str().find("SUMMARY:Caf\u00e9\r\n"), std::string::npos) << calendar.str();
+    EXPECT_NE(calendar.str().find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
 
-    std::istringstream in(exported->out);
+    std::istringstream in(calendar.str());
     const CalendarInput input = readCalendarInput("-", in);
     ASSERT_TRUE(input.ok) << input.error;
     platform::DirectoryWriteLock writeLock(into.path());
-    const Outcome imported =
-        importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}), input.text, writeLock);
+    const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
+                                            input.text, writeLock, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "Added 1 appointment.\n");
+    EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
+}
+
+// The months and the days of the command line reach the tools: the export's range, and the
+// import's window written as days from today.
+TEST(Front, TheExportsMonthsAndTheImportsDaysAreTheCommandLines) {
+    TempDir dir;
+    for (const char* name : {"Nov84apt.dat", "Dec84apt.dat", "Jan85apt.dat", "Feb85apt.dat"}) {
+        dir.write(name, record(testing::recordIndex(3, 3), std::string(name, 5)));
+    }
+    std::ostringstream calendar;
+    const auto exported = runToolCommand(
+        optionsFor({"--export-ics", "1984-12", "01-1985", "-d", dir.path()}), kNow, calendar);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->status, 0) << exported->err;
+    std::string summaries;
+    for (std::size_t at = calendar.str().find("SUMMARY:"); at != std::string::npos;
+         at = calendar.str().find("SUMMARY:", at + 1)) {
+        summaries += calendar.str().substr(at + 8, 5) + " ";
+    }
+    EXPECT_EQ(summaries, "Dec84 Jan85 ");
+
+    // A weekly meeting on Mondays since December 3rd, 1984, taken from January 1st (two days
+    // before today) to January 14th (eleven days after): the 7th and the 14th.
+    TempDir into;
+    const std::string weekly =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:w\r\n"
+        "DTSTART:19841203T090000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Weekly\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    platform::DirectoryWriteLock writeLock(into.path());
+    const Outcome imported = importCalendar(
+        optionsFor({"--import-ics", "-", "-d", into.path(), "--from", "-2", "--to", "+11"}), weekly,
+        writeLock, kToday, {});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err.rfind("korvelda: Added 2 appointments.\n", 0), 0u) << imported.err;
+    const std::map<int, std::string> january = testing::monthRecords(into.read("Jan85apt.dat"));
+    EXPECT_EQ(january.size(), 2u);
+    EXPECT_EQ(january.count(testing::recordIndex(7, 3)), 1u);
+    EXPECT_EQ(january.count(testing::recordIndex(14, 3)), 1u);
+    EXPECT_FALSE(into.exists("Dec84apt.dat"));
+
+    // One end past the other's default: the window runs from it for the default's length,
+    // never backwards.
+    TempDir later;
+    platform::DirectoryWriteLock laterLock(later.path());
+    const Outcome shifted =
+        importCalendar(optionsFor({"--import-ics", "-", "-d", later.path(), "--from", "+1200"}),
+                       weekly, laterLock, kToday, {});
+    EXPECT_EQ(shifted.status, 0) << shifted.err;
+    EXPECT_NE(shifted.err.find("Recurring events followed from 1988-04-17 to 1990-04-30"),
+              std::string::npos)
+        << shifted.err;
 }
 
 TEST(Front, ACalendarFileThatCannotBeReadIsSaidSo) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -36,6 +37,16 @@ using korvelda::testing::ScopedTimeZone;
 using korvelda::testing::TempDir;
 using Lines = std::vector<std::string>;
 
+// The fixtures' year as the window of recurring events.
+const ImportSettings k2026{{{2026, 1, 1}, {2026, 12, 31}}};
+
+std::string calendarOf(const std::string& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+}
+std::string eventOf(const std::string& lines) {
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
 // Month file name -> its records (slot index -> 32 text bytes).
 using Books = std::map<std::string, std::map<int, std::string>>;
 
@@ -69,13 +80,15 @@ class IcsImport : public ::testing::Test {
 };
 
 TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 9);
+    EXPECT_EQ(report.added, 11);
     EXPECT_EQ(booksIn(dir),
               (Books{
                   {"Jan2026apt.dat", book({{12, 3, "UTC start"},  // 14:00Z
                                            {12, 5, "Berlin from the system"},
+                                           {12, 6, "Nowhere"},  // as local time
+                                           {12, 7, "Climbing out"},
                                            {12, 9, "Zone of the file"},   // +03:00
                                            {12, 11, "The file's Paris"},  // its own +00:00
                                            {12, 14, "Floating"},
@@ -85,13 +98,15 @@ TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
                                            {14, 5, "Eastern summer of the file"}})},
               }));
     EXPECT_EQ(report.lines,
-              (Lines{"\"Nowhere\" 2026-01-12 10:00 Mars/Olympus_Mons: unknown time zone",
+              (Lines{"\"Nowhere\" 2026-01-12 10:30 Mars/Olympus_Mons: unknown time zone, taken "
+                     "as local time",
                      // A zone name is no path: it cannot climb about the zone files.
-                     "\"Climbing out\" 2026-01-12 10:00 Asia/../Asia/Tokyo: unknown time zone"}));
+                     "\"Climbing out\" 2026-01-12 11:00 Asia/../Asia/Tokyo: unknown time zone, "
+                     "taken as local time"}));
 }
 
 TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(
         booksIn(dir),
@@ -112,7 +127,7 @@ TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
 }
 
 TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("recurring.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("recurring.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     Books expected{
         {"Jan2026apt.dat",
@@ -143,7 +158,7 @@ TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
 }
 
 TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("text.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("text.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(booksIn(dir),
               (Books{{"Mar2026apt.dat",
@@ -152,8 +167,8 @@ TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
                             {2, 3, "A summary of forty characters, t"},
                             {2, 4, "Thirty-two characters, no more.!"},
                             {2, 5, "   indented"},
-                            {2, 6, ""},  // SUMMARY: with nothing after it
-                            {2, 7, ""},  // no SUMMARY
+                            {2, 6, ""},            // SUMMARY: with nothing after it
+                            {2, 7, "(no title)"},  // no SUMMARY
                             {2, 8, "one?two"},
                             {2, 9, "Folded middle, caf\x82 au lait"},  // folded inside the é
                             {2, 10, "  two blanks"},
@@ -174,7 +189,7 @@ TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
                        record(testing::recordIndex(2, 14), "Dentist"),
                        record(testing::recordIndex(31, 22), "day 31"),
                        record(testing::recordIndex(5, 3), std::string(32, '\xB1'))}));
-    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.added, 1);
     EXPECT_EQ(report.alreadyIn, 1);
@@ -190,13 +205,13 @@ TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
     for (const char* name : {"zones.ics", "kinds.ics", "recurring.ics", "text.ics"}) {
         TempDir target;
         const std::string text = icsFixture(name);
-        const ImportReport first = importIcs(target.path(), text);
+        const ImportReport first = importIcs(target.path(), text, k2026);
         ASSERT_EQ(first.status, ImportStatus::Imported) << name;
         const Books before = booksIn(target);
         std::map<std::string, ino_t> inodes;
         for (const auto& [file, _] : before) inodes[file] = inodeOf(target.file(file));
 
-        const ImportReport second = importIcs(target.path(), text);
+        const ImportReport second = importIcs(target.path(), text, k2026);
         EXPECT_EQ(second.status, ImportStatus::Imported) << name;
         EXPECT_EQ(second.added, 0) << name;
         EXPECT_EQ(second.alreadyIn, first.added) << name;
@@ -225,7 +240,7 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
     std::optional<testing::OtherWriter> organiser;
     organiser.emplace(dir.path());
     ImportReport report;
-    std::thread import([&] { report = importIcs(dir.path(), text, &lock); });
+    std::thread import([&] { report = importIcs(dir.path(), text, k2026, &lock); });
     const bool waits = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     if (waits) {
         dir.write("Jan2026apt.dat",
@@ -249,12 +264,34 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
 // root cannot read) is not written over, and the import stops before any file is written.
 TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
     ASSERT_EQ(::mkdir(dir.file("Jul2026apt.dat").c_str(), 0755), 0);
-    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"));
+    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
     EXPECT_EQ(report.status, ImportStatus::Refused);
     EXPECT_EQ(report.added, 0);
     EXPECT_EQ(report.lines, (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
                                    ": Is a directory; nothing imported"}));
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jul2026apt.dat"}));
+}
+
+// Every month is decided and encoded before the first is written; a save that fails after
+// others were written stops the import, and the report says which files were written and
+// which were not. (March's file is a link into a directory that does not exist: it reads as
+// missing, and cannot be saved.)
+TEST_F(IcsImport, ASaveThatFailsAfterOthersSaysWhatWasWrittenAndWhatWasNot) {
+    ASSERT_EQ(::symlink("no-such-directory/target", dir.file("Mar2026apt.dat").c_str()), 0);
+    const std::string text = calendarOf(eventOf("UID:a\r\nDTSTART:20260105T090000\r\n") +
+                                        eventOf("UID:b\r\nDTSTART:20260305T090000\r\n") +
+                                        eventOf("UID:c\r\nDTSTART:20260405T090000\r\n"));
+    const ImportReport report = importIcs(dir.path(), text, k2026);
+    EXPECT_EQ(report.status, ImportStatus::SaveFailed);
+    EXPECT_EQ(report.added, 1);
+    ASSERT_EQ(report.lines.size(), 3u);
+    EXPECT_EQ(report.lines[0].rfind("Cannot save " + dir.file("Mar2026apt.dat") + ": ", 0), 0u)
+        << report.lines[0];
+    EXPECT_EQ(report.lines[1], "Saved: " + dir.file("Jan2026apt.dat"));
+    EXPECT_EQ(report.lines[2],
+              "Not saved: " + dir.file("Mar2026apt.dat") + ", " + dir.file("Apr2026apt.dat"));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jan2026apt.dat", "Mar2026apt.dat"}));
+    EXPECT_EQ(monthRecords(dir.read("Jan2026apt.dat")), book({{5, 3, "(no title)"}}));
 }
 
 TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
@@ -273,13 +310,13 @@ TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
         "END:VCALENDAR\r\n",
     };
     for (const std::string& text : cases) {
-        const ImportReport report = importIcs(dir.path(), text);
+        const ImportReport report = importIcs(dir.path(), text, k2026);
         EXPECT_EQ(report.status, ImportStatus::Refused) << text;
         ASSERT_EQ(report.lines.size(), 1u) << text;
         EXPECT_EQ(report.lines[0].rfind("Not iCalendar text: ", 0), 0u) << report.lines[0];
     }
     EXPECT_TRUE(entriesOf(dir.path()).empty());
-    EXPECT_EQ(importIcs(dir.path(), calendar).status, ImportStatus::Imported);
+    EXPECT_EQ(importIcs(dir.path(), calendar, k2026).status, ImportStatus::Imported);
 }
 
 // A calendar cut anywhere (a download broken off) is refused, unless the cut falls after
@@ -289,7 +326,7 @@ TEST_F(IcsImport, ACalendarCutShortIsNeverHalfImported) {
     const std::size_t end = text.rfind("END:VCALENDAR");
     for (std::size_t cut = 0; cut < text.size(); cut += 7) {
         TempDir target;
-        const ImportReport report = importIcs(target.path(), text.substr(0, cut));
+        const ImportReport report = importIcs(target.path(), text.substr(0, cut), k2026);
         if (cut < end + 13) {
             EXPECT_EQ(report.status, ImportStatus::Refused) << "cut at " << cut;
             EXPECT_TRUE(entriesOf(target.path()).empty()) << "cut at " << cut;
@@ -328,7 +365,7 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
 
     const IcsExport exported = exportIcs(book.path(), std::nullopt, 0);
     ASSERT_TRUE(exported.ok) << exported.error;
-    const ImportReport report = importIcs(dir.path(), exported.text);
+    const ImportReport report = importIcs(dir.path(), exported.text, k2026);
     EXPECT_EQ(report.status, ImportStatus::Imported);
     EXPECT_EQ(report.lines, Lines{});
     EXPECT_EQ(entriesOf(dir.path()), entriesOf(book.path()));
@@ -341,7 +378,7 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
 TEST_F(IcsImport, AByteZeroComesBackAsABlank) {
     TempDir book;
     book.write("Jan2026apt.dat", record(1, std::string("a\0b", 3)));
-    const ImportReport report = importIcs(dir.path(), exportIcs(book.path(), {}, 0).text);
+    const ImportReport report = importIcs(dir.path(), exportIcs(book.path(), {}, 0).text, k2026);
     EXPECT_EQ(report.added, 1);
     EXPECT_EQ(dir.read("Jan2026apt.dat"), record(1, "a b"));
 }
@@ -363,7 +400,7 @@ TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
             std::string text = mark;
             for (const std::string& line : lines) text += line + end;
             TempDir target;
-            const ImportReport report = importIcs(target.path(), text);
+            const ImportReport report = importIcs(target.path(), text, k2026);
             EXPECT_EQ(report.status, ImportStatus::Imported);
             EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")), book({{5, 3, "  Foldedonce"}}));
         }
@@ -372,31 +409,153 @@ TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
 
 TEST_F(IcsImport, ReportAndExitStatus) {
     std::ostringstream out;
-    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
+    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), k2026, out), 0);
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Added 3 appointments.");
     out.str("");
-    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), out), 0);
+    EXPECT_EQ(importIcs(dir.path(), icsFixture("kinds.ics"), k2026, out), 0);
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Added 0 appointments; 3 already there.");
     out.str("");
-    EXPECT_EQ(importIcs(dir.path(), "garbage", out), 1);
+    EXPECT_EQ(importIcs(dir.path(), "garbage", k2026, out), 1);
     EXPECT_EQ(out.str(), "Not iCalendar text: no complete VCALENDAR in it; nothing imported\n");
 }
 
-// A rule that repeats every second is followed for 100000 seconds (from 9:00 on the 5th to
-// 12:46:39 on the 6th), not for a year of seconds.
-TEST_F(IcsImport, ARuleOfCountlessOccurrencesIsCut) {
+// A rule that repeats every second gives each slot of the window once, at the level of the
+// half hour (the first and the last second of each), from its start at 9:00 on the 5th, and
+// stops once every slot it can reach is filled: at 6:30 PM on the 6th, the window's last day.
+TEST_F(IcsImport, ARuleOfEverySecondFillsEachSlotOfTheWindowOnce) {
     const std::string text =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
         "DTSTART:20260105T090000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
-    const ImportReport report = importIcs(dir.path(), text);
+    const ImportReport report = importIcs(dir.path(), text, {{{2026, 1, 5}, {2026, 1, 6}}});
     EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 20 + 10);  // 9:00 to 6:30 on the 5th, 8:00 to 12:30 on the 6th
-    EXPECT_EQ(report.lines,
-              (Lines{"\"Tick\" 2026-01-05 19:00 and 46799 later occurrences: no slot (before "
-                     "8:00 AM or from 7:00 PM)",
-                     "\"Tick\" 2026-01-05 09:00: repeats more than 100000 times; later "
-                     "occurrences left out"}));
+    EXPECT_EQ(report.added, 20 + 22);  // 9:00 to 6:30 on the 5th, all of the 6th
+    EXPECT_EQ(report.movedStarts, 0);
+    ASSERT_EQ(report.lines.size(), 1u);
+    // From 7:00 PM to 8:00 AM, 26 half hours of two.
+    EXPECT_EQ(report.lines[0].substr(0, 31), "\"Tick\" 2026-01-05 19:00 and 51 ");
+}
+
+TEST(IcsImportWindow, DefaultRunsFromTwelveMonthsBeforeToTwentyFourAfter) {
+    struct Case {
+        Date today;
+        ImportWindow window;
+    };
+    const Case cases[] = {
+        {{2026, 12, 31}, {{2025, 12, 1}, {2028, 12, 31}}},
+        {{2026, 1, 1}, {{2025, 1, 1}, {2028, 1, 31}}},
+        {{2024, 2, 29}, {{2023, 2, 1}, {2026, 2, 28}}},
+        {{2026, 2, 10}, {{2025, 2, 1}, {2028, 2, 29}}},  // a leap February at the end
+        {{1, 3, 5}, {{1, 1, 1}, {3, 3, 31}}},            // the calendar's first year
+        {{9999, 6, 1}, {{9998, 6, 1}, {9999, 12, 31}}},  // and its last
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultImportWindow(c.today), c.window)
+            << c.today.year << "-" << c.today.month << "-" << c.today.day;
+    }
+}
+
+TEST(IcsImportWindow, FromAndToMoveItsEndsAndNeverRunItBackwards) {
+    struct Case {
+        std::optional<Date> from, to;
+        ImportWindow window;
+    };
+    const Date today{2026, 12, 31};
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {{2025, 12, 1}, {2028, 12, 31}}},
+        {Date{2020, 1, 6}, std::nullopt, {{2020, 1, 6}, {2028, 12, 31}}},
+        {std::nullopt, Date{2027, 3, 15}, {{2025, 12, 1}, {2027, 3, 15}}},
+        {Date{2024, 5, 1}, Date{2024, 5, 31}, {{2024, 5, 1}, {2024, 5, 31}}},
+        {Date{2030, 7, 4}, std::nullopt, {{2030, 7, 4}, {2032, 7, 31}}},   // past the default
+        {std::nullopt, Date{2020, 2, 10}, {{2019, 2, 1}, {2020, 2, 10}}},  // before it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(importWindow(today, c.from, c.to), c.window)
+            << (c.from ? c.from->year : 0) << " " << (c.to ? c.to->year : 0);
+    }
+}
+
+// Recurring events give what falls in the window and count the rest; single events are taken
+// whatever their date. The window is Monday 2026-03-02 to Sunday 2026-03-15.
+TEST_F(IcsImport, RecurringEventsGiveTheirOccurrencesInTheWindowAndCountTheRest) {
+    const ImportSettings twoWeeks{{{2026, 3, 2}, {2026, 3, 15}}};
+    struct Case {
+        std::string lines;  // of the one event
+        std::map<int, std::string> march;
+        int outside;
+    };
+    const std::string m = "SUMMARY:M\r\n";
+    const Case cases[] = {
+        // Weekly since 2020-01-06, a Monday: 321 Mondays before the window.
+        {"DTSTART:20200106T090000\r\nRRULE:FREQ=WEEKLY\r\n" + m, book({{2, 3, "M"}, {9, 3, "M"}}),
+         321},
+        // Ended before the window: all outside, nothing written.
+        {"DTSTART:20200106T090000\r\nRRULE:FREQ=WEEKLY;COUNT=10\r\n" + m, {}, 10},
+        // Every other day from February 1st to the end of the window's first week.
+        {"DTSTART:20260201T100000\r\nRRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20260308T235959\r\n" + m,
+         book({{3, 5, "M"}, {5, 5, "M"}, {7, 5, "M"}}), 15},
+        // Every 90 minutes, from a start inside the window: the slots of those in the day.
+        {"DTSTART:20260314T170000\r\nRRULE:FREQ=MINUTELY;INTERVAL=90\r\n" + m,
+         // 17:00 and 18:30 on the 14th, then 8:00, 9:30, 11:00 ... 18:30 on the 15th
+         book({{14, 19, "M"},
+               {14, 22, "M"},
+               {15, 1, "M"},
+               {15, 4, "M"},
+               {15, 7, "M"},
+               {15, 10, "M"},
+               {15, 13, "M"},
+               {15, 16, "M"},
+               {15, 19, "M"},
+               {15, 22, "M"}}),
+         0},
+        // An RDATE outside the window counts; its start and an RDATE inside are taken.
+        {"DTSTART:20260310T110000\r\nRDATE:20250310T110000,20260311T110000\r\n" + m,
+         book({{10, 7, "M"}, {11, 7, "M"}}), 1},
+        // Monthly on the 30th of February never happens.
+        {"DTSTART:20260130T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30\r\n" + m, {}, 1},
+        // A single event long before the window is taken.
+        {"DTSTART:19990302T090000\r\n" + m, {}, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir target;
+        const ImportReport report =
+            importIcs(target.path(), calendarOf(eventOf("UID:u\r\n" + c.lines)), twoWeeks);
+        EXPECT_EQ(report.status, ImportStatus::Imported) << c.lines;
+        EXPECT_EQ(report.outsideWindow, c.outside) << c.lines;
+        const Books books = booksIn(target);
+        const auto it = books.find("Mar2026apt.dat");
+        const std::map<int, std::string> none;
+        EXPECT_EQ(it == books.end() ? none : it->second, c.march) << c.lines;
+    }
+}
+
+// The report names the window and counts what it changed: characters outside the PC set,
+// summaries cut, starts moved to their slot's half hour; an event without a summary is
+// "(no title)", and a time zone nobody knows is local time.
+TEST_F(IcsImport, TheReportCountsWhatTheImportChanged) {
+    const std::string text = calendarOf(
+        eventOf("UID:a\r\nDTSTART:20260302T141500\r\nSUMMARY:Caf\u00e9 5\u20ac\r\n") +
+        eventOf("UID:b\r\nDTSTART:20260302T080000\r\nSUMMARY:" + std::string(40, 'x') + "\r\n") +
+        eventOf("UID:c\r\nDTSTART:20260302T090000\r\n") +
+        eventOf("UID:d\r\nDTSTART;TZID=Nowhere/Atlantis:20260302T100000\r\nSUMMARY:Z\r\n") +
+        eventOf("UID:e\r\nDTSTART:20250302T110000\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Y\r\n"));
+    std::ostringstream out;
+    EXPECT_EQ(importIcs(dir.path(), text, {{{2026, 1, 1}, {2026, 12, 31}}}, out), 0);
+    EXPECT_EQ(out.str(),
+              "Added 5 appointments.\n"
+              "Recurring events followed from 2026-01-01 to 2026-12-31; 1 occurrence outside it "
+              "left out.\n"
+              "1 summary with characters outside the PC set, shown as '?'.\n"
+              "1 summary cut to 32 characters.\n"
+              "1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).\n"
+              "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" 2026-03-02 08:00: cut to 32 "
+              "characters\n"
+              "\"Z\" 2026-03-02 10:00 Nowhere/Atlantis: unknown time zone, taken as local time\n");
+    EXPECT_EQ(monthRecords(dir.read("Mar2026apt.dat")), book({{2, 1, std::string(32, 'x')},
+                                                              {2, 3, "(no title)"},
+                                                              {2, 5, "Z"},
+                                                              {2, 7, "Y"},
+                                                              {2, 13, "Caf\x82 5?"}}));
 }
 
 }  // namespace

@@ -87,24 +87,28 @@ TEST(IcsText, SummaryBecomesSlotText) {
         std::string summary;
         std::string text;  // padded with spaces to 32
         bool cut;
+        bool replaced;  // a '?' stands for a character the PC set lacks
     };
     const std::string forty = "A summary of forty characters, to be cut";
     const Case cases[] = {
-        {"Dentist", "Dentist", false},
-        {"   indented", "   indented", false},
-        {"", "", false},
-        {"Lunch, then; coffee \\ cake", "Lunch, then; coffee \\ cake", false},
-        {"5\u20AC \u4E2D \U0001F389 caf\u00E9 \u00BD", "5? ? ? caf\x82 \xAB", false},
-        {"one\ntwo\tthree\x1B", "one?two?three?", false},
-        {"bad \xC3( \xFF", "bad ?( ?", false},
-        {"Thirty-two characters, no more.!", "Thirty-two characters, no more.!", false},
-        {"Thirty-three characters, one more", "Thirty-three characters, one mor", true},
-        {forty, forty.substr(0, 32), true},
+        {"Dentist", "Dentist", false, false},
+        {"   indented", "   indented", false, false},
+        {"", "", false, false},
+        {"Lunch, then; coffee \\ cake", "Lunch, then; coffee \\ cake", false, false},
+        {"Why?", "Why?", false, false},
+        {"5\u20AC \u4E2D \U0001F389 caf\u00E9 \u00BD", "5? ? ? caf\x82 \xAB", false, true},
+        {"one\ntwo\tthree\x1B", "one?two?three?", false, true},
+        {"bad \xC3( \xFF", "bad ?( ?", false, true},
+        {"Thirty-two characters, no more.!", "Thirty-two characters, no more.!", false, false},
+        {"Thirty-three characters, one more", "Thirty-three characters, one mor", true, false},
+        {forty, forty.substr(0, 32), true, false},
+        {forty + "\u20AC", forty.substr(0, 32), true, true},  // in the part that was cut
     };
     for (const Case& c : cases) {
         const SlotText slot = slotTextOfSummary(c.summary);
         EXPECT_EQ(textOf(slot), std::string(c.text).append(32 - c.text.size(), ' ')) << c.summary;
         EXPECT_EQ(slot.cut, c.cut) << c.summary;
+        EXPECT_EQ(slot.replaced, c.replaced) << c.summary;
     }
     // Characters are counted, not bytes: 32 of two bytes each fit.
     std::string accents;

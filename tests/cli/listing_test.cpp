@@ -125,6 +125,91 @@ TEST(Agenda, AnUnreadableMonthGivesItsNameAndReasonAndNoText) {
     EXPECT_GT(errorOf(l).size(), ("cannot read " + dir.file("Feb85apt.dat") + ": ").size());
 }
 
+TEST(AgendaLines, OneAppointmentALineWithTheIsoDateAnd24HourTime) {
+    TempDir dir;
+    dir.write("Dec2026apt.dat", records({record(testing::recordIndex(31, 22), "Party   "),
+                                         record(testing::recordIndex(31, 1), "Early"),
+                                         record(testing::recordIndex(31, 12), "tab\there\t"),
+                                         record(testing::recordIndex(31, 9), ""),
+                                         record(testing::recordIndex(30, 3), "  Packing")}));
+    dir.write("Jan2027apt.dat", records({record(testing::recordIndex(2, 10), "Back")}));
+    const Listing l = listAgenda(dir.path(), {2026, 12, 29}, 5, ListFormat::Line);
+    EXPECT_EQ(errorOf(l), "");
+    // No heading and no empty line between days; a tab is its glyph (a character, not a
+    // blank), never a tab.
+    EXPECT_EQ(textOf(l),
+              "2026-12-30 09:00   Packing\n"
+              "2026-12-31 08:00 Early\n"
+              "2026-12-31 12:00\n"
+              "2026-12-31 13:30 tab\u25cbhere\u25cb\n"
+              "2026-12-31 18:30 Party\n"
+              "2027-01-02 12:30 Back\n");
+    EXPECT_EQ(textOf(listAgenda(dir.path(), {2026, 12, 1}, 29, ListFormat::Line)), "");
+    // Years before 1000 keep four digits, so the lines sort as text.
+    dir.write("Mar0999apt.dat", records({record(testing::recordIndex(5, 4), "Old")}));
+    EXPECT_EQ(textOf(listAgenda(dir.path(), {999, 3, 5}, 1, ListFormat::Line)),
+              "0999-03-05 09:30 Old\n");
+}
+
+TEST(Search, EveryMonthFileInDateOrderCapitalsAndSmallLettersAlike) {
+    TempDir dir;
+    dir.write("Feb2027apt.dat", records({record(testing::recordIndex(3, 2), "dentist again")}));
+    dir.write("Dec99apt.dat", records({record(testing::recordIndex(31, 1), "DENTIST"),
+                                       record(testing::recordIndex(31, 5), "Lunch")}));
+    dir.write("JAN2000APT.DAT", records({record(testing::recordIndex(1, 22), "Call the Dentist"),
+                                         record(testing::recordIndex(1, 21), "Not him")}));
+    // A day past the month's end is no day; the text found at the very end of a full slot.
+    dir.write("Apr2026apt.dat",
+              records({record(testing::recordIndex(31, 1), "Dentist"),
+                       record(testing::recordIndex(2, 1), "xxxxxxxxxxxxxxxxxxxxxxxxxdentist")}));
+    dir.write("notes.txt", bytesOf("Dentist"));
+    const Listing lines = searchAgenda(dir.path(), "DeNtIsT", ListFormat::Line);
+    EXPECT_EQ(errorOf(lines), "");
+    EXPECT_EQ(textOf(lines),
+              "1999-12-31 08:00 DENTIST\n"
+              "2000-01-01 18:30 Call the Dentist\n"
+              "2026-04-02 08:00 xxxxxxxxxxxxxxxxxxxxxxxxxdentist\n"
+              "2027-02-03 08:30 dentist again\n");
+    EXPECT_EQ(textOf(searchAgenda(dir.path(), "again", ListFormat::Heading)),
+              "Wednesday February 3,2027\n 8:30 AM dentist again\n");
+    EXPECT_EQ(textOf(searchAgenda(dir.path(), "nobody", ListFormat::Line)), "");
+}
+
+TEST(Search, OnlyLettersAToZFoldAndACharacterOutsideThePcSetIsFoundNowhere) {
+    const auto slot = [](const std::string& text) { return Appointment::of(text); };
+    struct Case {
+        std::string text;
+        std::string slotText;
+        bool found;
+    };
+    const Case cases[] = {
+        {"caf\u00e9", "CAF\x82", true},   // é is byte 130 both ways
+        {"CAF\u00c9", "caf\x82", false},  // É (144) is another byte, as on the screen
+        {"\u20ac", "?", false},           // no euro sign in the set: not its '?' either
+        {"?", "?", true},
+        {"a b", "A B", true},
+        {"lunch ", "Lunch", true},  // the blanks after the text are in the slot
+        {std::string(33, 'x'), std::string(32, 'x'), false},
+        {std::string(32, 'x'), std::string(32, 'X'), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SlotTextMatcher(c.text).matches(slot(c.slotText)), c.found) << c.text;
+    }
+}
+
+TEST(Search, AnUnreadableMonthFileIsNamedAndNothingPrinted) {
+    TempDir dir;
+    dir.write("Jan85apt.dat", records({record(testing::recordIndex(3, 1), "Dentist")}));
+    ASSERT_EQ(::mkdir(dir.file("Feb85apt.dat").c_str(), 0755), 0);
+    const Listing l = searchAgenda(dir.path(), "dentist", ListFormat::Line);
+    EXPECT_EQ(textOf(l), "");
+    EXPECT_EQ(errorOf(l).rfind("cannot read " + dir.file("Feb85apt.dat") + ": ", 0), 0u)
+        << errorOf(l);
+    EXPECT_EQ(
+        errorOf(searchAgenda(dir.file("none"), "x", ListFormat::Line)).rfind("cannot read ", 0),
+        0u);
+}
+
 TEST(Notes, EveryNoteInUseNumberedAndTrimmed) {
     using testing::notes::operator+;
     namespace notes = testing::notes;

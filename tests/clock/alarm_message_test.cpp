@@ -16,10 +16,11 @@ using testing::idleInMainLoop;
 using testing::record;
 using testing::records;
 using Messages = std::vector<std::string>;
+using Kinds = std::vector<AlarmKind>;
 
-// The long clock of the screen, as row 8 shows it, for every alarm and chime; nothing when
-// none is set. The notifier changes nothing: without one the screen and the bells are the
-// same.
+// The long clock of the screen, as row 8 shows it, and what rang, for every alarm and chime;
+// nothing when none is set. The notifier changes nothing: without one the screen and the
+// bells are the same.
 TEST(AlarmMessage, EveryAlarmAndChimeTellsTheClockLine) {
     struct Case {
         const char* name;
@@ -27,26 +28,35 @@ TEST(AlarmMessage, EveryAlarmAndChimeTellsTheClockLine) {
         std::optional<int> alarm;
         std::optional<ChimeInterval> chime;
         Messages messages;
+        Kinds kinds;
     };
     const Case cases[] = {
-        {"alarm", {1985, 1, 1, 9, 0, 50, 0}, 9 * 60 + 1, std::nullopt, {"It is now 9:01:00 AM"}},
+        {"alarm",
+         {1985, 1, 1, 9, 0, 50, 0},
+         9 * 60 + 1,
+         std::nullopt,
+         {"It is now 9:01:00 AM"},
+         {AlarmKind::Alarm}},
         {"afternoon alarm",
          {1985, 1, 1, 13, 4, 50, 0},
          13 * 60 + 5,
          std::nullopt,
-         {"It is now 1:05:00 PM"}},
+         {"It is now 1:05:00 PM"},
+         {AlarmKind::Alarm}},
         {"chime",
          {1985, 1, 1, 9, 59, 50, 0},
          std::nullopt,
          ChimeInterval::Hour,
-         {"It is now 10:00:00 AM"}},
+         {"It is now 10:00:00 AM"},
+         {AlarmKind::Chime}},
         // The chime's clock is read after the alarm's ten beeps.
         {"alarm and chime",
          {1985, 1, 1, 11, 59, 50, 0},
          12 * 60,
          ChimeInterval::HalfHour,
-         {"It is now 12:00:00 PM", "It is now 12:00:02 PM"}},
-        {"nothing set", {1985, 1, 1, 9, 59, 50, 0}, std::nullopt, std::nullopt, {}},
+         {"It is now 12:00:00 PM", "It is now 12:00:02 PM"},
+         {AlarmKind::Alarm, AlarmKind::Chime}},
+        {"nothing set", {1985, 1, 1, 9, 59, 50, 0}, std::nullopt, std::nullopt, {}, {}},
     };
     for (const Case& c : cases) {
         Harness with(c.start), without(c.start);
@@ -58,6 +68,7 @@ TEST(AlarmMessage, EveryAlarmAndChimeTellsTheClockLine) {
             idleInMainLoop(*h, 20000);
         }
         EXPECT_EQ(with.notifier.messages, c.messages) << c.name;
+        EXPECT_EQ(with.notifier.kinds, c.kinds) << c.name;
         EXPECT_EQ(with.terminal.bellTimes, without.terminal.bellTimes) << c.name;
         for (int r = 0; r < ConsoleState::kRows; ++r) {
             EXPECT_EQ(with.row(r), without.row(r)) << c.name << ", row " << r;
@@ -84,6 +95,7 @@ TEST(AlarmMessage, AnAppointmentAlarmAddsTheSlotsLabelAndText) {
     EXPECT_EQ(h.notifier.messages,
               (Messages{"It is now 8:00:00 AM - 8:00", "It is now 9:00:00 AM - 9:00 Dentist",
                         "It is now 12:30:00 PM - 12:30 Caf\u00e9 \u00bd Call\u2022Bob"}));
+    EXPECT_EQ(h.notifier.kinds, Kinds(3, AlarmKind::Appointment));
 }
 
 // The label and text are those of the day the alarms were set for, even when another month

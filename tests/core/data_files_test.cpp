@@ -167,6 +167,22 @@ TEST(DataFiles, ReadingGivesTheWholeFileOrSaysItIsMissing) {
     EXPECT_EQ(fileStampOf(dir.file("full.dat")), (*r)->stamp);
 }
 
+// A file time far outside the range of 64-bit nanoseconds (the year 1 of a faked clock, the
+// year 9999) still gives a stamp, and one that tells the times apart.
+TEST(DataFiles, AStampTellsFileTimesApartFromTheYear1ToThe9999) {
+    TempDir dir;
+    dir.write("f.dat", {1});
+    std::optional<FileStamp> stamps[2];
+    const time_t times[2] = {-62135596800, 253402300799};  // 0001-01-01, 9999-12-31 23:59:59
+    for (int i = 0; i < 2; ++i) {
+        const timespec both[2] = {{times[i], 0}, {times[i], 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), both, 0), 0);
+        stamps[i] = fileStampOf(dir.file("f.dat"));
+        ASSERT_TRUE(stamps[i]);
+    }
+    EXPECT_NE(stamps[0], stamps[1]);
+}
+
 // A data file that is a symbolic link (into a synced folder, say) stays a link: its target
 // is replaced, in the target's directory, with the target's permissions.
 TEST(DataFiles, SavingThroughASymbolicLinkReplacesItsTarget) {
@@ -290,6 +306,81 @@ TEST(DataFiles, StaleTemporaryFilesAreRemovedAndNothingElse) {
     removeStaleTempFiles(dir.path());
     EXPECT_EQ(entriesOf(dir.path()), kept);
     EXPECT_EQ(elsewhere.read("victim"), Bytes{1});
+}
+
+// A clock far from today (a test under faketime, an old disk) gives files times that no
+// count of nanoseconds since 1970 holds (it ends in 1677 and 2262): the stamp keeps them
+// whole. Times the file system here cannot keep are left out.
+TEST(DataFiles, StampsHoldTheFileTimesOfEveryYear) {
+    TempDir dir;
+    dir.write("f.dat", {1});
+    const std::int64_t kYear1 = -62135596800, kYear2400 = 13569465600, kYear9999 = 253402300799;
+    int held = 0;
+    for (const std::int64_t seconds : {kYear1, kYear2400, kYear9999, std::int64_t{0}}) {
+        const timespec times[2] = {{seconds, 5}, {seconds, 999'999'999}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), times, 0), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("f.dat").c_str(), &st), 0);
+        if (st.st_mtim.tv_sec != seconds) continue;  // beyond this file system's range
+        ++held;
+        const std::optional<FileStamp> stamp = fileStampOf(dir.file("f.dat"));
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(stamp->mtimeSeconds, seconds);
+        EXPECT_EQ(stamp->mtimeNanoseconds, st.st_mtim.tv_nsec);
+        const timespec later[2] = {{seconds, 5}, {seconds + 1, 999'999'999}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), later, 0), 0);
+        EXPECT_NE(fileStampOf(dir.file("f.dat")), stamp) << seconds;
+    }
+    EXPECT_GE(held, 1);
+}
+
+// Descriptors open in this process.
+int openDescriptors() {
+    int n = 0;
+    for (const std::string& name : entriesOf("/proc/self/fd")) n += name.empty() ? 0 : 1;
+    return n;
+}
+
+// Every path of a read and a save, the failing ones too, closes what it opened.
+TEST(DataFiles, ReadsAndSavesLeaveNoDescriptorOpen) {
+    TempDir dir;
+    dir.write("f.dat", {1, 2, 3});
+    ASSERT_EQ(::mkfifo(dir.file("pipe.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("dir.dat").c_str(), 0700), 0);
+    const std::uint8_t bytes[] = {4, 5};
+    const int before = openDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(readDataFile(dir.file("f.dat")));
+        EXPECT_TRUE(readDataFile(dir.file("none.dat")));
+        EXPECT_FALSE(readDataFile(dir.file("pipe.dat")));
+        EXPECT_FALSE(readDataFile(dir.file("dir.dat")));
+        EXPECT_TRUE(writeDataFileAtomic(dir.file("f.dat"), bytes));
+        EXPECT_FALSE(writeDataFileAtomic(dir.file("dir.dat"), bytes));
+        EXPECT_FALSE(writeDataFileAtomic(dir.file("f.dat") + "/x", bytes));
+        EXPECT_FALSE(directoryUnwritableReason(dir.path()));
+        EXPECT_FALSE(createTempFile(dir.path(), [] { return std::uint64_t{7}; }) &&
+                     createTempFile(dir.path(), [] { return std::uint64_t{7}; }));
+        removeStaleTempFiles(dir.path());
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(UniqueFd, ClosesWhenItGoesAndMovesItsDescriptor) {
+    int raw = -1;
+    {
+        UniqueFd outer;
+        {
+            UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+            ASSERT_TRUE(fd);
+            raw = fd.get();
+            outer = std::move(fd);
+            EXPECT_FALSE(fd);  // NOLINT(bugprone-use-after-move): what a move leaves
+        }
+        EXPECT_EQ(::fcntl(raw, F_GETFD), FD_CLOEXEC);  // still open, now outer's
+        EXPECT_EQ(outer.close(), 0);
+        EXPECT_EQ(::fcntl(raw, F_GETFD), -1);
+        EXPECT_EQ(outer.close(), 0);  // a second close is nothing
+    }
 }
 
 }  // namespace

@@ -62,9 +62,15 @@ TEST(MonthStore, WhatCannotBeReadIsAnEmptyMonthWithTheReason) {
     const LoadedMonth loaded = store.load(kJanuary85);
     EXPECT_TRUE(loaded.month.empty());
     EXPECT_TRUE(loaded.fileStands);
-    EXPECT_FALSE(loaded.stamp);
     ASSERT_TRUE(loaded.readError);
     EXPECT_EQ(loaded.readError->message, std::strerror(EISDIR));
+    // It stays what was loaded until it changes: no change to show at every look.
+    EXPECT_FALSE(store.changedOnDisk(loaded));
+    ASSERT_EQ(::rmdir(dir.file("Jan85apt.dat").c_str()), 0);
+    dir.write("Jan85apt.dat", record(1, "readable now"));
+    EXPECT_TRUE(store.changedOnDisk(loaded));
+    ASSERT_EQ(::unlink(dir.file("Jan85apt.dat").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("Jan85apt.dat").c_str(), 0700), 0);
     // Nor is it saved over.
     const Result<FileStamp> saved = store.save(loaded.fileName, monthWith(1, 1, "x"));
     ASSERT_FALSE(saved);

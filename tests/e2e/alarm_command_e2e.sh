@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# KORVELDA_ALARM runs at every alarm and chime with the screen's message as $1, detached:
-# - a command that appends its $1 to a file gets an appointment alarm's, an alarm's and a
-#   chime's message, and is reaped (no zombie);
+# KORVELDA_ALARM runs at every alarm and chime with the screen's message as $1 and what rang
+# as $2, detached:
+# - a command that appends its $1 and $2 to a file gets an appointment alarm's, an alarm's
+#   and a chime's message and kind, and is reaped (no zombie);
 # - a command that writes to its output, its errors and /dev/tty changes nothing on the
 #   screen, and the beeps come as usual;
 # - a command that sleeps on: the program goes on and ends normally, the command still
@@ -52,7 +53,7 @@ got="$E2E_DIR/append/got"
 mkdir -p "$E2E_DIR/append"
 { printf '\003\000'; printf '%-32s' "Dentist"; } > "$E2E_DIR/append/Jan85apt.dat"  # January 1st, 9:00
 e2e_start --session append --dir "$E2E_DIR/append" --time '1985-01-01 09:00:05' --speed 2 \
-    --env "KORVELDA_ALARM=printf '%s\\n' \"\$1\" >> '$got'"
+    --env "KORVELDA_ALARM=printf '%s|%s\\n' \"\$1\" \"\$2\" >> '$got'"
 mkdir -p "$E2E_DIR/noise"
 e2e_start --session noise --dir "$E2E_DIR/noise" --time '1985-01-01 09:00:05' \
     --env "KORVELDA_ALARM=echo NOISE-OUT; echo NOISE-ERR >&2; echo NOISE-TTY > /dev/tty;
@@ -84,10 +85,12 @@ part_append() {
     e2e_keys Enter
     wait_lines "$got" 3
 
-    sed -n 1p "$got" | grep -qEx 'It is now 9:00:[0-5][0-9] AM - 9:00 Dentist' \
+    sed -n 1p "$got" | grep -qEx 'It is now 9:00:[0-5][0-9] AM - 9:00 Dentist\|appointment' \
         || e2e_fail "appointment alarm: $(sed -n 1p "$got")"
-    sed -n '2,3p' "$got" | grep -cEx 'It is now 9:00:[0-5][0-9] AM' | grep -qx 2 \
-        || e2e_fail "alarm and chime: $(sed -n '2,3p' "$got")"
+    sed -n 2p "$got" | grep -qEx 'It is now 9:00:[0-5][0-9] AM\|alarm' \
+        || e2e_fail "alarm: $(sed -n 2p "$got")"
+    sed -n 3p "$got" | grep -qEx 'It is now 9:00:[0-5][0-9] AM\|chime' \
+        || e2e_fail "chime: $(sed -n 3p "$got")"
     [ "$(wc -l < "$got")" = 3 ] || e2e_fail "more messages than alarms: $(cat "$got")"
     # Every command has ended and been reaped while the program sat waiting for a key.
     e2e_wait_no_children "$pid" "alarm command"

@@ -13,6 +13,16 @@ NAME="ical_clients_e2e"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
+# The faketime library itself (its wrapper program names a semaphore after its process id,
+# and one left by a killed run under a reused id makes it refuse to start).
+faketime_lib() {
+    local lib
+    for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+        [ -e "$lib" ] && { echo "$lib"; return 0; }
+    done
+    return 1
+}
+
 fail() {
     echo "FAIL ($NAME): $*" >&2
     exit 1
@@ -37,8 +47,24 @@ mkdir "$BOOK"
 } > "$BOOK/Jan2026apt.dat"
 record "$(slot_index 14 10)" 'Valentine lunch' > "$BOOK/Feb85apt.dat"
 
-faketime -f '2026-01-01 12:34:56' "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" ||
-    fail "the export failed"
+# korvelda hands the export to its helper in the same process, so the library's shared
+# objects outlive it: removed here.
+LD_PRELOAD="$(faketime_lib)" FAKETIME='@2026-01-01 12:34:56' \
+    "$KORVELDA" --dir "$BOOK" --export-ics > "$WORK/book.ics" &
+exporter=$!
+wait "$exporter"
+status=$?
+rm -f "/dev/shm/faketime_shm_$exporter" "/dev/shm/sem.faketime_sem_$exporter"
+[ "$status" = 0 ] || fail "the export failed"
+# The same for a command of the tests below: its status, the library's objects removed.
+at_stamp() {
+    LD_PRELOAD="$(faketime_lib)" FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        "$@" &
+    local pid=$! status=0
+    wait "$pid" || status=$?
+    rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    return "$status"
+}
 
 # What each appointment must become: start, end and summary.
 cat > "$WORK/expected.txt" <<'EOF'
@@ -125,12 +151,17 @@ if command -v calcurse > /dev/null; then
 EOF
     calcurse -D "$WORK/theirs" -xical > "$WORK/theirs.ics" 2> "$WORK/theirs.err" ||
         fail "calcurse -xical failed: $(cat "$WORK/theirs.err")"
-    "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" 2> "$WORK/report.txt" ||
+    # Today (it sets the window of the weekly series) as the export's time stamp.
+    at_stamp "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
+        2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'
-Added 6 appointments.
-"Holiday" 2026-01-08: all-day event
-"Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
+korvelda: Added 6 appointments.
+korvelda: Recurring events followed from 2025-01-01 to 2028-01-31.
+korvelda: 1 summary with characters outside the PC set, shown as '?'.
+korvelda: 1 start moved to the half hour of their slot (14:15 is in the 2:00 slot).
+korvelda: "Holiday" 2026-01-08: all-day event
+korvelda: "Too early" 2026-01-08 07:00: no slot (before 8:00 AM or from 7:00 PM)
 EOF
     sort "$WORK/report.txt" | diff <(sort "$WORK/report.expected") - > "$WORK/report.diff" ||
         fail "the report differs: $(cat "$WORK/report.diff")"

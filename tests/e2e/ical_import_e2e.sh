@@ -28,7 +28,9 @@ e2e_wait_for "Press any KEY to continue."
 e2e_keys Space
 e2e_wait_for "<F10> Quit"
 [ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 0 ] || e2e_fail "beside the organiser: $(cat "$E2E_DIR/report")"
-[ "$(cat "$E2E_DIR/report")" = "Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
+[ "$(cat "$E2E_DIR/report")" = "korvelda: Added 1 appointment.
+korvelda: 1 start moved to the half hour of their slot (14:15 is in the 2:00 slot)." ] ||
+    e2e_fail "report: $(cat "$E2E_DIR/report")"
 e2e_wait_for "2:30 Dentist, then lunch" 3
 # An appointment typed in the organiser, then a second import of that day: the organiser
 # keeps its unsaved month on the screen, and its save at quit holds all three.
@@ -56,7 +58,8 @@ rm "$E2E_DATA"/*
 
 # Into a directory without an organiser; standard input ("-") reads the same.
 [ "$(import_into "$E2E_DATA" "$E2E_DIR/one.ics")" = 0 ] || e2e_fail "not imported: $(cat "$E2E_DIR/report")"
-[ "$(cat "$E2E_DIR/report")" = "Added 1 appointment." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
+[ "$(cat "$E2E_DIR/report")" = "korvelda: Added 1 appointment.
+korvelda: 1 start moved to the half hour of their slot (14:15 is in the 2:00 slot)." ] || e2e_fail "report: $(cat "$E2E_DIR/report")"
 record "$(slot 3 14)" "Dentist, then lunch" | cmp -s - "$E2E_DATA/Jan85apt.dat" \
     || e2e_fail "Jan85apt.dat holds: $(od -c "$E2E_DATA/Jan85apt.dat" | head -3)"
 mkdir "$E2E_DIR/piped"

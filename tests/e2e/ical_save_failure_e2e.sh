@@ -21,7 +21,7 @@ e2e_as_user "$E2E_USER_PROGRAM" --dir "$work/data" --import-ics "$work/one.ics" 
     2> "$E2E_DIR/report.txt"
 status=$?
 [ "$status" = 1 ] || e2e_fail "exit status $status, not 1"
-printf 'Added 0 appointments.\nCannot save %s: Permission denied\n' \
+printf 'korvelda: Added 0 appointments.\nkorvelda: Cannot save %s: Permission denied\n' \
     "$work/data/Jan2026apt.dat" | diff - "$E2E_DIR/report.txt" > "$E2E_DIR/report.diff" ||
     e2e_fail "the report differs: $(cat "$E2E_DIR/report.diff")"
 [ "$(cat "$work/data/Jan2026apt.dat")" = "old bytes" ] || e2e_fail "the month file changed"

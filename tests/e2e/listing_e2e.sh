@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# --list and --notes print the agenda and the notes of the data directory while the organiser
-# is open there: no lock, nothing written, the text in the locale's character set. A file
-# that cannot be read is named with its reason, status 1, and nothing else is printed.
+# --list, --search and --notes print the agenda and the notes of the data directory while the
+# organiser is open there: no lock, nothing written, the text in the locale's character set;
+# days counted from today, one appointment a line with --format=line, status 0 whether or not
+# anything was found. A file that cannot be read is named with its reason, status 1, and
+# nothing else is printed.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/as_user.sh"
 e2e_init "$1"
@@ -47,6 +49,25 @@ LC_ALL=C run ascii --notes
 expect ascii 0 $'1. Buy stamps\n3. ? 5 for Bob\n'
 (cd "$E2E_DIR" && KORVELDA_DIR="$E2E_DATA" LC_ALL=C.UTF-8 run elsewhere --list 01-03-1985 1)
 expect elsewhere 0 "$(cat "$E2E_DIR/today.out")"$'\n'
+
+# Days from today (the fake clock's January 3, 1985), and the line format of a status bar.
+LC_ALL=C.UTF-8 run relative --list yesterday +3 --format=line
+expect relative 0 $'1985-01-03 09:00 Dentist\n1985-01-03 14:30 Caf\u00e9 with Ann\n'
+LC_ALL=C.UTF-8 run before --format line --list -- -2 3
+expect before 0 "$(cat "$E2E_DIR/relative.out")"$'\n'
+LC_ALL=C.UTF-8 run minus --list -30 29
+expect minus 0 ''
+LC_ALL=C.UTF-8 run plus --list +28 --format=line
+expect plus 0 $'1985-01-31 18:30 Late\n'
+LC_ALL=C.UTF-8 run bar sh -c "\"$E2E_BIN\" --list today --format=line | head -1"
+LC_ALL=C.UTF-8 run search --search CAFÉ --format=line
+expect search 0 ''
+LC_ALL=C.UTF-8 run search --search "café W" --format=line
+expect search 0 $'1985-01-03 14:30 Caf\u00e9 with Ann\n'
+LC_ALL=C.UTF-8 run search --search n --format=line
+expect search 0 $'1985-01-03 09:00 Dentist\n1985-01-03 14:30 Caf\u00e9 with Ann\n1985-02-01 12:00 Noon\n'
+LC_ALL=C.UTF-8 run search --search nobody
+expect search 0 ''
 
 for bad in "13-01-2026" "02-29-1900" "01-03-1985 0" "01-03-1985 367" "01-01-0000"; do
     # shellcheck disable=SC2086

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line: --help (-h) and --version (-V) on standard output with status 0; anything
-# else is the usage on standard error with status 2, and the terminal is not touched.
+# else is said on standard error, every line beginning "korvelda: " and the last pointing to
+# --help, with status 2, and the terminal is not touched.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 cd "$E2E_DATA"
@@ -16,13 +17,28 @@ for flag in --version -V; do
     [ "$("$E2E_BIN" $flag)" = "Korvelda 2.10" ] || e2e_fail "$flag: $("$E2E_BIN" $flag)"
 done
 
-for args in "--bogus" "-x" "extra" "--help --version" "--dir" "--list --notes"; do
+for args in "--bogus" "-x" "extra" "--help --version" "--dir" "--list --notes" \
+            "--list -- -3 7 x" "--remind --lead"; do
     # shellcheck disable=SC2086
     "$E2E_BIN" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
     status=$?
     [ "$status" = 2 ] || e2e_fail "'$args' ended with $status"
     [ -s "$E2E_DIR/out" ] && e2e_fail "'$args' wrote to standard output"
-    grep -qF "Usage: korvelda" "$E2E_DIR/err" || e2e_fail "'$args' gave no usage"
+    [ "$(tail -n 1 "$E2E_DIR/err")" = "korvelda: try 'korvelda --help'" ] \
+        || e2e_fail "'$args' does not point to --help: '$(cat "$E2E_DIR/err")'"
+    grep -qv "^korvelda: " "$E2E_DIR/err" && e2e_fail "'$args': a line without korvelda: "
+done
+# A wrong value says its form, in one line.
+"$E2E_BIN" --list 13-45-2026 >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
+[ $? = 2 ] || e2e_fail "a wrong date did not end with 2"
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^korvelda: not a date: 13-45-2026 (write" \
+    "$E2E_DIR/err" || e2e_fail "a wrong date gave '$(cat "$E2E_DIR/err")'"
+# Every spelling of the directory option.
+mkdir -p "$E2E_DIR/d1"
+for args in "-d$E2E_DIR/d1" "-d $E2E_DIR/d1" "--dir=$E2E_DIR/d1" "--dir $E2E_DIR/d1"; do
+    # shellcheck disable=SC2086
+    "$E2E_BIN" $args --list today >/dev/null 2>"$E2E_DIR/err" </dev/null \
+        || e2e_fail "'$args --list today' ended with $?: $(cat "$E2E_DIR/err")"
 done
 
 # Without a terminal the program says so instead of drawing.

@@ -3,6 +3,7 @@
 // appointments the report counts, each one record of a slot in use.
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,12 +17,20 @@
 using namespace korvelda;
 using namespace korvelda::calendar;
 
+// Recurring events over the years of the seeds, with the import's own budget and clock: an
+// input that runs past libFuzzer's -timeout or -rss_limit_mb (run_fuzzers.sh) got past them.
+std::chrono::steady_clock::time_point inputBegan;
+const cli::ImportSettings kSettings{{{2025, 12, 1}, {2028, 12, 31}}, {}, [] {
+                                        return std::chrono::steady_clock::now() - inputBegan;
+                                    }};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static testing::TempDir dir;
     for (const std::string& name : testing::entriesOf(dir.path())) ::unlink(dir.file(name).c_str());
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::ImportReport report = cli::importIcs(dir.path(), text);
+    inputBegan = std::chrono::steady_clock::now();
+    const cli::ImportReport report = cli::importIcs(dir.path(), text, kSettings);
     const std::set<std::string> written = testing::entriesOf(dir.path());
     FUZZ_CHECK(report.status != cli::ImportStatus::SaveFailed, "an empty directory takes saves");
     if (report.status == cli::ImportStatus::Refused) {

@@ -41,19 +41,25 @@ bool reaped(pid_t pid) {
     return false;
 }
 
-TEST(AlarmCommand, TheMessageArrivesAsDollarOneUntouchedByTheShell) {
+TEST(AlarmCommand, TheMessageArrivesAsDollarOneUntouchedByTheShellAndTheKindAsDollarTwo) {
     TempDir dir;
-    AlarmCommand command("printf '%s|%s|%s\\n' \"$0\" \"$1\" \"$#\" > " + dir.file("out") +
-                         "; echo end >> " + dir.file("out"));
+    AlarmCommand command("printf '%s|%s|%s|%s\\n' \"$0\" \"$1\" \"$2\" \"$#\" > " +
+                         dir.file("out") + "; echo end >> " + dir.file("out"));
     const std::string trap = dir.file("x");
     for (const std::string& message : {std::string("It is now 9:01:00 AM"),
                                        "It is now 9:00:00 AM - 9:00 Caf\xc3\xa9 $(touch " + trap +
                                            ") `touch " + trap + "` \"q\" 'a' ;|& *"}) {
-        command.notify(message);
-        EXPECT_EQ(awaitFile(dir, "out"), "korvelda|" + message + "|1\nend\n");
+        command.notify(message, AlarmKind::Appointment);
+        EXPECT_EQ(awaitFile(dir, "out"), "korvelda|" + message + "|appointment|2\nend\n");
         ::unlink(dir.file("out").c_str());
     }
     EXPECT_FALSE(dir.exists("x"));
+    for (const AlarmKind kind : {AlarmKind::Alarm, AlarmKind::Chime}) {
+        command.notify("It is now 9:00:00 AM", kind);
+        EXPECT_EQ(awaitFile(dir, "out"), std::string("korvelda|It is now 9:00:00 AM|") +
+                                             alarmKindName(kind) + "|2\nend\n");
+        ::unlink(dir.file("out").c_str());
+    }
 }
 
 // The command starts clean whatever the program has set up for itself: /dev/null for its
@@ -94,7 +100,7 @@ TEST(AlarmCommand, StartsDetachedWithNothingOfTheProgram) {
         " own=no; [ \"$session\" = $$ ] && own=yes;"
         " printf '%s\\n' \"$fds\" $leak $masks $own end > " +
         dir.file("out"));
-    command.notify("It is now 9:01:00 AM");
+    command.notify("It is now 9:01:00 AM", AlarmKind::Alarm);
     const std::string text = awaitFile(dir, "out");
 
     ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
@@ -129,7 +135,7 @@ TEST(AlarmCommand, TheProgramGoesOnWhileTheCommandRunsAndItIsReapedAfter) {
                          " [ -e " +
                          go + " ] && echo released > " + out + " || echo gave-up > " + out +
                          "; echo end >> " + out);
-    command.notify("It is now 9:01:00 AM");
+    command.notify("It is now 9:01:00 AM", AlarmKind::Alarm);
     std::ofstream(go) << "go\n";
     EXPECT_EQ(awaitFile(dir, "out"), "released\nend\n");
     pid_t pid = 0;

@@ -13,12 +13,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "support/harness.hpp"
+#include "support/other_writer.hpp"
 
 namespace korvelda::platform {
 namespace {
@@ -136,6 +140,29 @@ TEST(InstanceLock, ALockFileThatAnEarlierVersionStillHoldsMakesTheDirectoryBusy)
     ::close(running);
     EXPECT_EQ(lock.acquire(dir.path(), kOrganiser).status, Status::Held);
     EXPECT_FALSE(dir.exists(InstanceLock::kOldFileName));
+}
+
+// The version before this one held an exclusive flock of the directory for its whole run;
+// this version's writers hold it for a save only. A hold that outlasts the wait is an earlier
+// version's: the organiser is refused, a reminder is not; one that ends within it is a save.
+TEST(InstanceLock, ADirectoryFlockedForLongerThanASaveIsAnEarlierVersionsAtWork) {
+    testing::TempDir dir;
+    std::optional<testing::OtherWriter> earlier;
+    earlier.emplace(dir.path());
+    InstanceLock organiser(std::chrono::milliseconds(100));
+    EXPECT_EQ(organiser.acquire(dir.path(), kOrganiser).status, Status::Busy);
+    EXPECT_EQ(InstanceLock(std::chrono::milliseconds(100))
+                  .acquire(dir.path(), InstanceLock::Role::Reminder)
+                  .status,
+              Status::Held);
+
+    std::thread saveEnds([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        earlier.reset();
+    });
+    InstanceLock patient(std::chrono::milliseconds(5000));
+    EXPECT_EQ(patient.acquire(dir.path(), kOrganiser).status, Status::Held);
+    saveEnds.join();
 }
 
 TEST(InstanceLock, OtherThingsOfTheOldNameAreLeftAloneAndDoNotBlock) {
