@@ -48,12 +48,13 @@ void idleSecond(App& app) {
 
 }  // namespace
 
-bool letsIdleWorkRun(ProgramMode m) {
-    return m == mode::MainMenu || m == mode::Calendar || m == mode::Time;
+bool letsIdleWorkRun(const App& app) {
+    if (app.linePrompt) return false;
+    return app.mode == mode::MainMenu || app.mode == mode::Calendar || app.mode == mode::Time;
 }
 
 KeyCode waitForKey(App& app) {
-    if (!letsIdleWorkRun(app.mode)) return app.con.readKey();
+    if (!letsIdleWorkRun(app)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
         // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
@@ -190,6 +191,32 @@ RunEnd endRun(App& app) {
 
 namespace {
 
+// A key of the typed field that is open. When it ends, the field is closed and its owner
+// finishes it (which may open the next question); once no field is open, over the main
+// screen, the clock is shown as after any key there.
+void linePromptKey(App& app, KeyCode k) {
+    const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
+    if (!ended) return;
+    const LinePurpose purpose = app.linePrompt->purpose;
+    const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+    app.linePrompt.reset();
+    switch (purpose) {
+        case LinePurpose::Appointment:
+            calendar::finishAppointment(app, *ended);
+            break;
+        case LinePurpose::Note:
+            notepad::finishNote(app, *ended);
+            break;
+        case LinePurpose::AlarmTime:
+            clock::finishAlarm(app, *ended, answer);
+            break;
+        case LinePurpose::Chime:
+            clock::finishChime(app, *ended, answer);
+            break;
+    }
+    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+}
+
 // A key of a tool that has the screen. When the tool closes, the main menu has the main
 // screen again (after the Print Calendar list, with the printout of the marked days).
 void toolKey(App& app, KeyCode k) {
@@ -225,6 +252,10 @@ bool isTool(ProgramMode m) {
 }
 
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
+    if (app.linePrompt) {
+        linePromptKey(app, k);
+        return std::nullopt;
+    }
     if (isTool(app.mode)) {
         toolKey(app, k);
         return std::nullopt;
@@ -252,8 +283,9 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         default:
             break;
     }
-    // A tool opened by this key has the screen: no clock is drawn over it.
-    if (!isTool(app.mode)) clock::showClock(app.con);
+    // A tool or a typed field opened by this key has the screen or the cursor: no clock is
+    // drawn meanwhile.
+    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);

@@ -146,7 +146,7 @@ std::string dataPath(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-Result<std::optional<FileContents>> readDataFile(const std::string& path) {
+Result<std::optional<FileContents>> readDataFile(const std::string& path, std::size_t maxSize) {
     // What stands under the name is looked at before it is opened: opening a device can
     // have effects of its own, and opening a named pipe can wait for a writer.
     struct stat st;
@@ -155,7 +155,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         return errnoError(errno);
     }
     if (const char* why = refusal(st)) return Error{why};
-    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) return errnoError(EFBIG);
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) return errnoError(EFBIG);
     // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
     // wait for it; the descriptor's own stat decides.
     const UniqueFd fd(openFile(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -177,7 +177,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         }
         if (n == 0) break;
         contents.bytes.insert(contents.bytes.end(), buffer.begin(), buffer.begin() + n);
-        if (contents.bytes.size() > kDataFileMaxSize) return errnoError(EFBIG);
+        if (contents.bytes.size() > maxSize) return errnoError(EFBIG);
     }
     return std::optional<FileContents>(std::move(contents));
 }
@@ -254,7 +254,10 @@ std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
     return std::nullopt;
 }
 
-Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+namespace {
+// A save with the old file's permissions, or `forced` ones.
+Result<FileStamp> writeAtomic(const std::string& path, std::span<const std::uint8_t> data,
+                              std::optional<mode_t> forced) {
     std::string target;
     if (!finalTarget(path, target)) return errnoError(errno);
     // The new file takes the old one's permissions (a private file stays private); a new
@@ -267,6 +270,7 @@ Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const s
     } else if (errno != ENOENT) {
         return errnoError(errno);
     }
+    if (forced) mode = *forced;
 
     const std::string dir = directoryOf(target);
     Result<TempFile> temp = createTempFile(dir);
@@ -296,6 +300,16 @@ Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const s
     if (::rename(temp->path.c_str(), target.c_str()) != 0) return fail(errno);
     syncDirectory(dir);
     return written;
+}
+}  // namespace
+
+Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, std::nullopt);
+}
+
+Result<FileStamp> writePrivateFileAtomic(const std::string& path,
+                                         std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, mode_t{0600});
 }
 
 namespace {

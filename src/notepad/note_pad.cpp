@@ -71,11 +71,19 @@ void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
 
 void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
 
-void typeNote(App& app) {
-    Console& con = app.con;
+void beginNote(App& app) {
     std::optional<Note>& note = currentNote(app);
     if (!note) note.emplace();  // in use from here on, however the typing ends
-    const LineResult typed = editLine(app, noteField(currentRow(app)), note->editable());
+    app.linePrompt.emplace(LinePurpose::Note, noteField(currentRow(app)), note->editable());
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        app.linePrompt.reset();
+        finishNote(app, *typed);
+    }
+}
+
+void finishNote(App& app, const LineResult& typed) {
+    Console& con = app.con;
+    std::optional<Note>& note = currentNote(app);
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as
@@ -118,7 +126,7 @@ ToolKey noteKey(App& app, KeyCode key) {
             showNoteBar(app);
             break;
         case key::Ins:
-            typeNote(app);
+            beginNote(app);
             break;
         case key::Del:
             eraseNote(app);

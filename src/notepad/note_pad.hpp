@@ -49,9 +49,12 @@ constexpr LineField noteField(int row) {
             .escCancels = true};
 }
 
-// Ins: types the current note from its first character until Enter, Esc or the 70th. Enter
-// blanks the rest of the note, stored and shown; Esc keeps it and shows the note as stored.
-void typeNote(App& app);
+// Ins: the note's editor opened on the current note (the main loop feeds it), typed from its
+// first character until Enter, Esc or the 70th; the note is in use from here on.
+void beginNote(App& app);
+// When the typing ends: Enter blanks the rest of the note, stored and shown; Esc keeps it and
+// shows the note as stored.
+void finishNote(App& app, const LineResult& typed);
 // Del: empties the current note; its cells show an empty bar.
 void eraseNote(App& app);
 

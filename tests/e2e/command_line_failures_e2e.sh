@@ -15,12 +15,15 @@ export TZ=UTC LC_ALL=C.UTF-8
 # One row a path: NAME KIND ARGUMENTS. KIND "saves": it writes month files and reports on
 # standard error; KIND "prints": it only reads, and writes standard output. @CAL stands for
 # a calendar of one event on February 10, 2026 at 9:00, which no month file holds yet.
+# --remind, which runs until it is ended and writes only when an alarm falls due, has its
+# own block after the rows; --sync, which needs a server, is not here yet.
 ROWS=(
     "import        saves   --import-ics @CAL"
     "import-stdin  saves   --import-ics - <@CAL"
     "export        prints  --export-ics"
     "export-month  prints  --export-ics 01-2026"
     "list          prints  --list 2026-01-05 7"
+    "search        prints  --search Meeting"
     "notes         prints  --notes"
     "help          prints  --help"
     "version       prints  --version"
@@ -241,4 +244,58 @@ $(cat "$E2E_DIR/full.after")"
         esac
     fi
 done
+
+# --remind under a clock 1200 times as fast, from 8:59:30 on January 5, 2026, whose 9:00
+# appointment ("Meeting 91") falls due at once: where its line cannot be written, it says
+# so on standard error once and goes on reminding, and SIGTERM ends it with status 0; with
+# its reader gone it ends with status 1, having said so; nothing in the data directory
+# changes. (The limit is 1 block, not 0: libfaketime writes a little
+# itself when it starts; the output file is larger than that already.)
+remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
+    local condition="$1" output="$2"
+    local dir
+    dir="$(fresh remind)"
+    rm -f "$err" "$E2E_DIR/remind.pid" "$E2E_DIR/remind.status"
+    (
+        [ "$condition" = "ulimit -f 1" ] && ulimit -f 1
+        export TZ=UTC LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-01-05 08:59:30 x1200"
+        export FAKETIME_DONT_FAKE_MONOTONIC=1
+        unset KORVELDA_ALARM
+        eval "\"\$program\" -d \"\$dir\" --remind </dev/null $output &"
+        echo $! > "$E2E_DIR/remind.pid"
+        wait $!
+        echo $? > "$E2E_DIR/remind.status"
+    ) 2>&1 | cat >"$err" &
+    local end=$((SECONDS + E2E_TIMEOUT))
+    until [ -s "$E2E_DIR/remind.pid" ] && grep -q . "$err" 2>/dev/null; do
+        [ $SECONDS -ge $end ] && e2e_fail "remind ($condition): nothing said: $(cat "$err")"
+        sleep 0.01
+    done
+    local pid
+    pid="$(cat "$E2E_DIR/remind.pid")"
+    if [ "$condition" = "reader gone" ]; then
+        # With no one to read them, it ends: status 1, having said why.
+        wait $!
+        status="$(cat "$E2E_DIR/remind.status")"
+        check_status remind "$condition" 1
+    else
+        [ -n "$(e2e_process_state "$pid")" ] \
+            || e2e_fail "remind ($condition): it ended: $(cat "$err")"
+        kill -TERM "$pid"
+        wait $!
+        status="$(cat "$E2E_DIR/remind.status")"
+        check_status remind "$condition" 0
+        [ "$(grep -c . "$err")" = 1 ] || e2e_fail "remind ($condition): said more: $(cat "$err")"
+    fi
+    check_unchanged remind "$condition" "$dir"
+}
+head -c 4096 /dev/zero > "$E2E_DIR/full.out"
+remind_under "ulimit -f 1" '>>"$E2E_DIR/full.out"'
+check_said remind "ulimit -f 1" "korvelda: cannot write the reminders: File too large"
+remind_under "full disk" '>/dev/full'
+check_said remind "full disk" "korvelda: cannot write the reminders: No space left on device"
+# A reader that has gone. (Not a closed output: libfaketime, loaded before the program
+# starts, would take descriptor 1 for its own shared memory.)
+remind_under "reader gone" '> >(:)'
+check_said remind "reader gone" "korvelda: cannot write the reminders: Broken pipe"
 e2e_pass
