@@ -1,8 +1,10 @@
 # Korvelda: build, run and test. Each target first installs the Debian packages it needs
 # when they are missing (as root; otherwise it prints the apt-get line and stops).
 # What building and running need, what the tests add, and what the fuzzers add.
-RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev
+RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev libcurl4-openssl-dev libxml2-dev
 TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format clang-tidy
+# The sync's end-to-end tests run against a real CalDAV server.
+TEST_PACKAGES += radicale curl
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer, and the sanitizer runtime of the clang installed, named
@@ -134,7 +136,8 @@ fuzz: deps-fuzz
 	@bash tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The program as it is installed (the optimised build), measured in a pseudo-terminal.
-bench: deps-run
+SYNC_BENCH_SIZE ?= 7000
+bench: deps-test
 	$(build-program)
 	@cmake --build $(RELEASE) --target korvelda_bench korvelda_month_bench korvelda_title_bench \
 	  korvelda_ical_bench
@@ -143,6 +146,9 @@ bench: deps-run
 	@./$(RELEASE)/korvelda_month_bench ./$(RELEASE)/korvelda
 	@./$(RELEASE)/korvelda_ical_bench ./$(RELEASE)/korvelda
 	@bash bench/agenda_bench.sh ./$(RELEASE)/korvelda
+	@# The sync against a real Radicale on loopback: the first sync of a 7,000-appointment book
+	@# (bounded by the server's PUTs) and no-change syncs (SYNC_BENCH_SIZE to change the size).
+	@/usr/bin/python3 bench/sync_bench.py ./$(RELEASE)/korvelda $(SYNC_BENCH_SIZE)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz

@@ -48,12 +48,13 @@ void idleSecond(App& app) {
 
 }  // namespace
 
-bool letsIdleWorkRun(ProgramMode m) {
-    return m == mode::MainMenu || m == mode::Calendar || m == mode::Time;
+bool letsIdleWorkRun(const App& app) {
+    if (app.linePrompt) return false;
+    return app.mode == mode::MainMenu || app.mode == mode::Calendar || app.mode == mode::Time;
 }
 
 KeyCode waitForKey(App& app) {
-    if (!letsIdleWorkRun(app.mode)) return app.con.readKey();
+    if (!letsIdleWorkRun(app)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
         // is timed on the terminal's steady clock, so a clock that jumps is caught up with at
@@ -89,21 +90,20 @@ void mainMenuKey(App& app, KeyCode key) {
             app.mode = mode::Calendar;
             break;
         case key::F2:
-            app.mode = mode::SubApplication;
-            notepad::runNotePad(app);
-            redrawMainScreen(app);
+            app.mode = mode::NotePad;
+            notepad::openNotePad(app);
             break;
         case key::F3:
             clock::drawTimeLegend(app.con);
             app.mode = mode::Time;
             break;
         case key::F4:
-            calendar::runPrintCalendar(app);
+            app.mode = mode::PrintList;
+            calendar::openPrintList(app);
             break;
         case key::F5:
-            app.mode = mode::SubApplication;
-            calculator::runCalculator(app);
-            redrawMainScreen(app);
+            app.mode = mode::Calculator;
+            calculator::openCalculator(app);
             break;
         case key::F10:
             app.mode = mode::Quit;
@@ -189,7 +189,77 @@ RunEnd endRun(App& app) {
 
 }  // namespace
 
+namespace {
+
+// A key of the typed field that is open. When it ends, the field is closed and its owner
+// finishes it (which may open the next question); once no field is open, over the main
+// screen, the clock is shown as after any key there.
+void linePromptKey(App& app, KeyCode k) {
+    const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
+    if (!ended) return;
+    const LinePurpose purpose = app.linePrompt->purpose;
+    const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+    app.linePrompt.reset();
+    switch (purpose) {
+        case LinePurpose::Appointment:
+            calendar::finishAppointment(app, *ended);
+            break;
+        case LinePurpose::Note:
+            notepad::finishNote(app, *ended);
+            break;
+        case LinePurpose::AlarmTime:
+            clock::finishAlarm(app, *ended, answer);
+            break;
+        case LinePurpose::Chime:
+            clock::finishChime(app, *ended, answer);
+            break;
+    }
+    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+}
+
+// A key of a tool that has the screen. When the tool closes, the main menu has the main
+// screen again (after the Print Calendar list, with the printout of the marked days).
+void toolKey(App& app, KeyCode k) {
+    ToolKey done = ToolKey::Handled;
+    switch (app.mode) {
+        case mode::NotePad:
+            done = notepad::noteKey(app, k);
+            break;
+        case mode::Calculator:
+            done = calculator::calculatorModeKey(app, k);
+            break;
+        case mode::PrintList:
+            done = calendar::printListKey(app, k);
+            break;
+        default:
+            break;
+    }
+    if (done == ToolKey::Handled) return;
+    const ProgramMode closed = app.mode;
+    app.mode = mode::MainMenu;
+    if (closed == mode::PrintList) {
+        calendar::closePrintList(app);
+    } else {
+        redrawMainScreen(app);
+    }
+    clock::showClock(app.con);
+}
+
+}  // namespace
+
+bool isTool(ProgramMode m) {
+    return m == mode::NotePad || m == mode::Calculator || m == mode::PrintList;
+}
+
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
+    if (app.linePrompt) {
+        linePromptKey(app, k);
+        return std::nullopt;
+    }
+    if (isTool(app.mode)) {
+        toolKey(app, k);
+        return std::nullopt;
+    }
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
@@ -213,7 +283,9 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         default:
             break;
     }
-    clock::showClock(app.con);
+    // A tool or a typed field opened by this key has the screen or the cursor: no clock is
+    // drawn meanwhile.
+    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
@@ -232,9 +304,11 @@ RunEnd runProgram(App& app) {
             }
         }
     } catch (const TerminationRequest&) {
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
         if (!app.dataLoaded) return {};
         return endedBy(saveEverything(app));
     } catch (const std::exception& e) {
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
         return stopAfterError(app, e.what());
     }
 }

@@ -28,11 +28,16 @@ void startUp(App& app);
 // One key of the main loop: the handler of the mode, the clock, and the quit with its saves.
 // How the run ends once the program is to end; nothing while it goes on.
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode key);
-// The rule of the idle work (the clock, today's date, the alarms, the chime): it runs only
-// while the main screen waits for a key, in the main menu, calendar mode or time mode. While
-// the note pad, the calculator, the Print Calendar list, the title screen or any question
-// waits for its key the clock stands still, and what falls due meanwhile does not sound.
-bool letsIdleWorkRun(ProgramMode mode);
+// The rule of the idle work (the clock, today's date, the alarms, the chime, a month saved by
+// another program): it runs only while the main screen waits for a key, in the main menu,
+// calendar mode or time mode, with no typed field open. While the note pad, the calculator,
+// the Print Calendar list, the title screen or any question waits for its key the clock
+// stands still, and what falls due meanwhile does not sound.
+bool letsIdleWorkRun(const App& app);
+// The modes of the tools that have the screen until their F10: the note pad, the calculator
+// and the Print Calendar list. Their keys go to the tool alone (no row-8 message is dismissed,
+// no clock drawn after them).
+bool isTool(ProgramMode mode);
 // The key wait of the main loop: where letsIdleWorkRun allows it, the idle work between keys,
 // blocking until a key or the next second of the program clock, never spinning; otherwise a
 // plain wait for the key.

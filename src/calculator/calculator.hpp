@@ -1,5 +1,7 @@
-// The adding machine: a full-screen tool with its own key loop.
+// The adding machine: a full-screen tool, a mode of the main loop.
 #pragma once
+#include "core/keys.hpp"
+#include "core/modes.hpp"
 
 namespace korvelda {
 struct App;
@@ -7,7 +9,14 @@ struct App;
 
 namespace korvelda::calculator {
 
-// Runs until F10; leaves programMode at 1.
-void runCalculator(App& app);
+// The calculator opened: a cleared screen, the banner, the registers as each opening finds
+// them, the keypad giving its digits, the box and a fresh line.
+void openCalculator(App& app);
+// One key: the model acts on it and the display draws what it gives; F8 and F9 ask the user
+// first. F10 closes the calculator (the keypad back to what it was).
+ToolKey calculatorModeKey(App& app, KeyCode key);
+// The keypad back to what it was before the calculator opened: at F10, and when the program
+// ends while the calculator is open.
+void releaseKeypad(App& app);
 
 }  // namespace korvelda::calculator

@@ -40,22 +40,27 @@ void boxRow(App& app, int row, std::uint8_t left, std::uint8_t fill, std::uint8_
     app.con.writeChar(right);
 }
 
-const char* tapeFormat(CalcLineKind kind) {
+// What the tape prints before and after a line of the given kind.
+struct TapeLineFrame {
+    std::string_view before, after;
+};
+
+TapeLineFrame tapeFrame(CalcLineKind kind) {
     switch (kind) {
         case CalcLineKind::Entry:
-            return "%s\n";
+            return {"", "\n"};
         case CalcLineKind::Total:
-            return "\n%s  st\n";
+            return {"\n", "  st\n"};
         case CalcLineKind::Memory:
-            return "%s  M\n\n";
+            return {"", "  M\n\n"};
         case CalcLineKind::MemoryAdd:
-            return "%s  +M\n\n";
+            return {"", "  +M\n\n"};
         case CalcLineKind::MemorySubtract:
-            return "%s  -M\n\n";
+            return {"", "  -M\n\n"};
         case CalcLineKind::SquareRoot:
-            return "%s SQR\n";
+            return {"", " SQR\n"};
     }
-    return "%s\n";
+    return {"", "\n"};
 }
 
 constexpr const char* kTapeOnLegend = "<F9> Print Tape ON ";
@@ -214,7 +219,8 @@ void toggleTape(App& app) {
 
 void printTapeLine(App& app, CalcLineKind kind, const char* line) {
     PrintJob job(app);
-    job.print(tapeFormat(kind), line);
+    const TapeLineFrame frame = tapeFrame(kind);
+    job.write(frame.before).write(line).write(frame.after);
     const PrintResult result = job.close();
     if (result.printed) return;
 

@@ -96,9 +96,7 @@ void calendarKey(App& app, KeyCode key) {
             highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
             break;
         case key::Ins:
-            typeAppointment(app);
-            view.scheduleStale = true;
-            view.changed = true;
+            beginAppointment(app);
             break;
         case key::Del:
             eraseCurrentSlot(app);
@@ -140,19 +138,27 @@ void calendarKey(App& app, KeyCode key) {
     }
 }
 
-void typeAppointment(App& app) {
+void beginAppointment(App& app) {
     std::optional<Appointment>& slot = currentSlot(app);
     const SlotPlace place = slotPlace(app.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
-    // The month is changed from here on: an ending signal in a key wait below saves what
-    // has been typed.
+    // The month is changed from here on: an ending signal while it is typed saves what has
+    // been typed.
     app.view.changed = true;
+    app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
+                           slot->editable());
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        app.linePrompt.reset();
+        finishAppointment(app, *typed);
+    }
+}
 
-    const LineResult typed =
-        editLine(app, appointmentField(place.row, place.column), slot->editable());
-    if (typed.end == LineEnd::Enter) slot->blankFrom(typed.length);
+void finishAppointment(App& app, const LineResult& typed) {
+    if (typed.end == LineEnd::Enter) currentSlot(app)->blankFrom(typed.length);
     app.con.hideCursor();
+    app.view.scheduleStale = true;
+    app.view.changed = true;
 }
 
 void eraseCurrentSlot(App& app) {

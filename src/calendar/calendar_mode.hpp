@@ -30,10 +30,12 @@ constexpr LineField appointmentField(int row, int column) {
             .escCancels = false};
 }
 
-// The appointment editor on the current slot (slot of selected.day): its text typed over the
-// slot's; Enter blanks the rest of the stored text (the cells keep what they show until the
-// panel is redrawn).
-void typeAppointment(App& app);
+// Ins: the appointment editor opened on the current slot of the selected day (the main loop
+// feeds it), its text typed over the slot's; the month counts as changed from here on.
+void beginAppointment(App& app);
+// When the typing ends: Enter blanks the rest of the stored text (the cells keep what they
+// show until the panel is redrawn); the schedule is to be drawn afresh.
+void finishAppointment(App& app, const LineResult& typed);
 // Empties the current slot; the bar stays on it as 32 spaces.
 void eraseCurrentSlot(App& app);
 

@@ -57,35 +57,58 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
     const char* month = monthNames[view.selected.month - 1];
     const char* leftWeekday =
         weekdayNames[weekdayOf(left, view.selected.month, view.selected.year)];
-    job.print("\n");
-    job.print("      %s,%s %d,%d", leftWeekday, month, left, view.selected.year);
+    job.write("\n");
+    job.write(TextLine()
+                  .append("      ")
+                  .append(leftWeekday)
+                  .append(",")
+                  .append(month)
+                  .append(" ")
+                  .number(left)
+                  .append(",")
+                  .number(view.selected.year));
     if (right != 0) {
         // The right heading starts in column 48.
         const int used = static_cast<int>(std::strlen(leftWeekday) + std::strlen(month)) +
                          decimalDigits(left) + decimalDigits(view.selected.year) + 9;
-        for (int c = used; c < 48; ++c) job.print(" ");
-        job.print("%s,%s %d,%d",
-                  weekdayNames[weekdayOf(right, view.selected.month, view.selected.year)], month,
-                  right, view.selected.year);
+        for (int c = used; c < 48; ++c) job.write(" ");
+        job.write(
+            TextLine()
+                .append(weekdayNames[weekdayOf(right, view.selected.month, view.selected.year)])
+                .append(",")
+                .append(month)
+                .append(" ")
+                .number(right)
+                .append(",")
+                .number(view.selected.year));
     }
-    job.print("\n\n");
+    job.write("\n\n");
     for (int s = 1; s <= kSlotsPerDay; ++s) {
-        job.print("%s ", slotLabels[s - 1]);
+        job.write(slotLabels[s - 1]).write(" ");
         printSlotText(
             job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(left), SlotIndex::ofNumber(s)));
         if (right != 0) {
-            job.print("    %s ", slotLabels[s - 1]);
+            job.write("    ").write(slotLabels[s - 1]).write(" ");
             printSlotText(job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(right),
                                                         SlotIndex::ofNumber(s)));
         }
-        job.print("\n");
+        job.write("\n");
     }
-    job.print("\n\n\n");
+    job.write("\n\n\n");
 }
 
 }  // namespace
 
-void choosePrintDays(App& app) {
+namespace {
+// The cursor on the mark of the list's day, shown: where the list waits for its key.
+void placeListCursor(App& app) {
+    const ListPlace p = listPlace(app.view.printListDay);
+    app.con.setCursor(p.row, p.markColumn);
+    app.con.showCursor();
+}
+}  // namespace
+
+void openPrintList(App& app) {
     Console& con = app.con;
     CalendarView& view = app.view;
     const int length = daysInMonth(view.selected.month, view.selected.year);
@@ -103,32 +126,33 @@ void choosePrintDays(App& app) {
     con.setCursor(kLegendTopRow, 0);
     con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
     con.write("     <F10> Quit");
-
-    int day = 1;
-    for (;;) {
-        const ListPlace p = listPlace(day);
-        con.setCursor(p.row, p.markColumn);
-        con.showCursor();
-        const KeyCode k = con.readKey();
-        if (k == key::Enter) {
-            const bool mark = con.readCharAtCursor() == kUnmarked;
-            con.writeChar(mark ? kMarked : kUnmarked);
-            view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] =
-                mark;
-        } else if (k == key::F10) {
-            con.hideCursor();
-            return;
-        } else if (k != key::Space) {
-            con.beep();
-            continue;
-        }
-        day = day < length ? day + 1 : 1;
-    }
+    view.printListDay = 1;
+    placeListCursor(app);
 }
 
-void runPrintCalendar(App& app) {
+ToolKey printListKey(App& app, KeyCode k) {
+    Console& con = app.con;
     CalendarView& view = app.view;
-    choosePrintDays(app);
+    int& day = view.printListDay;
+    if (k == key::Enter) {
+        const bool mark = con.readCharAtCursor() == kUnmarked;
+        con.writeChar(mark ? kMarked : kUnmarked);
+        view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] = mark;
+    } else if (k == key::F10) {
+        con.hideCursor();
+        return ToolKey::Close;
+    } else if (k != key::Space) {
+        con.beep();
+        placeListCursor(app);
+        return ToolKey::Handled;
+    }
+    day = day < daysInMonth(view.selected.month, view.selected.year) ? day + 1 : 1;
+    placeListCursor(app);
+    return ToolKey::Handled;
+}
+
+void closePrintList(App& app) {
+    CalendarView& view = app.view;
     view.scheduleStale = true;
     app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
     drawSlotLabels(app.con);
@@ -161,7 +185,7 @@ void printChosenDays(App& app) {
             blocksOnPage = 0;
         }
         if (toPrint > 0) {
-            job.print("\n");
+            job.write("\n");
             ++d;
         }
     }

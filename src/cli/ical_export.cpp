@@ -19,18 +19,6 @@ namespace korvelda::cli {
 
 namespace {
 
-// A DATE-TIME property of floating local time. libical's time constructors refuse the
-// years after 3000 (they write 00000000T000000); a value made from its text has no such
-// bound.
-icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, int day, int hour,
-                                   int minute) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", year, month, day, hour, minute);
-    icalproperty* property = icalproperty_new(kind);
-    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text));
-    return property;
-}
-
 // The text libical makes of a component (CR LF line ends, folded at 75 octets).
 std::optional<std::string> textOf(icalcomponent* component) {
     const IcalBuffer text(icalcomponent_as_ical_string_r(component));
@@ -39,8 +27,19 @@ std::optional<std::string> textOf(icalcomponent* component) {
 }
 
 // The events of one month's appointments, written to out one at a time.
+// The text libical makes of one property ("NAME:VALUE" with its CR LF, escaped and folded).
+std::optional<std::string> textOf(icalproperty* property) {
+    const IcalBuffer text(icalproperty_as_ical_string_r(property));
+    if (!text) return std::nullopt;
+    return std::string(text.get());
+}
+
+// The events of one month's appointments, written to out one at a time. The lines that are
+// that need no escaping (UID, the floating times, DTSTAMP: `stampLine`) are written as
+// libical writes them (and for the years after 3000 too, which libical's time constructors
+// refuse); the summary, which needs escaping and folding, is libical's own.
 std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, const Month& table,
-                                            icaltimetype stamp) {
+                                            const std::string& stampLine) {
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
@@ -48,27 +47,22 @@ std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, c
                 table.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot));
             if (!s) continue;
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
-            char uid[64];
-            std::snprintf(uid, sizeof uid, "korvelda-%04d%02d%02d-%02d%02d", my.year, my.month, day,
-                          hour, minute);
-            const std::string summary = summaryOfSlotText(s->text());
-            const IcalComponent event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
-            icalcomponent_add_property(event.get(), icalproperty_new_uid(uid));
-            icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(
-                event.get(),
-                floatingTimeProperty(ICAL_DTSTART_PROPERTY, my.year, my.month, day, hour, minute));
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
-            icalcomponent_add_property(
-                event.get(),
-                floatingTimeProperty(ICAL_DTEND_PROPERTY, my.year, my.month, day,
-                                     minute == 30 ? hour + 1 : hour, (minute + 30) % 60));
-            icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.c_str()));
-            const std::optional<std::string> text = textOf(event.get());
+            const int endHour = minute == 30 ? hour + 1 : hour, endMinute = (minute + 30) % 60;
+            char head[160];
+            std::snprintf(head, sizeof head,
+                          "BEGIN:VEVENT\r\nUID:korvelda-%04d%02d%02d-%02d%02d\r\n%s"
+                          "DTSTART:%04d%02d%02dT%02d%02d00\r\nDTEND:%04d%02d%02dT%02d%02d00\r\n",
+                          my.year, my.month, day, hour, minute, stampLine.c_str(), my.year,
+                          my.month, day, hour, minute, my.year, my.month, day, endHour, endMinute);
+            const std::string summary = summaryOfSlotText(s->text());
+            const IcalProperty property(icalproperty_new_summary(summary.c_str()));
+            const std::optional<std::string> text =
+                property ? textOf(property.get()) : std::nullopt;
             if (!text) {
                 return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
             }
-            out << *text;
+            out << head << *text << "END:VEVENT\r\n";
         }
     }
     return std::nullopt;
@@ -111,13 +105,19 @@ std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<Mo
 
     const icaltimetype dtstamp =
         icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+    const IcalProperty stampProperty(icalproperty_new_dtstamp(dtstamp));
+    const std::optional<std::string> stampLine =
+        stampProperty ? textOf(stampProperty.get()) : std::nullopt;
+    if (!stampLine || stampLine->size() > 64) {
+        return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
+    }
     for (std::size_t i = 0; i < months.size() && out; ++i) {
         const LoadedMonth loaded = store.load(months[i]);
         if (loaded.readError) {
             return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
                    loaded.readError->message;
         }
-        if (auto error = writeMonthEvents(out, months[i], loaded.month, dtstamp)) return error;
+        if (auto error = writeMonthEvents(out, months[i], loaded.month, *stampLine)) return error;
     }
     out << kEnd;
     out.flush();

@@ -41,6 +41,20 @@ ImportWindow defaultImportWindow(const Date& today) {
          static_cast<int>(static_cast<unsigned>(end.day()))}};
 }
 
+ImportWindow importWindow(const Date& today, std::optional<Date> from, std::optional<Date> to) {
+    ImportWindow window = defaultImportWindow(today);
+    const auto day = [](const Date& d) { return calendarDay(d.year, d.month, d.day); };
+    if (from) {
+        window.first = *from;
+        if (!to && day(window.last) < day(*from)) window.last = defaultImportWindow(*from).last;
+    }
+    if (to) {
+        window.last = *to;
+        if (!from && day(*to) < day(window.first)) window.first = defaultImportWindow(*to).first;
+    }
+    return window;
+}
+
 namespace {
 
 // ---- Reading the text -------------------------------------------------------------------
@@ -508,13 +522,13 @@ class FineRule {
         for (int v : byValues(r.by_day)) {
             if (icalrecurrencetype_day_position(static_cast<short>(v)) != 0) return {};
             f.weekdays_.set(static_cast<std::size_t>(
-                (icalrecurrencetype_day_day_of_week(static_cast<short>(v)) + 6) % 7));
+                icalrecurrencetype_day_day_of_week(static_cast<short>(v)) - 1));
             f.plain_ = false;
         }
         if (f.weekdays_.none()) {
             if (f.weekly_) {
-                f.weekdays_.set(static_cast<std::size_t>(
-                    (weekdayOf(start.day, start.month, start.year) + 6) % 7));
+                f.weekdays_.set(
+                    static_cast<std::size_t>(weekdayOf(start.day, start.month, start.year)));
             } else {
                 f.weekdays_.set();
             }
@@ -651,7 +665,7 @@ class FineRule {
         const auto sys = std::chrono::sys_days{std::chrono::days{day}};
         const CalendarDate d = dateOf(sys);
         if (!months_[static_cast<std::size_t>(d.month)]) return false;
-        if (!weekdays_[std::chrono::weekday{sys}.iso_encoding() - 1]) return false;
+        if (!weekdays_[std::chrono::weekday{sys}.c_encoding()]) return false;
         if (!monthDays_.empty() &&
             !countedDayMatches(monthDays_, d.day, daysInMonth(d.month, d.year))) {
             return false;
@@ -672,7 +686,7 @@ class FineRule {
     bool weekly_ = false;
     int weekStart_ = 1;  // the weekday a week begins on, from Sunday (0)
     std::bitset<60> hours_, minutes_, seconds_;
-    std::bitset<7> weekdays_;  // Monday first
+    std::bitset<7> weekdays_;  // Sunday first
     std::bitset<13> months_;   // 1..12
     std::vector<int> monthDays_, yearDays_;
 };

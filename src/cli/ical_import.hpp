@@ -6,7 +6,8 @@
 // with a warning, taken as local time; a floating start is taken as it stands. A single
 // event is taken whatever its date. A recurring event (RRULE, RDATE, EXDATE, and
 // occurrences moved by a RECURRENCE-ID) gives its occurrences whose local date lies in the
-// import window (ImportWindow); those outside it are counted. The summary becomes the
+// import window (ImportWindow); those before it are counted (rules finer than the slots, at
+// the level of the half hour, from the window on). The summary becomes the
 // slot's text (see slotTextOfSummary; leading blanks kept); an event without a SUMMARY is
 // "(no title)". A slot that holds an appointment keeps it, unless it holds the very same
 // text: importing the same calendar twice adds nothing. Skipped, each with a line of the
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +47,19 @@ struct ImportWindow {
 // month twenty-four months after it, within the calendar's years 1 to 9999.
 ImportWindow defaultImportWindow(const Date& today);
 
+// The window of --from and --to around today's default: either end as given, the other the
+// default's; one given alone past the other end of the default takes the other end from
+// itself instead (--from 2030-01-01 alone runs to the end of the month 24 months after it,
+// --to alone from the first of the month 12 months before it), so no window runs backwards.
+ImportWindow importWindow(const Date& today, std::optional<Date> from, std::optional<Date> to);
+
 // The import's one budget, for all events together. What would go past it is not imported
 // ("not imported: too costly to follow"). An ordinary calendar of thousands of events uses a
 // small part of it.
 struct ImportBudget {
-    std::uint64_t steps = 200'000'000;      // steps of the recurrence iterators
+    std::uint64_t steps = 50'000'000;       // steps of the recurrence iterators
     std::uint64_t occurrences = 5'000'000;  // occurrences taken
-    std::chrono::milliseconds time{1500};   // time taken, when the import is given a clock
+    std::chrono::milliseconds time{1000};   // time taken, when the import is given a clock
 };
 
 // The time since the import began, from a monotonic clock the caller reads.
@@ -81,7 +89,8 @@ struct ImportReport {
     int alreadyIn = 0;       // occurrences whose slot already held that very text
     bool recurring = false;  // some event recurs: the report names the window
     ImportWindow window;
-    int outsideWindow = 0;  // occurrences of recurring events outside the window
+    int outsideWindow = 0;  // occurrences of recurring events before the window (a
+                            // series is not followed past its end)
     int notInCodePage = 0;  // summaries imported with '?' for characters the PC set lacks
     int cutSummaries = 0;   // summaries imported cut to 32 characters
     int movedStarts = 0;    // appointments whose start was not on their slot's half hour

@@ -42,7 +42,8 @@ const char* const kHelpText =
     "\n"
     "Files, in the data directory (--dir, else KORVELDA_DIR, else the current one):\n"
     "  Jan85apt.dat      the appointments of one month: years 1900-1999 with two\n"
-    "                    digits (Jan85apt.dat), other years with four (Dec2026apt.dat)\n"
+    "                    digits (Jan85apt.dat), other years with four\n"
+    "                    (Dec2026apt.dat)\n"
     "  notepad.dat       the notes\n"
     "  LPT1.prn          printouts, unless KORVELDA_PRINTER names another place\n"
     "Only one Korvelda works in a directory at a time; it leaves no lock file there.\n"
@@ -52,10 +53,10 @@ const char* const kHelpText =
     "  KORVELDA_PRINTER  where printouts go: a path each printout is appended to (a\n"
     "                    file, or a device such as /dev/usb/lp0), or \"|command\" (such\n"
     "                    as \"|lp\") each printout is piped to as one job\n"
-    "  KORVELDA_ALARM    a command run at every alarm and chime, as\n"
-    "                    /bin/sh -c \"$KORVELDA_ALARM\" korvelda MESSAGE KIND: $1 is the\n"
-    "                    screen's message (\"It is now 9:01:00 AM\", for an appointment\n"
-    "                    alarm followed by \" - 9:00 Dentist\"), $2 what rang: alarm,\n"
+    "  KORVELDA_ALARM    a command run at every alarm and chime, as /bin/sh -c\n"
+    "                    \"$KORVELDA_ALARM\" korvelda MESSAGE KIND: $1 is the screen's\n"
+    "                    message (\"It is now 9:01:00 AM\", for an appointment alarm\n"
+    "                    followed by \" - 9:00 Dentist\"), $2 what rang: alarm,\n"
     "                    appointment or chime; it is not waited for and its output is\n"
     "                    thrown away. A desktop notification:\n"
     "                    KORVELDA_ALARM='notify-send Korvelda \"$1\"'\n"
@@ -83,8 +84,8 @@ const char* const kHelpText =
     "                    each start\n"
     "  --export-ics [FROM [TO]]\n"
     "                    print the appointments of the month FROM, or of the months\n"
-    "                    FROM to TO, or of every month file, as one iCalendar calendar\n"
-    "                    (a month is MM-YYYY or YYYY-MM)\n"
+    "                    FROM to TO, or of every month file, as one iCalendar\n"
+    "                    calendar (a month is MM-YYYY or YYYY-MM)\n"
     "  --import-ics FILE merge the events of an iCalendar file (- for standard input)\n"
     "                    into the month files; a slot that holds an appointment keeps\n"
     "                    it, and what is skipped is said on standard error\n"
@@ -155,13 +156,17 @@ constexpr option kLongOptions[] = {
 // the option before them; ':': a missing value is told apart from an unknown option.
 constexpr const char* kShortOptions = "-:hVd:";
 
+// "-x" for the letter x (built without `"-" + std::string`, of which GCC 12 makes a
+// false -Wrestrict warning once optimised).
+std::string shortOption(int letter) { return std::string{'-', static_cast<char>(letter)}; }
+
 // The option of a code as the user would write it.
 std::string optionName(int code) {
     if (code == 'd') return "--dir";
     for (const option& o : kLongOptions) {
         if (o.name && o.val == code) return std::string("--") + o.name;
     }
-    return "-" + std::string(1, static_cast<char>(code));
+    return shortOption(code);
 }
 
 // What a value of the option is, for "OPTION needs ...".
@@ -366,8 +371,7 @@ class Parser {
         const int at =
             optarg && optind >= 2 && optarg == argv.data()[optind - 1] ? optind - 2 : optind - 1;
         const std::string_view arg = argv.data()[at];
-        return arg.starts_with("--") ? optionName(code)
-                                     : "-" + std::string(1, static_cast<char>(code));
+        return arg.starts_with("--") ? optionName(code) : shortOption(code);
     }
 
     std::optional<OptionError> unknown(ArgumentVector& argv) {
@@ -380,7 +384,7 @@ class Parser {
         if (optopt == 'h' || optopt == 'V' || optopt >= kKeys) {
             return usageError(optionName(optopt) + " takes no value");
         }
-        return usageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
+        return usageError("unknown option " + shortOption(optopt));
     }
 
     std::optional<OptionError> mode(Mode m, std::string_view spelled) {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kFirstSlotMinute = 8 * 60;
 constexpr int kSlotMinutes = 30;
+constexpr LocalMinute kMinutesPerDay = 1440;
 
 }  // namespace
 
@@ -56,12 +57,17 @@ std::vector<LocalMinute> ReminderSchedule::due(LocalMinute now) {
 
 ReminderStep Reminder::step(const LocalTime& now) {
     ReminderStep step;
-    for (const LocalMinute minute : schedule_.due(localMinuteOf(now))) ringAt(minute, step);
+    const LocalMinute minute = localMinuteOf(now);
+    // What rang more than a day ago cannot come round again by a change of the clock's time.
+    rung_.erase(rung_.begin(), rung_.lower_bound(minute + lead_ - kMinutesPerDay));
+    for (const LocalMinute due : schedule_.due(minute)) ringAt(due, step);
     return step;
 }
 
 void Reminder::ringAt(LocalMinute minute, ReminderStep& step) {
-    const LocalTime start = localTimeAt((minute + lead_) * 60);
+    const LocalMinute startMinute = minute + lead_;
+    if (rung_.contains(startMinute)) return;
+    const LocalTime start = localTimeAt(startMinute * 60);
     const int slot = slotStartingAt(start.hour * 60 + start.minute);
     if (slot == 0 || !yearInCalendar(start.year)) return;
 
@@ -77,7 +83,9 @@ void Reminder::ringAt(LocalMinute minute, ReminderStep& step) {
     said_.erase(month);
     const std::optional<Appointment>& a =
         read->at(DayIndex::ofDayOfMonth(start.day), SlotIndex::ofNumber(slot));
-    if (a) step.messages.push_back(reminderMessage(minute, slot, *a));
+    if (!a) return;
+    step.messages.push_back(reminderMessage(minute, slot, *a));
+    rung_.insert(startMinute);
 }
 
 }  // namespace korvelda::cli

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ class Reminder {
   public:
     Reminder(std::string dataDir, int leadMinutes) : dir_(std::move(dataDir)), lead_(leadMinutes) {}
 
-    // The clock reads `now`: the appointments due since the last step.
+    // The clock reads `now`: the appointments due since the last step. An appointment rings
+    // once, even when the clock is set back over its minute (the end of summer time).
     ReminderStep step(const LocalTime& now);
 
   private:
@@ -71,6 +73,7 @@ class Reminder {
     std::string dir_;
     int lead_;
     ReminderSchedule schedule_;
+    std::set<LocalMinute> rung_;               // the starts of the appointments rung lately
     std::map<MonthOfYear, std::string> said_;  // the problem last said of a month's file
 };
 

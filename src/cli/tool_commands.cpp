@@ -1,12 +1,14 @@
 #include "cli/tool_commands.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "cli/ical_export.hpp"
 #include "cli/ical_import.hpp"
+#include "core/dates.hpp"
 
 namespace korvelda::cli {
 
@@ -28,10 +30,8 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, s
 Outcome importCalendar(const Options& options, std::string_view text, WriteLock& writeLock,
                        const Date& today, const ElapsedTime& elapsed) {
     std::ostringstream report;
-    ImportWindow window = defaultImportWindow(today);
-    if (options.importFrom) window.first = *options.importFrom;
-    if (options.importTo) window.last = *options.importTo;
-    const ImportSettings settings{window, {}, elapsed};
+    const ImportSettings settings{
+        importWindow(today, options.importFrom, options.importTo), {}, elapsed};
     const int status = importIcs(options.dataDir, text, settings, report, &writeLock);
     // Every line the program writes on standard error begins with its name.
     std::string err;

@@ -1,6 +1,7 @@
 // The command-line tools that need libraries the organiser does without (iCalendar through
-// libical): they are built into the helper program korvelda-tools, which korvelda runs for
-// them, so that the organiser, --list and --notes never load those libraries.
+// libical, the sync through libcurl and libxml2): they are built into the helper program
+// korvelda-tools, which korvelda runs for them, so that the organiser, --list and --notes never
+// load those libraries.
 #pragma once
 #include <ctime>
 #include <iosfwd>
@@ -15,7 +16,9 @@
 namespace korvelda::cli {
 
 // Whether `mode` is one of the tools of the helper program.
-constexpr bool isToolMode(Mode mode) { return mode == Mode::ExportIcs || mode == Mode::ImportIcs; }
+constexpr bool isToolMode(Mode mode) {
+    return mode == Mode::ExportIcs || mode == Mode::ImportIcs || mode == Mode::Sync;
+}
 
 // --export-ics: the calendar written to `out` (standard output) a month at a time, or why
 // there is none (the outcome holds only the status and the message); `now` is the export's

@@ -281,10 +281,10 @@ TimeKey timeModeKey(App& app, KeyCode key) {
         case key::F2:
             return resetTime(app);
         case key::F3:
-            setAlarm(app);
+            beginAlarm(app);
             break;
         case key::F4:
-            setChime(app);
+            beginChime(app);
             break;
         case key::F5:
             appointmentAlarms(app);
@@ -300,11 +300,21 @@ TimeKey timeModeKey(App& app, KeyCode key) {
     return TimeKey::Handled;
 }
 
-void setAlarm(App& app) {
-    Console& con = app.con;
+static_assert(kAlarmTimeField.room <= std::tuple_size_v<decltype(LinePrompt::answer)>,
+              "the alarm's answer is kept in the prompt");
+
+void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
-    std::array<std::uint8_t, kAlarmTimeField.room> typed{};
-    const LineResult answer = editLine(app, kAlarmTimeField, typed);
+    app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+        app.linePrompt.reset();
+        finishAlarm(app, *typed, answer);
+    }
+}
+
+void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed) {
+    Console& con = app.con;
     if (answer.end == LineEnd::Enter) {
         const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
         if (minute < 0) {
@@ -317,24 +327,27 @@ void setAlarm(App& app) {
     con.hideCursor();
 }
 
-void setChime(App& app) {
+void beginChime(App& app) {
+    ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
+    app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        const std::array<std::uint8_t, 8> letters = app.linePrompt->answer;
+        app.linePrompt.reset();
+        finishChime(app, *typed, letters);
+    }
+}
+
+void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters) {
     Console& con = app.con;
-    for (;;) {
-        ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-        std::array<std::uint8_t, kChimeField.room> letters{};
-        const LineResult answer = editLine(app, kChimeField, letters);
-        if (answer.end == LineEnd::Esc) {
+    if (answer.end != LineEnd::Esc) {
+        if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {
+            // Not OH or HH: a beep, and the question again.
+            con.beep();
             con.hideCursor();
-            clearRowEight(app);
+            beginChime(app);
             return;
         }
-        if (answer.length == 2 && letters[1] == 'H' && (letters[0] == 'O' || letters[0] == 'H')) {
-            app.clockState.chime =
-                letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
-            break;
-        }
-        con.beep();
-        con.hideCursor();
+        app.clockState.chime = letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
     }
     con.hideCursor();
     clearRowEight(app);

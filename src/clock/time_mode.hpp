@@ -1,5 +1,6 @@
 // Time mode: Reset Date, Reset Time, Set Alarm, Set Chime, Set Appointment Alarms.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "core/keys.hpp"
@@ -77,8 +78,15 @@ enum class TimeKey : std::uint8_t {
 TimeKey timeModeKey(App& app, KeyCode key);
 
 // The questions of the commands, each on row 8 (the clock stands still meanwhile).
-void setAlarm(App& app);
-void setChime(App& app);
+// Set Alarm: the question asked and its answer opened (the main loop feeds it); when the answer
+// ends, Enter sets the alarm to a time typed as H:MM or HH:MM (a small p behind the minutes
+// for the afternoon), or beeps for anything else; Esc keeps it as it was.
+void beginAlarm(App& app);
+void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed);
+// Set Chime: the question asked and its answer opened (the main loop feeds it); OH or HH sets
+// the chime, any other answer beeps and asks again, Esc leaves it as it was.
+void beginChime(App& app);
+void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters);
 // The questions about today's appointments, on the appointment table of the month on view.
 void setAppointmentAlarms(App& app);
 

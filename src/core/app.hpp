@@ -2,6 +2,9 @@
 // console, the clock, the printer, the alarm notifier and where the data files go. Tests
 // make a fresh one.
 #pragma once
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/alarm_notifier.hpp"
@@ -10,6 +13,7 @@
 #include "core/clock_source.hpp"
 #include "core/clock_state.hpp"
 #include "core/console.hpp"
+#include "core/line_editor.hpp"
 #include "core/month_store.hpp"
 #include "core/note_table.hpp"
 #include "core/printer.hpp"
@@ -24,6 +28,30 @@ struct AppConfig {
     // Taken around every save in dataDir (see core/write_lock.hpp). Null for a directory no
     // other program writes in (a test of one routine).
     WriteLock* writeLock = nullptr;
+};
+
+// What a typed field that the main loop feeds is for; its owner finishes it.
+enum class LinePurpose : std::uint8_t {
+    Appointment,  // calendar mode's Ins, typed into the slot
+    Note,         // the note pad's Ins, typed into the note
+    AlarmTime,    // time mode's Set Alarm, typed into the prompt's answer
+    Chime,        // time mode's Set Chime, typed into the prompt's answer
+};
+
+// A typed field open over the mode that asked for it: the main loop hands it every key until
+// it ends, with no idle work meanwhile, then has its owner finish it.
+struct LinePrompt {
+    // A field typed in place, into text.
+    LinePrompt(LinePurpose what, const LineField& field, std::span<std::uint8_t> text)
+        : purpose(what), editor(field, text) {}
+    // A field whose answer is kept in the prompt.
+    LinePrompt(LinePurpose what, const LineField& field) : purpose(what), editor(field, answer) {}
+    LinePrompt(const LinePrompt&) = delete;
+    LinePrompt& operator=(const LinePrompt&) = delete;
+
+    LinePurpose purpose;
+    std::array<std::uint8_t, 8> answer{};
+    LineEditor editor;
 };
 
 struct App {
@@ -67,6 +95,8 @@ struct App {
     // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
     // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
     RowEightMessage rowEightMessage = RowEightMessage::None;
+    // The typed field the main loop is feeding, if one is open.
+    std::optional<LinePrompt> linePrompt;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;
 };

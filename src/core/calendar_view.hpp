@@ -7,22 +7,10 @@
 #include <cstdint>
 
 #include "core/dates.hpp"
+#include "core/modes.hpp"
 #include "core/month.hpp"
 
 namespace korvelda {
-
-// Which key handler the main loop hands its keys to.
-enum class ProgramMode : std::uint8_t {
-    MainMenu = 1,
-    Calendar = 2,
-    Time = 3,
-    Quit = 4,
-    SubApplication = 5,  // note pad or calculator in its own key loop
-};
-// The modes spelled mode::Calendar, as every handler names them.
-namespace mode {
-using enum ProgramMode;
-}  // namespace mode
 
 struct CalendarView {
     CalendarDate selected{};  // the selected day of the month on view
@@ -32,8 +20,10 @@ struct CalendarView {
     // An appointment was typed or erased since the month was loaded or saved.
     bool changed = false;
     int previousDay = 0;  // the day a move in the month left, 0 before the first move
-    // The days marked on the Print Calendar list, by DayIndex.
+    // The days marked on the Print Calendar list, by DayIndex, and the day (1..31) at the
+    // list's cursor.
     std::array<bool, kMaxDaysInMonth> markedForPrint{};
+    int printListDay = 1;
 };
 
 }  // namespace korvelda

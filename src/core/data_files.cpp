@@ -36,13 +36,9 @@ constexpr std::int64_t kRecentSeconds = 3;
 Error errnoError(int err) { return Error{std::strerror(err)}; }
 
 FileStamp stampOf(const struct stat& st) {
-    // In unsigned arithmetic, which wraps: a time that does not fit in 64 bits of nanoseconds
-    // (before 1678 or after 2262, as a faked or restored clock gives) still makes a stamp.
-    const std::uint64_t nanoseconds =
-        static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1'000'000'000u +
-        static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(nanoseconds)};
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 // Why a stat of a data file's target refuses it as one, or nullptr for a regular file.
@@ -149,7 +145,7 @@ std::string dataPath(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-Result<std::optional<FileContents>> readDataFile(const std::string& path) {
+Result<std::optional<FileContents>> readDataFile(const std::string& path, std::size_t maxSize) {
     // What stands under the name is looked at before it is opened: opening a device can
     // have effects of its own, and opening a named pipe can wait for a writer.
     struct stat st;
@@ -158,7 +154,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         return errnoError(errno);
     }
     if (const char* why = refusal(st)) return Error{why};
-    if (static_cast<std::uint64_t>(st.st_size) > kDataFileMaxSize) return errnoError(EFBIG);
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) return errnoError(EFBIG);
     // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
     // wait for it; the descriptor's own stat decides.
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -180,7 +176,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path) {
         }
         if (n == 0) break;
         contents.bytes.insert(contents.bytes.end(), buffer.begin(), buffer.begin() + n);
-        if (contents.bytes.size() > kDataFileMaxSize) return errnoError(EFBIG);
+        if (contents.bytes.size() > maxSize) return errnoError(EFBIG);
     }
     return std::optional<FileContents>(std::move(contents));
 }
@@ -257,7 +253,10 @@ std::optional<std::string> directoryUnwritableReason(const std::string& dir) {
     return std::nullopt;
 }
 
-Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+namespace {
+// A save with the old file's permissions, or `forced` ones.
+Result<FileStamp> writeAtomic(const std::string& path, std::span<const std::uint8_t> data,
+                              std::optional<mode_t> forced) {
     std::string target;
     if (!finalTarget(path, target)) return errnoError(errno);
     // The new file takes the old one's permissions (a private file stays private); a new
@@ -270,6 +269,7 @@ Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const s
     } else if (errno != ENOENT) {
         return errnoError(errno);
     }
+    if (forced) mode = *forced;
 
     const std::string dir = directoryOf(target);
     Result<TempFile> temp = createTempFile(dir);
@@ -299,6 +299,16 @@ Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const s
     if (::rename(temp->path.c_str(), target.c_str()) != 0) return fail(errno);
     syncDirectory(dir);
     return written;
+}
+}  // namespace
+
+Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, std::nullopt);
+}
+
+Result<FileStamp> writePrivateFileAtomic(const std::string& path,
+                                         std::span<const std::uint8_t> data) {
+    return writeAtomic(path, data, mode_t{0600});
 }
 
 namespace {

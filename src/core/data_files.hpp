@@ -35,7 +35,9 @@ constexpr std::size_t kDataFileMaxSize = std::size_t{1} << 20;
 struct FileStamp {
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = 0;
-    std::int64_t mtimeNanoseconds = 0;
+    // The modification time as the file system keeps it: seconds (any year a clock can
+    // give, the year 1 too) and the nanoseconds within that second.
+    std::int64_t mtimeSeconds = 0, mtimeNanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -47,9 +49,10 @@ struct FileContents {
 
 // Reads the whole file: its contents; nothing when no file stands there (a symbolic link to
 // nothing included); or why what stands there cannot be read ("Permission denied", "not a
-// regular file", "File too large"). What is not a regular file, or is larger than
-// kDataFileMaxSize, is refused without a byte read.
-Result<std::optional<FileContents>> readDataFile(const std::string& path);
+// regular file", "File too large"). What is not a regular file, or is larger than maxSize
+// (kDataFileMaxSize for the organiser's files), is refused without a byte read.
+Result<std::optional<FileContents>> readDataFile(const std::string& path,
+                                                 std::size_t maxSize = kDataFileMaxSize);
 
 // The stamp of the file at path (through symbolic links) as it stands now; none when
 // nothing stands there or it cannot be looked at.
@@ -62,6 +65,9 @@ std::optional<FileStamp> fileStampOf(const std::string& path);
 // the target stands but is no regular file, the old file is unchanged, no temporary file is
 // left, and the error says why.
 Result<FileStamp> writeDataFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
+// The same for a file only its owner may read: mode 0600, whatever the old file's was.
+Result<FileStamp> writePrivateFileAtomic(const std::string& path,
+                                         std::span<const std::uint8_t> data);
 
 // A save's temporary files are named ".korvelda-save-" + 12 characters of [0-9a-z] + ".tmp",
 // a name no user file has; the 12 characters spell a random number.

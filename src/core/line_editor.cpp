@@ -92,38 +92,53 @@ int otherKey(App& app, const LineField& field, int length) {
 
 }  // namespace
 
-LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text) {
+LineEditor::LineEditor(const LineField& field, std::span<std::uint8_t> text)
+    : field_(field), text_(text), room_(std::min(field.room, static_cast<int>(text.size()))) {}
+
+std::optional<LineResult> LineEditor::endedWhenFull() const {
+    if (length_ == room_ && field_.full == LineFull::Ends)
+        return LineResult{LineEnd::Full, length_};
+    return std::nullopt;
+}
+
+std::optional<LineResult> LineEditor::start(App& app) {
+    app.con.setCursor(field_.row, field_.column);
+    app.con.showCursor();
+    return endedWhenFull();
+}
+
+std::optional<LineResult> LineEditor::key(App& app, KeyCode k) {
     Console& con = app.con;
-    const int room = std::min(field.room, static_cast<int>(text.size()));
-    con.setCursor(field.row, field.column);
-    con.showCursor();
-    int length = 0;
-    for (;;) {
-        if (length == room && field.full == LineFull::Ends) return {LineEnd::Full, length};
-        const KeyCode k = con.readKey();
-        if (k == key::Backspace || k == key::Left) {
-            length = eraseLast(app, field, length);
-            continue;
-        }
-        if (k == key::Enter) {
-            if (length >= field.enterMinimum) return {LineEnd::Enter, length};
-            continue;
-        }
-        if (k == key::Esc && field.escCancels) return {LineEnd::Esc, length};
-        if (length == room && field.full == LineFull::NextKeyEnds) {
-            return {LineEnd::Full, length};
-        }
-        if (!isCharacter(field.keys, k, length)) {
-            length = otherKey(app, field, length);
-            continue;
-        }
-        if (length == room) {
-            con.beep();  // LineFull::RefusesWithBeep
-            continue;
-        }
-        text[static_cast<std::size_t>(length++)] = storedFor(field.store, k);
-        con.putGlyph(k);
+    if (k == key::Backspace || k == key::Left) {
+        length_ = eraseLast(app, field_, length_);
+        return endedWhenFull();
     }
+    if (k == key::Enter) {
+        if (length_ >= field_.enterMinimum) return LineResult{LineEnd::Enter, length_};
+        return endedWhenFull();
+    }
+    if (k == key::Esc && field_.escCancels) return LineResult{LineEnd::Esc, length_};
+    if (length_ == room_ && field_.full == LineFull::NextKeyEnds) {
+        return LineResult{LineEnd::Full, length_};
+    }
+    if (!isCharacter(field_.keys, k, length_)) {
+        length_ = otherKey(app, field_, length_);
+        return endedWhenFull();
+    }
+    if (length_ == room_) {
+        con.beep();  // LineFull::RefusesWithBeep
+        return endedWhenFull();
+    }
+    text_[static_cast<std::size_t>(length_++)] = storedFor(field_.store, k);
+    con.putGlyph(k);
+    return endedWhenFull();
+}
+
+LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text) {
+    LineEditor editor(field, text);
+    std::optional<LineResult> ended = editor.start(app);
+    while (!ended) ended = editor.key(app, app.con.readKey());
+    return *ended;
 }
 
 }  // namespace korvelda

@@ -5,6 +5,7 @@
 // ended and how many characters it holds. What the answer means is the prompt's business.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/keys.hpp"
@@ -76,9 +77,28 @@ struct LineResult {
     int length = 0;  // the characters in text[0 .. length)
 };
 
-// Puts the cursor on the field's first cell and shows it, then takes keys into text, which
-// holds at least field.room bytes, until the line ends. A character key is stored at the
-// end of the line and shown as its glyph at the cursor.
+// The line of one field, fed one key at a time: start puts the cursor on the field's first
+// cell and shows it, then each key is taken into text (which holds at least field.room
+// bytes): a character key is stored at the end of the line and shown as its glyph at the
+// cursor. Each answers with how the line ended, or nothing while it goes on.
+class LineEditor {
+  public:
+    LineEditor(const LineField& field, std::span<std::uint8_t> text);
+    std::optional<LineResult> start(App& app);
+    std::optional<LineResult> key(App& app, KeyCode k);
+
+  private:
+    // A field that ends when full, and is.
+    std::optional<LineResult> endedWhenFull() const;
+
+    LineField field_;
+    std::span<std::uint8_t> text_;
+    int room_;
+    int length_ = 0;
+};
+
+// A LineEditor fed with keys read here (readKey: no idle work) until the line ends: for the
+// questions that wait for their answer inside their own command.
 LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text);
 
 }  // namespace korvelda

@@ -1,8 +1,6 @@
 #include "core/printer.hpp"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 
 #include "core/app.hpp"
 #include "core/text_line.hpp"
@@ -11,18 +9,12 @@ namespace korvelda {
 
 PrintJob::PrintJob(const App& app) : printer_(app.printer) {}
 
-void PrintJob::print(const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    const int room = static_cast<int>(sizeof text);
-    const int length = n < 0 ? 0 : (n < room ? n : room - 1);
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == '\n') bytes_.push_back('\r');
-        bytes_.push_back(text[i]);
+PrintJob& PrintJob::write(std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n') bytes_.push_back('\r');
+        bytes_.push_back(c);
     }
+    return *this;
 }
 
 void PrintJob::putByte(std::uint8_t byte) { bytes_.push_back(static_cast<char>(byte)); }

@@ -32,8 +32,8 @@ class Printer {
 class PrintJob {
   public:
     explicit PrintJob(const App& app);
-    // Formatted output: every line feed the format produces goes out as 13 10.
-    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Text: every line feed in it goes out as 13 10, every other byte unchanged.
+    PrintJob& write(std::string_view text);
     // A single byte, unchanged.
     void putByte(std::uint8_t byte);
     // Hands the whole printout to the printer.

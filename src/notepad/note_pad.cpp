@@ -71,13 +71,19 @@ void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
 
 void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
 
-KeyCode waitNoteKey(App& app) { return app.con.readKey(); }
-
-void typeNote(App& app) {
-    Console& con = app.con;
+void beginNote(App& app) {
     std::optional<Note>& note = currentNote(app);
     if (!note) note.emplace();  // in use from here on, however the typing ends
-    const LineResult typed = editLine(app, noteField(currentRow(app)), note->editable());
+    app.linePrompt.emplace(LinePurpose::Note, noteField(currentRow(app)), note->editable());
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+        app.linePrompt.reset();
+        finishNote(app, *typed);
+    }
+}
+
+void finishNote(App& app, const LineResult& typed) {
+    Console& con = app.con;
+    std::optional<Note>& note = currentNote(app);
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as
@@ -99,7 +105,7 @@ void eraseNote(App& app) {
     }
 }
 
-void noteKey(App& app, KeyCode key) {
+ToolKey noteKey(App& app, KeyCode key) {
     NotePlace& place = app.notePlace;
     switch (key) {
         case key::Space:
@@ -120,7 +126,7 @@ void noteKey(App& app, KeyCode key) {
             showNoteBar(app);
             break;
         case key::Ins:
-            typeNote(app);
+            beginNote(app);
             break;
         case key::Del:
             eraseNote(app);
@@ -129,23 +135,20 @@ void noteKey(App& app, KeyCode key) {
             printNotes(app);
             break;
         case key::F10:
-            app.mode = mode::MainMenu;
-            break;
+            return ToolKey::Close;
         default:
             app.con.beep();
             break;
     }
+    return ToolKey::Handled;
 }
 
-void runNotePad(App& app) {
+void openNotePad(App& app) {
     app.con.clearScreen();
     app.notePlace = NotePlace{};
     drawNoteFrame(app);
     drawNotePage(app);
     showNoteBar(app);
-    do {
-        noteKey(app, waitNoteKey(app));
-    } while (app.mode != mode::MainMenu);
 }
 
 }  // namespace korvelda::notepad

@@ -1,4 +1,4 @@
-// The note pad: a full-screen tool with its own key loop. The page shows fifteen notes in a
+// The note pad: a full-screen tool, a mode of the main loop. The page shows fifteen notes in a
 // double-line frame; the reverse-video bar marks the current note, app.notePlace.
 //
 // Every text byte of a note is shown as its glyph, on the page as under the bar and while
@@ -7,6 +7,7 @@
 #pragma once
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
+#include "core/modes.hpp"
 #include "core/note_table.hpp"
 
 namespace korvelda {
@@ -15,8 +16,9 @@ struct App;
 
 namespace korvelda::notepad {
 
-// Runs until F10; leaves programMode at 1.
-void runNotePad(App& app);
+// The note pad opened: a cleared screen, the frame and the first page with the bar on its
+// first line.
+void openNotePad(App& app);
 
 // The frame (rows 0 to 18) and the legend (rows 22 to 24).
 void drawNoteFrame(App& app);
@@ -27,9 +29,8 @@ void drawNotePage(App& app);
 void showNoteBar(App& app);
 // The current note's 70 text cells in normal video.
 void hideNoteBar(App& app);
-// The next key; blocks without idle work.
-KeyCode waitNoteKey(App& app);
-void noteKey(App& app, KeyCode key);
+// One key of the note pad; F10 closes it.
+ToolKey noteKey(App& app, KeyCode key);
 constexpr int kNoteTextColumn = 5;  // column of text byte 1
 
 // A note's text typed on its row from column 5: every key that is not Backspace, Left, Enter
@@ -48,9 +49,12 @@ constexpr LineField noteField(int row) {
             .escCancels = true};
 }
 
-// Ins: types the current note from its first character until Enter, Esc or the 70th. Enter
-// blanks the rest of the note, stored and shown; Esc keeps it and shows the note as stored.
-void typeNote(App& app);
+// Ins: the note's editor opened on the current note (the main loop feeds it), typed from its
+// first character until Enter, Esc or the 70th; the note is in use from here on.
+void beginNote(App& app);
+// When the typing ends: Enter blanks the rest of the note, stored and shown; Esc keeps it and
+// shows the note as stored.
+void finishNote(App& app, const LineResult& typed);
 // Del: empties the current note; its cells show an empty bar.
 void eraseNote(App& app);
 

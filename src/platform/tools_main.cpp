@@ -1,7 +1,7 @@
 // korvelda-tools: the command-line tools that need extra libraries (--export-ics and
-// --import-ics through libical). korvelda runs it in its own place with the same command
-// line, so that the organiser never loads those libraries; its messages, output and status
-// are korvelda's.
+// --import-ics through libical, --sync through libcurl and libxml2). korvelda runs it in its own
+// place with the same command line, so that the organiser never loads those libraries; its
+// messages, output and status are korvelda's.
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "platform/command_line.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "platform/process_setup.hpp"
+#include "platform/sync/sync_command.hpp"
 #include "platform/system_clock.hpp"
 
 namespace {
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.mode == cli::Mode::ImportIcs) return importCalendar(options);
+    if (options.mode == cli::Mode::Sync) {
+        return platform::runSyncCommand(options.dataDir, options.syncDryRun, options.syncForce);
+    }
     if (const auto outcome = cli::runToolCommand(options, std::time(nullptr), std::cout)) {
         return platform::finish(*outcome);
     }

@@ -207,7 +207,7 @@ TEST(CalculatorScreen, F10ReturnsToTheMainMenuAndReopeningShowsAClearedCalculato
 
     Harness again;
     openCalculator(again, "F8 2 F9 Enter 12 + F1 F10 F5 .");
-    EXPECT_EQ(again.app.mode, mode::SubApplication);
+    EXPECT_EQ(again.app.mode, mode::Calculator);
     for (int r = 8; r <= 23; ++r) EXPECT_EQ(again.text(r, 40, 30), boxed("")) << r;
     EXPECT_EQ(again.text(21, 0, 20), "<F9> Print Tape OFF ");
     EXPECT_EQ(again.attrRow(21).substr(0, 20), repeat('.', 20));

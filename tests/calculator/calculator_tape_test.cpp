@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.hpp"
 #include "calculator/calculator_test_support.hpp"
 
 namespace korvelda {
@@ -128,21 +129,28 @@ TEST(CalculatorTape, TheKeypadGivesDigitsOnlyWhileTheCalculatorIsOpen) {
         testing::TempDir dir;
         testing::RecordingPrinter printer;
         App app(terminal, clock, printer, AppConfig{dir.path()});
+        // The title screen, the main menu's F5, a digit, then the end of the calculator.
+        terminal.pushKey(testing::rawKeyFor(key::Enter));
+        terminal.pushKey(testing::rawKeyFor(key::F5));
         terminal.pushKey({'1', 0});
         if (endBySignal) {
             terminal.pushSignal(15);
         } else {
             terminal.pushKey(testing::rawKeyFor(key::F10));
         }
-        bool interrupted = false;
+        bool ended = false;
         try {
-            runCalculator(app);
-        } catch (const TerminationRequest&) {
-            interrupted = true;
+            ended = korvelda::app::runProgram(app).status == 0;
+        } catch (const testing::ScriptEnded&) {
+            // F10: the main menu waits for a key that the script does not have.
         }
-        EXPECT_EQ(interrupted, endBySignal);
+        EXPECT_EQ(ended, endBySignal);
         EXPECT_EQ(terminal.calls, (std::vector<bool>{true, false}));
-        EXPECT_EQ(terminal.seenAtKeyWait, (std::vector<bool>{true, true}));
+        // The title and the main menu, the calculator's two keys, and after F10 the main
+        // menu again.
+        EXPECT_EQ(terminal.seenAtKeyWait,
+                  endBySignal ? (std::vector<bool>{false, false, true, true})
+                              : (std::vector<bool>{false, false, true, true, false}));
     }
 }
 

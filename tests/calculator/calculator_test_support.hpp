@@ -31,7 +31,11 @@ inline void script(Harness& h, std::string_view words) {
 // Runs the calculator on the scripted keys until they run out.
 inline void runCalculatorOn(Harness& h, std::string_view words) {
     script(h, words);
-    h.drive([](App& app) { runCalculator(app); });
+    h.drive([](App& app) {
+        calculator::openCalculator(app);
+        while (calculator::calculatorModeKey(app, app.con.readKey()) == ToolKey::Handled) {
+        }
+    });
 }
 
 // The lines of the tape window (rows 8-23) that hold anything, top to bottom, each with

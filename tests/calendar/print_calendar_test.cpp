@@ -22,7 +22,11 @@ void showList(Harness& h, int month, int year) {
     h.app.view.selected.month = static_cast<std::int16_t>(month);
     h.app.view.selected.year = static_cast<std::int16_t>(year);
     h.app.con.clearScreen();
-    h.drive([](App& app) { choosePrintDays(app); });
+    h.drive([](App& app) {
+        openPrintList(app);
+        while (printListKey(app, app.con.readKey()) == ToolKey::Handled) {
+        }
+    });
 }
 
 TEST(PrintCalendarList, ThreeColumnsOfTheMonthsDays) {

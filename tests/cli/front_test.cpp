@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -143,6 +145,57 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
+}
+
+// The months and the days of the command line reach the tools: the export's range, and the
+// import's window written as days from today.
+TEST(Front, TheExportsMonthsAndTheImportsDaysAreTheCommandLines) {
+    TempDir dir;
+    for (const char* name : {"Nov84apt.dat", "Dec84apt.dat", "Jan85apt.dat", "Feb85apt.dat"}) {
+        dir.write(name, record(testing::recordIndex(3, 3), std::string(name, 5)));
+    }
+    std::ostringstream calendar;
+    const auto exported = runToolCommand(
+        optionsFor({"--export-ics", "1984-12", "01-1985", "-d", dir.path()}), kNow, calendar);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->status, 0) << exported->err;
+    std::string summaries;
+    for (std::size_t at = calendar.str().find("SUMMARY:"); at != std::string::npos;
+         at = calendar.str().find("SUMMARY:", at + 1)) {
+        summaries += calendar.str().substr(at + 8, 5) + " ";
+    }
+    EXPECT_EQ(summaries, "Dec84 Jan85 ");
+
+    // A weekly meeting on Mondays since December 3rd, 1984, taken from January 1st (two days
+    // before today) to January 14th (eleven days after): the 7th and the 14th.
+    TempDir into;
+    const std::string weekly =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:w\r\n"
+        "DTSTART:19841203T090000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Weekly\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    platform::DirectoryWriteLock writeLock(into.path());
+    const Outcome imported = importCalendar(
+        optionsFor({"--import-ics", "-", "-d", into.path(), "--from", "-2", "--to", "+11"}), weekly,
+        writeLock, kToday, {});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err.rfind("korvelda: Added 2 appointments.\n", 0), 0u) << imported.err;
+    const std::map<int, std::string> january = testing::monthRecords(into.read("Jan85apt.dat"));
+    EXPECT_EQ(january.size(), 2u);
+    EXPECT_EQ(january.count(testing::recordIndex(7, 3)), 1u);
+    EXPECT_EQ(january.count(testing::recordIndex(14, 3)), 1u);
+    EXPECT_FALSE(into.exists("Dec84apt.dat"));
+
+    // One end past the other's default: the window runs from it for the default's length,
+    // never backwards.
+    TempDir later;
+    platform::DirectoryWriteLock laterLock(later.path());
+    const Outcome shifted =
+        importCalendar(optionsFor({"--import-ics", "-", "-d", later.path(), "--from", "+1200"}),
+                       weekly, laterLock, kToday, {});
+    EXPECT_EQ(shifted.status, 0) << shifted.err;
+    EXPECT_NE(shifted.err.find("Recurring events followed from 1988-04-17 to 1990-04-30"),
+              std::string::npos)
+        << shifted.err;
 }
 
 TEST(Front, ACalendarFileThatCannotBeReadIsSaidSo) {

@@ -455,6 +455,26 @@ TEST(IcsImportWindow, DefaultRunsFromTwelveMonthsBeforeToTwentyFourAfter) {
     }
 }
 
+TEST(IcsImportWindow, FromAndToMoveItsEndsAndNeverRunItBackwards) {
+    struct Case {
+        std::optional<Date> from, to;
+        ImportWindow window;
+    };
+    const Date today{2026, 12, 31};
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {{2025, 12, 1}, {2028, 12, 31}}},
+        {Date{2020, 1, 6}, std::nullopt, {{2020, 1, 6}, {2028, 12, 31}}},
+        {std::nullopt, Date{2027, 3, 15}, {{2025, 12, 1}, {2027, 3, 15}}},
+        {Date{2024, 5, 1}, Date{2024, 5, 31}, {{2024, 5, 1}, {2024, 5, 31}}},
+        {Date{2030, 7, 4}, std::nullopt, {{2030, 7, 4}, {2032, 7, 31}}},   // past the default
+        {std::nullopt, Date{2020, 2, 10}, {{2019, 2, 1}, {2020, 2, 10}}},  // before it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(importWindow(today, c.from, c.to), c.window)
+            << (c.from ? c.from->year : 0) << " " << (c.to ? c.to->year : 0);
+    }
+}
+
 // Recurring events give what falls in the window and count the rest; single events are taken
 // whatever their date. The window is Monday 2026-03-02 to Sunday 2026-03-15.
 TEST_F(IcsImport, RecurringEventsGiveTheirOccurrencesInTheWindowAndCountTheRest) {

@@ -244,6 +244,11 @@ TEST(Options, HelpNamesEveryOptionAndVariable) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.rfind(kUsageText, 0), 0u) << "the help page opens with the usage";
+    // It fits the terminal the organiser needs.
+    for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
+        end = help.find('\n', at);
+        EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+    }
 }
 
 }  // namespace

@@ -107,6 +107,23 @@ TEST(Reminder, RingsAtTheStartLessTheLeadAsTheFileSaysThen) {
     EXPECT_EQ(run.problems, Messages{});
 }
 
+// Summer time ends at 3:00, the clock goes back to 2:00: with a lead of seven hours the 9:00
+// and 9:30 appointments rang at 2:00 and 2:30 and do not ring again when those come round a
+// second time; the 10:00 one rings at 3:00 as usual.
+TEST(Reminder, AClockSetBackDoesNotRingAnAppointmentTwice) {
+    TempDir dir;
+    dir.write("Oct2026apt.dat", records({record(testing::recordIndex(25, 3), "Dentist"),
+                                         record(testing::recordIndex(25, 4), "Next"),
+                                         record(testing::recordIndex(25, 5), "Later")}));
+    Reminder reminder(dir.path(), 7 * 60);
+    const Rung run = stepThrough(
+        reminder, {at(2026, 10, 25, 2, 0), at(2026, 10, 25, 2, 30), at(2026, 10, 25, 2, 59),
+                   at(2026, 10, 25, 2, 0), at(2026, 10, 25, 2, 30), at(2026, 10, 25, 3, 0)});
+    EXPECT_EQ(run.messages,
+              (Messages{"It is now 2:00:00 AM - 9:00 Dentist", "It is now 2:30:00 AM - 9:30 Next",
+                        "It is now 3:00:00 AM - 10:00 Later"}));
+}
+
 TEST(Reminder, ALeadReachesIntoTomorrowAndTheNextMonthAndYear) {
     TempDir dir;
     dir.write("Jan2027apt.dat", records({record(testing::recordIndex(1, 1), "New year"),

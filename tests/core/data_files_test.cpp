@@ -308,6 +308,32 @@ TEST(DataFiles, StaleTemporaryFilesAreRemovedAndNothingElse) {
     EXPECT_EQ(elsewhere.read("victim"), Bytes{1});
 }
 
+// A clock far from today (a test under faketime, an old disk) gives files times that no
+// count of nanoseconds since 1970 holds (it ends in 1677 and 2262): the stamp keeps them
+// whole. Times the file system here cannot keep are left out.
+TEST(DataFiles, StampsHoldTheFileTimesOfEveryYear) {
+    TempDir dir;
+    dir.write("f.dat", {1});
+    const std::int64_t kYear1 = -62135596800, kYear2400 = 13569465600, kYear9999 = 253402300799;
+    int held = 0;
+    for (const std::int64_t seconds : {kYear1, kYear2400, kYear9999, std::int64_t{0}}) {
+        const timespec times[2] = {{seconds, 5}, {seconds, 999'999'999}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), times, 0), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("f.dat").c_str(), &st), 0);
+        if (st.st_mtim.tv_sec != seconds) continue;  // beyond this file system's range
+        ++held;
+        const std::optional<FileStamp> stamp = fileStampOf(dir.file("f.dat"));
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(stamp->mtimeSeconds, seconds);
+        EXPECT_EQ(stamp->mtimeNanoseconds, st.st_mtim.tv_nsec);
+        const timespec later[2] = {{seconds, 5}, {seconds + 1, 999'999'999}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("f.dat").c_str(), later, 0), 0);
+        EXPECT_NE(fileStampOf(dir.file("f.dat")), stamp) << seconds;
+    }
+    EXPECT_GE(held, 1);
+}
+
 // Descriptors open in this process.
 int openDescriptors() {
     int n = 0;

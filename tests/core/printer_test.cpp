@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_line.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda {
@@ -9,11 +10,11 @@ namespace {
 
 using testing::Harness;
 
-TEST(Printer, FormattedLineFeedsBecomeCrLfSingleBytesStayAndEachCloseIsOneJob) {
+TEST(Printer, TextLineFeedsBecomeCrLfSingleBytesStayAndEachCloseIsOneJob) {
     Harness h;
     for (int job = 0; job < 2; ++job) {
         PrintJob p(h.app);
-        p.print("a\n%2d\n", 7);
+        p.write("a\n").write(TextLine().number(7, 2)).write("\n");
         p.putByte(10);
         p.putByte(12);
         p.putByte(0);

@@ -56,6 +56,15 @@ wait "$exporter"
 status=$?
 rm -f "/dev/shm/faketime_shm_$exporter" "/dev/shm/sem.faketime_sem_$exporter"
 [ "$status" = 0 ] || fail "the export failed"
+# The same for a command of the tests below: its status, the library's objects removed.
+at_stamp() {
+    LD_PRELOAD="$(faketime_lib)" FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        "$@" &
+    local pid=$! status=0
+    wait "$pid" || status=$?
+    rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    return "$status"
+}
 
 # What each appointment must become: start, end and summary.
 cat > "$WORK/expected.txt" <<'EOF'
@@ -143,10 +152,7 @@ EOF
     calcurse -D "$WORK/theirs" -xical > "$WORK/theirs.ics" 2> "$WORK/theirs.err" ||
         fail "calcurse -xical failed: $(cat "$WORK/theirs.err")"
     # Today (it sets the window of the weekly series) as the export's time stamp.
-    # (the preload itself: the faketime wrapper's semaphore can clash with another test's)
-    LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" \
-        FAKETIME="@2026-01-01 12:34:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
+    at_stamp "$KORVELDA" --dir "$WORK/into" --import-ics "$WORK/theirs.ics" \
         2> "$WORK/report.txt" ||
         fail "calcurse's export was not imported: $(cat "$WORK/report.txt")"
     cat > "$WORK/report.expected" <<'EOF'

@@ -11,10 +11,15 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN \
     BEGIN:VEVENT UID:weekly DTSTART:20200101T100000 RRULE:FREQ=WEEKLY 'SUMMARY:Team meeting' \
     END:VEVENT BEGIN:VEVENT UID:once DTSTART:20010917T090000 'SUMMARY:Long ago' END:VEVENT \
     END:VCALENDAR > "$E2E_DIR/weekly.ics"
-# Today is Wednesday 2026-12-30, as the series is on Wednesdays.
+# Today is Wednesday 2026-12-30, as the series is on Wednesdays. korvelda hands the import
+# to its helper in the same process, so libfaketime's shared objects outlive it: removed.
 at_today() {
     LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-12-30 12:00:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" &
+    local pid=$! status=0
+    wait "$pid" || status=$?
+    rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    return "$status"
 }
 at_today "$E2E_BIN" --dir "$E2E_DATA" --import-ics "$E2E_DIR/weekly.ics" \
     2> "$E2E_DIR/report" || e2e_fail "not imported: $(cat "$E2E_DIR/report")"

@@ -32,6 +32,8 @@ run_make_line install PREFIX=/usr DESTDIR="$stage"
 # Exactly these files, with the modes a package expects.
 got="$(cd "$stage" && find . -type f -printf '%m %p\n' | sort)"
 want="644 ./usr/lib/systemd/user/korvelda-remind.service
+644 ./usr/lib/systemd/user/korvelda-sync.service
+644 ./usr/lib/systemd/user/korvelda-sync.timer
 644 ./usr/share/doc/korvelda/LICENSE
 644 ./usr/share/doc/korvelda/README.md
 644 ./usr/share/man/man1/korvelda.1
@@ -50,6 +52,20 @@ for program in bin/korvelda libexec/korvelda/korvelda-tools; do
     readelf -S "$stage/usr/$program" | grep -qE '\.symtab|\.debug_' \
         && e2e_fail "$program is not stripped"
 done
+# The sync's user units: the service runs the installed program; both pass systemd's check,
+# without a word, where systemd is installed.
+units="$stage/usr/lib/systemd/user"
+grep -qx "ExecStart=/usr/bin/korvelda --sync" "$units/korvelda-sync.service" \
+    || e2e_fail "the service runs: $(grep ExecStart "$units/korvelda-sync.service")"
+grep -qx "OnCalendar=\*:0/15" "$units/korvelda-sync.timer" || e2e_fail "the timer is not every 15 minutes"
+if command -v systemd-analyze >/dev/null; then
+    sed "s|/usr/bin/korvelda|$stage/usr/bin/korvelda|" "$units/korvelda-sync.service" \
+        >"$E2E_DIR/korvelda-sync.service"
+    cp "$units/korvelda-sync.timer" "$E2E_DIR/"
+    checked="$(cd "$E2E_DIR" && systemd-analyze verify --man=no ./korvelda-sync.service \
+               ./korvelda-sync.timer 2>&1)" && [ -z "$checked" ] \
+        || e2e_fail "systemd-analyze verify: $checked"
+fi
 [ "$("$stage/usr/bin/korvelda" --version)" = "$("$E2E_BIN" --version)" ] \
     || e2e_fail "the installed program does not run as the built one"
 # The reminder's unit runs the installed program.

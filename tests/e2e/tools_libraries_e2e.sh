@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# The organiser never loads libical or the ICU libraries it pulls in: korvelda does not link
+# The organiser never loads libical or the ICU libraries it pulls in, nor the sync's libcurl
+# and libxml2: korvelda does not link
 # them and a running organiser does not map them; --export-ics and --import-ics run in the
 # helper program korvelda-tools beside it, with the same command line, output and status.
 # Without the helper those two say so (status 1) and the rest of korvelda works as before.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 tools="$(dirname "$E2E_BIN")/korvelda-tools"
-extra='lib(ical|icu)'
+extra='lib(ical|icu|curl|xml2)'
 
-ldd "$E2E_BIN" | grep -E "$extra" && e2e_fail "korvelda links libical or ICU"
-ldd "$tools" | grep -qE 'libical' || e2e_fail "korvelda-tools does not link libical (is this the helper?)"
+ldd "$E2E_BIN" | grep -E "$extra" && e2e_fail "korvelda links libical, ICU, libcurl or libxml2"
+for lib in libical libcurl libxml2; do
+    ldd "$tools" | grep -qE "$lib" || e2e_fail "korvelda-tools does not link $lib (is this the helper?)"
+done
 
 printf '\003\000Dentist                         ' > "$E2E_DATA/Jan85apt.dat"
 e2e_start
 e2e_wait_for "Press any KEY to continue."
-grep -E "$extra" "/proc/$(e2e_pid)/maps" && e2e_fail "the running organiser maps libical or ICU"
+grep -E "$extra" "/proc/$(e2e_pid)/maps" && e2e_fail "the running organiser maps one of the tools' libraries"
 e2e_keys Enter
 e2e_wait_for "<F10> Quit"
 e2e_keys F10

@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ClockState state = h.app.clockState;
 
     const fuzzing::PromptEnd end =
-        fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) { setAlarm(app); });
+        fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) {
+            beginAlarm(app);
+            while (app.linePrompt) handleMainLoopKey(app, waitForKey(app));
+        });
     FUZZ_CHECK(end.ended, "Esc ends the question");
 
     const std::optional<int> alarm = h.app.clockState.alarm;

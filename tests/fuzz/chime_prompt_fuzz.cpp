@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ClockState state = h.app.clockState;
 
     const fuzzing::PromptEnd end =
-        fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) { setChime(app); });
+        fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) {
+            beginChime(app);
+            while (app.linePrompt) handleMainLoopKey(app, waitForKey(app));
+        });
     FUZZ_CHECK(end.ended, "Esc ends the question");
 
     const std::optional<ChimeInterval> interval = h.app.clockState.chime;

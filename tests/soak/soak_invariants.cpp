@@ -131,14 +131,14 @@ Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
     if (wait == Wait::MainLoop && !validDate(today.day, today.month, today.year)) {
         return "today " + str(today.month) + "/" + str(today.day) + "/" + str(today.year);
     }
-    if (app.mode == mode::SubApplication && !calculatorOpen) {
+    if (app.mode == mode::NotePad && !calculatorOpen) {
         const NotePlace& place = app.notePlace;
         if (place.page < 1 || place.page > kNotePages || place.line < 1 ||
             place.line > kNotesPerPage) {
             return "note page " + str(place.page) + " line " + str(place.line);
         }
     }
-    if (app.mode == mode::SubApplication && calculatorOpen) {
+    if (app.mode == mode::Calculator && calculatorOpen) {
         const CalculatorState& c = app.calc;
         if (c.entryLength < 0 || c.entryLength > kNumberTextCapacity ||
             c.entryText[c.entryLength] != 0) {

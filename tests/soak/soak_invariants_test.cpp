@@ -68,11 +68,11 @@ TEST(SoakChecks, StateOutOfRange) {
          }},
         {"note line 16",
          [](App& a) {
-             a.mode = mode::SubApplication, a.notePlace = {1, 16};
+             a.mode = mode::NotePad, a.notePlace = {1, 16};
          }},
         {"note page 5",
          [](App& a) {
-             a.mode = mode::SubApplication, a.notePlace = {5, 1};
+             a.mode = mode::NotePad, a.notePlace = {5, 1};
          }},
     };
     for (const Planted& p : faults) {
@@ -93,7 +93,7 @@ TEST(SoakChecks, StateOutOfRange) {
     for (const Planted& p : calculatorFaults) {
         Harness h;
         startInMainMenu(h);
-        h.app.mode = mode::SubApplication;
+        h.app.mode = mode::Calculator;
         std::memcpy(h.app.calc.entryText, "12", 3);
         h.app.calc.entryLength = 2;
         ASSERT_FALSE(checkState(h.app, Wait::Prompt, true));
@@ -118,7 +118,7 @@ TEST(SoakChecks, MainLoopFaults) {
         {"the legend in reverse", [](App& a) { a.cs.cells[23][1].attr = attr::Reverse; }},
         {"the calendar's legend in the main menu", [](App& a) { a.mode = mode::Calendar; }},
         {"DisplayAttribute left at reverse", [](App& a) { a.cs.DisplayAttribute = attr::Reverse; }},
-        {"the main loop in a tool's mode", [](App& a) { a.mode = mode::SubApplication; }},
+        {"the main loop in a tool's mode", [](App& a) { a.mode = mode::NotePad; }},
     };
     for (const Planted& p : faults) {
         Harness h;

@@ -384,9 +384,10 @@ void Soak::onWait(int timeoutMs) {
     lastChimeSounded_ = clock.chimeSounded;
     lastToday_ = clock.today;
     const int modeIndex = static_cast<int>(app_->mode) - static_cast<int>(mode::MainMenu);
-    const int place = wait == Wait::MainLoop               ? modeIndex
-                      : app_->mode == mode::SubApplication ? (terminal_->keypadDigits ? 4 : 3)
-                                                           : 5;
+    const int place = wait == Wait::MainLoop           ? modeIndex
+                      : app_->mode == mode::NotePad    ? 3
+                      : app_->mode == mode::Calculator ? 4
+                                                       : 5;
     if (place >= 0 && place < 6) ++stats.waits[place];
     if (terminal_->bellTimes.size() > 4096) {
         stats.bells += static_cast<long>(terminal_->bellTimes.size());
@@ -658,7 +659,7 @@ void Soak::plan(int timeoutMs) {
         if (app_->mode == mode::MainMenu) mainMenuMacro();
     } else {
         const std::size_t before = queue_.size();
-        if (app_->mode == mode::SubApplication && terminal_->keypadDigits) {
+        if (app_->mode == mode::Calculator && terminal_->keypadDigits) {
             calculatorKey();
         } else {
             anyKey();
