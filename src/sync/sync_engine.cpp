@@ -543,12 +543,14 @@ class Engine {
     }
 
     std::optional<Failure> saveState() {
+        // Nothing changed: nothing is written (a state written in another order included).
+        if (stateLoaded_ && token_ == state_.token && events_ == state_.events) {
+            return std::nullopt;
+        }
         SyncState next;
         next.url = req_.config.url;
         next.token = token_;
-        next.events = events_;
-        // Nothing changed: nothing is written (a state written in another order included).
-        if (stateLoaded_ && next == state_) return std::nullopt;
+        next.events = std::move(events_);
         const std::string text = encodeState(next);
         if (text == stateText_) return std::nullopt;
         const auto saved =
