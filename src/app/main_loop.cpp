@@ -119,7 +119,6 @@ void startUp(App& app) {
     app.con.hideCursor();
     view.slot = 1;
     app.clockState = ClockState{};  // no alarm, the chime off
-    app.mode = mode::MainMenu;
     view.changed = false;
     view.scheduleStale = true;
     readSystemDate(app);
@@ -132,15 +131,28 @@ void startUp(App& app) {
     if (const WriteLockHold hold(app.config.writeLock); hold.held()) {
         removeStaleTempFiles(app.config.dataDir);
     }
-    const std::optional<std::string> unwritable = directoryUnwritableReason(app.config.dataDir);
+    app.unwritableAtStart = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
+    app.mode = mode::Title;
     showTitleScreen(app);
-    app.clockState.today = view.selected;
+}
+
+namespace {
+
+// The title screen's key: the main screen, today the selected date, in the main menu.
+void leaveTitleScreen(App& app) {
+    app.con.clearScreen();
+    app.mode = mode::MainMenu;
+    app.clockState.today = app.view.selected;
     showMainScreen(app, MainScreenLegend::MainMenu);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
-    if (unwritable) showRowEightMessage(app, "Cannot save here: " + *unwritable);
+    if (app.unwritableAtStart) {
+        showRowEightMessage(app, "Cannot save here: " + *app.unwritableAtStart);
+    }
 }
+
+}  // namespace
 
 namespace {
 
@@ -252,6 +264,10 @@ bool isTool(ProgramMode m) {
 }
 
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
+    if (app.mode == mode::Title) {
+        leaveTitleScreen(app);
+        return std::nullopt;
+    }
     if (app.linePrompt) {
         linePromptKey(app, k);
         return std::nullopt;

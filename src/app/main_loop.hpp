@@ -22,8 +22,8 @@ struct RunEnd {
 
 // Start-up, main loop and quit. Status 0, or 1 after a failed save.
 RunEnd runProgram(App& app);
-// Start-up: the state's start values, the month and the notes, the title screen (which
-// takes a key), then the main screen.
+// Start-up: the state's start values, the month and the notes, then the title screen, which
+// the main loop's first key takes away for the main screen.
 void startUp(App& app);
 // One key of the main loop: the handler of the mode, the clock, and the quit with its saves.
 // How the run ends once the program is to end; nothing while it goes on.

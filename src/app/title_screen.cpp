@@ -66,9 +66,6 @@ void showTitleScreen(App& app) {
     con.write("\n");
     con.write(kIndent);
     con.write("Press any KEY to continue.");
-
-    con.readKey();
-    con.clearScreen();
 }
 
 }  // namespace korvelda::app

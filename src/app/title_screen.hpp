@@ -6,7 +6,8 @@ struct App;
 
 namespace korvelda::app {
 
-// The title box, the notice and the address; waits for any key, then blanks the screen.
+// The title box, the notice and the address, on a cleared screen; the main loop's first key
+// takes it away.
 void showTitleScreen(App& app);
 
 }  // namespace korvelda::app

@@ -20,15 +20,33 @@ void openCalculator(App& app) {
 }
 
 ToolKey calculatorModeKey(App& app, KeyCode k) {
-    switch (k) {
-        case key::F8: {
-            const int places = askDecimalPlaces(app);
-            showCalcOutput(app, choosePlaces(app.calc, places));
+    CalculatorState& calc = app.calc;
+    switch (calc.question) {
+        case CalcQuestion::DecimalPlaces:
+            if (const std::optional<int> places = answerDecimalPlaces(app, k)) {
+                calc.question = CalcQuestion::None;
+                showCalcOutput(app, choosePlaces(calc, *places));
+            }
+            return ToolKey::Handled;
+        case CalcQuestion::PrinterReady:
+            calc.question = CalcQuestion::None;
+            answerPrinterReady(app, k);
+            showCalcOutput(app, tapeSwitched(calc));
+            return ToolKey::Handled;
+        case CalcQuestion::None:
             break;
-        }
+    }
+    switch (k) {
+        case key::F8:
+            calc.question = CalcQuestion::DecimalPlaces;
+            askDecimalPlaces(app);
+            break;
         case key::F9:
-            toggleTape(app);
-            showCalcOutput(app, tapeSwitched(app.calc));
+            if (toggleTape(app)) {
+                calc.question = CalcQuestion::PrinterReady;
+            } else {
+                showCalcOutput(app, tapeSwitched(calc));
+            }
             break;
         case key::F10:
             releaseKeypad(app);

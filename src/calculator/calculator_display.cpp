@@ -181,37 +181,43 @@ void showCalcError(App& app) {
     scrollTapeWindow(app);
 }
 
-int askDecimalPlaces(App& app) {
+void askDecimalPlaces(App& app) {
+    app.con.setCursor(kEntryRow, 0);
+    app.con.write("Set Decimal place (0 - 6)");
+}
+
+std::optional<int> answerDecimalPlaces(App& app, KeyCode k) {
     Console& con = app.con;
-    KeyCode k;
-    for (;;) {
-        con.setCursor(kEntryRow, 0);
-        con.write("Set Decimal place (0 - 6)");
-        k = con.readKey();
-        if (k >= '0' && k <= '6') break;
+    if (k < '0' || k > '6') {
         con.writeChar(7);
+        askDecimalPlaces(app);
+        return std::nullopt;
     }
     con.scrollWindowUp(0, kEntryRow, 0, kEntryRow, 26);
     return k - '0';
 }
 
-void toggleTape(App& app) {
+bool toggleTape(App& app) {
     CalculatorState& c = app.calc;
     Console& con = app.con;
     if (c.tapeOn) {
         c.tapeOn = false;
         putAttrText(app, kLegendTapeRow, 0, kTapeOffLegend, attr::Normal);
-        return;
+        return false;
     }
     c.tapeOn = true;
     con.hideCursor();
     con.setCursor(6, 0);
     con.write("Turn your printer On.\nPress <ENTER> when ready.\nPress any other key to Abort.");
-    const KeyCode k = con.readKey();
+    return true;
+}
+
+void answerPrinterReady(App& app, KeyCode k) {
+    Console& con = app.con;
     con.showCursor();
     con.scrollWindowUp(0, 6, 0, 8, 32);
     if (k != key::Enter) {
-        c.tapeOn = false;
+        app.calc.tapeOn = false;
         return;
     }
     putAttrText(app, kLegendTapeRow, 0, kTapeOnLegend, attr::Reverse);

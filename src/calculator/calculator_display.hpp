@@ -3,6 +3,7 @@
 // steps the calculator's model gives for each key.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "calculator/calculator_engine.hpp"
 
@@ -42,10 +43,16 @@ void showCalcLine(App& app, CalcLineKind kind, const char* line);
 void showEntryLine(App& app, int field, const char* text);
 // "ERROR" on the entry line, a beep, and the window rolls up.
 void showCalcError(App& app);
-// F8: asks on row 23 for 0 to 6 places until one is typed, and gives it.
-int askDecimalPlaces(App& app);
-// F9: turns the paper tape on (after the printer prompt is answered with Enter) or off.
-void toggleTape(App& app);
+// F8: asks on row 23 for 0 to 6 places.
+void askDecimalPlaces(App& app);
+// The key that answers it: 0 to 6 gives the places and takes the question away; any other
+// key beeps and asks again.
+std::optional<int> answerDecimalPlaces(App& app, KeyCode key);
+// F9: turns the paper tape off, or asks for the printer (true: a key is to answer it).
+bool toggleTape(App& app);
+// The key that answers the printer question: Enter turns the tape on, any other key leaves it
+// off.
+void answerPrinterReady(App& app, KeyCode key);
 // Sends a completed line as one tape line of the kind to the printer, opened and closed for
 // it. A printer that cannot be written is reported on row 3 and the tape goes off.
 void printTapeLine(App& app, CalcLineKind kind, const char* line);

@@ -95,6 +95,9 @@ struct App {
     // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
     // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
     RowEightMessage rowEightMessage = RowEightMessage::None;
+    // Why the data directory cannot be written, found at start-up and said on the main screen
+    // the title screen gives way to.
+    std::optional<std::string> unwritableAtStart;
     // The typed field the main loop is feeding, if one is open.
     std::optional<LinePrompt> linePrompt;
     // Set once the month and the notes are loaded: only then may an ending save them.

@@ -8,6 +8,13 @@ namespace korvelda {
 // The operation of an operator key: '*' (shown as 'x'), '+', '-', '/'.
 enum class CalcOp : std::uint8_t { None, Multiply, Add, Subtract, Divide };
 
+// A question of the calculator waiting for its key.
+enum class CalcQuestion : std::uint8_t {
+    None,
+    DecimalPlaces,  // F8: 0 to 6 places
+    PrinterReady,   // F9: Enter when the printer is on, any other key aborts
+};
+
 struct CalculatorState {
     double accumulator = 0;  // the running result of the calculation in progress
     // Whether a running result is present; kept apart so a result of exactly 0 still counts.
@@ -26,6 +33,7 @@ struct CalculatorState {
     bool errorPending = false;
     // The entry holds a value recalled from the memory (F5): shown from column 47, complete.
     bool entryIsRecalledMemory = false;
+    CalcQuestion question = CalcQuestion::None;  // the question the next key answers
 };
 
 }  // namespace korvelda

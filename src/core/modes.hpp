@@ -5,6 +5,7 @@
 namespace korvelda {
 
 enum class ProgramMode : std::uint8_t {
+    Title = 0,  // the title screen waits for the key that shows the main screen
     MainMenu = 1,
     Calendar = 2,
     Time = 3,
