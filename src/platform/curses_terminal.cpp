@@ -11,7 +11,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -216,9 +215,7 @@ void CursesTerminal::checkSize() {
 }
 
 void CursesTerminal::present(const ConsoleState& screen) {
-    for (std::size_t r = 0; r < model_.cells.size(); ++r) {
-        std::copy(std::begin(screen.cells[r]), std::end(screen.cells[r]), model_.cells[r].begin());
-    }
+    model_.cells = screen.cells;
     model_.cursorRow = screen.cursorRow;
     model_.cursorColumn = screen.cursorColumn;
     model_.cursorVisible = screen.cursorVisible;
