@@ -193,6 +193,25 @@ class Budget {
     Budget(const ImportBudget& limits, const ElapsedTime& elapsed)
         : limits_(limits), elapsed_(elapsed) {}
 
+    // While one lives, the time passing counts against the budget: the time of following a
+    // recurrence. Reading the file and taking single events cost in proportion to the file's
+    // size and are not counted, so a large calendar is not cut short on a slow machine.
+    class Following {
+      public:
+        explicit Following(Budget& budget) : budget_(budget) {
+            if (budget_.elapsed_) budget_.since_ = budget_.elapsed_();
+        }
+        ~Following() {
+            if (budget_.since_) budget_.used_ += budget_.elapsed_() - *budget_.since_;
+            budget_.since_.reset();
+        }
+        Following(const Following&) = delete;
+        Following& operator=(const Following&) = delete;
+
+      private:
+        Budget& budget_;
+    };
+
     // False once the budget is spent (and from then on).
     bool step(std::uint64_t n = 1) {
         steps_ += n;
@@ -211,11 +230,13 @@ class Budget {
 
   private:
     void checkTime() {
-        if (elapsed_ && elapsed_() > limits_.time) spent_ = true;
+        if (since_ && used_ + (elapsed_() - *since_) > limits_.time) spent_ = true;
     }
     ImportBudget limits_;
     const ElapsedTime& elapsed_;
     std::uint64_t steps_ = 0, occurrences_ = 0;
+    std::chrono::nanoseconds used_{0};               // counted time of the ended Followings
+    std::optional<std::chrono::nanoseconds> since_;  // when the living Following began
     bool spent_ = false;
 };
 
@@ -1155,15 +1176,11 @@ class Importer {
         }
     }
 
-    // Events left because the budget was spent before them.
+    // Recurring events left because the budget was spent before them.
     int leftForCost() const { return leftForCost_; }
 
     // False when a month file it needs cannot be read: the import stops there.
     bool importEvent(icalcomponent* event, icalcomponent* cal, const TextOutline::Event& seen) {
-        if (budget_.spent()) {
-            ++leftForCost_;
-            return true;
-        }
         const char* rawSummary = icalcomponent_get_summary(event);
         const std::string summary =
             rawSummary || seen.titled ? seen.lead + (rawSummary ? rawSummary : "") : "(no title)";
@@ -1201,6 +1218,10 @@ class Importer {
         bool ruleRefused = false;
         if (recurs(event)) {
             report_.recurring = true;
+            if (budget_.spent()) {
+                ++leftForCost_;
+                return true;
+            }
             const std::set<CivilTime>* moved = nullptr;
             if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
                 const char* uid = icalcomponent_get_uid(event);
@@ -1209,6 +1230,7 @@ class Importer {
                     moved = &it->second;
                 }
             }
+            const Budget::Following following(budget_);
             Recurrence recurrence =
                 recurrenceOf(event, cal, start, moved, settings_.window, budget_);
             if (recurrence.tooCostly) {
@@ -1219,10 +1241,6 @@ class Importer {
             starts = std::move(recurrence.starts);
             ruleRefused = recurrence.ruleRefused;
         } else if (auto local = localTime(start)) {
-            if (!budget_.step() || !budget_.occurrence()) {
-                report_.lines.push_back(eventLine(shown, startShown, kTooCostly));
-                return true;
-            }
             starts.push_back(*local);
         }
 

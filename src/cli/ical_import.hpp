@@ -59,7 +59,7 @@ ImportWindow importWindow(const Date& today, std::optional<Date> from, std::opti
 struct ImportBudget {
     std::uint64_t steps = 50'000'000;       // steps of the recurrence iterators
     std::uint64_t occurrences = 5'000'000;  // occurrences taken
-    std::chrono::milliseconds time{1000};   // time taken, when the import is given a clock
+    std::chrono::milliseconds time{1000};   // time spent following recurrences, given a clock
 };
 
 // The time since the import began, from a monotonic clock the caller reads.

@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <sstream>
 
 #include "cli/ical_import.hpp"
@@ -55,6 +57,41 @@ TEST(IcsImportCost, EachCostlyCalendarEndsSoonWithItsReport) {
         std::printf("%-34s %7zu bytes %7.3f s  %s\n", p.name.c_str(), p.text.size(), took.count(),
                     report.str().substr(0, report.str().find('\n')).c_str());
     }
+}
+
+// Only following a recurrence spends the budget's time: a large calendar of single events
+// is taken whole however long reading it takes, also after a costly rule spent the budget.
+// The clock here moves 10 ms at every look, so any look outside a recurrence would spend the
+// second within a hundred events.
+TEST(IcsImportCost, SingleEventsAreTakenWholeHoweverLongTheReadingTakes) {
+    const ScopedTimeZone zone{"Europe/Berlin"};
+    std::string events;
+    const auto single = [&](int day, int hour) {
+        const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        const std::string start = "202601" + two(day) + "T" + two(hour);
+        events += "BEGIN:VEVENT\r\nUID:s" + start + "\r\nDTSTART:" + start +
+                  "0000\r\nSUMMARY:Single\r\nEND:VEVENT\r\n";
+    };
+    for (int day = 1; day <= 14; ++day)
+        for (int hour = 8; hour <= 18; ++hour) single(day, hour);
+    events +=
+        "BEGIN:VEVENT\r\nUID:costly\r\nDTSTART:00010101T090000\r\n"
+        "RRULE:FREQ=SECONDLY;COUNT=2000000000;BYHOUR=9\r\nSUMMARY:Costly\r\nEND:VEVENT\r\n";
+    for (int day = 15; day <= 28; ++day)
+        for (int hour = 8; hour <= 18; ++hour) single(day, hour);
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+
+    TempDir dir;
+    auto ticks = std::make_shared<std::int64_t>(0);
+    const ImportSettings settings{{{2026, 1, 1}, {2026, 12, 31}}, {}, [ticks] {
+                                      return std::chrono::milliseconds{10 * ++*ticks};
+                                  }};
+    std::ostringstream report;
+    EXPECT_EQ(importIcs(dir.path(), text, settings, report), 0) << report.str();
+    EXPECT_NE(report.str().find("Added 308 appointments."), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("\"Costly\" 0001-01-01 09:00: not imported: too costly to follow"),
+              std::string::npos)
+        << report.str();
 }
 
 // The fuzzer starts from the small form of each (tests/fuzz/corpus/ical_import/costly_*).
