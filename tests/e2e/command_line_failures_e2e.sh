@@ -87,7 +87,9 @@ server_events="$(dav_list)"
 server_summaries="$(dav_summaries)"
 
 # The fixture of row NAME.
-fixture() { if [ -d "$work/template.$1" ]; then echo "$work/template.$1"; else echo "$template"; fi; }
+fixture() {
+    if [ -d "$work/template.$1" ]; then echo "$work/template.$1"; else echo "$template"; fi
+}
 
 # fresh NAME: a copy of the row's fixture as data directory $work/NAME; prints its path.
 # The server loses what an earlier sync uploaded.
@@ -169,7 +171,8 @@ check_synced() {  # NAME CONDITION DIR
     fi
     [ "$(grep -aoE "[A-Z][a-z]+" "$3/Feb2026apt.dat")" = "$want_book" ] \
         || e2e_fail "$1 ($2): February after the sync: $(od -c "$3/Feb2026apt.dat" | head)"
-    [ "$(dav_summaries)" = "$want_server" ] || e2e_fail "$1 ($2): the server holds: $(dav_summaries)"
+    [ "$(dav_summaries)" = "$want_server" ] \
+        || e2e_fail "$1 ($2): the server holds: $(dav_summaries)"
 }
 # check_saved NAME CONDITION DIR: the row's saves were made.
 check_saved() { if [ "$kind" = syncs ]; then check_synced "$@"; else check_imported "$@"; fi; }
@@ -329,23 +332,45 @@ $(cat "$E2E_DIR/full.after")"
     fi
 done
 
-# --remind under a clock 1200 times as fast, from 8:59:30 on January 5, 2026, whose 9:00
-# appointment ("Meeting 91") falls due at once: where its line cannot be written, it says
-# so on standard error once and goes on reminding, and SIGTERM ends it with status 0; with
-# its reader gone it ends with status 1, having said so; nothing in the data directory
-# changes. (The limit is 1 block, not 0: libfaketime writes a little
-# itself when it starts; the output file is larger than that already.)
-remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
-    local condition="$1" output="$2"
+# --remind with an alarm due at once: under a clock 1200 times as fast from 8:59:30 on
+# January 5, 2026, "Meeting 91" at 9:00, and "Meeting 92" at 9:30 some 1.5 s later. Where
+# its line cannot be written (a file-size limit, a full disk, a closed output) it says so
+# on standard error once and goes on reminding, and SIGTERM ends it with status 0; with its
+# reader gone (from the start, or after ten bytes) it ends with status 1 at the line it
+# cannot write, having said so; nothing in the data directory changes. (The limit is 1
+# block, not 0: libfaketime writes a little itself when it starts; the output file is
+# larger than that already.)
+#
+# A closed output runs on the real clock, as libfaketime, loaded before the program
+# starts, would take descriptor 1 for its shared memory: in a time zone where it is now
+# 12:MM, "Lunch" today at 13:00 rings with --lead 60-MM, that is in this minute. due_now
+# DIR writes it and sets clock and lead; it starts in no minute's last seconds.
+due_now() {
+    local hour minute second day month
+    read -r hour minute second <<<"$(date -u '+%-H %-M %-S')"
+    if [ "$second" -ge 57 ]; then
+        sleep $((60 - second))
+        read -r hour minute second <<<"$(date -u '+%-H %-M %-S')"
+    fi
+    clock=(TZ="KVT$((hour - 12))")
+    lead=(--lead $((60 - minute)))
+    read -r day month <<<"$(env "${clock[@]}" LC_ALL=C date '+%-d %b%Y')"
+    record $(((day - 1) * 22 + 11)) "Lunch" 32 > "$1/${month}apt.dat"
+}
+remind_under() {  # CONDITION ENDING OUTPUT-REDIRECTION: runs it, checks it, ends it;
+    local condition="$1" ending="$2" output="$3"  # ENDING: "ends" by itself, or "runs"
     local dir
+    local -a clock=(TZ=UTC LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-01-05 08:59:30 x1200"
+        FAKETIME_DONT_FAKE_MONOTONIC=1) lead=()
     dir="$(fresh remind)"
+    [ "$condition" = "closed output" ] && due_now "$dir"
+    before="$(snapshot "$dir")"
     rm -f "$err" "$E2E_DIR/remind.pid" "$E2E_DIR/remind.status"
     (
         [ "$condition" = "ulimit -f 1" ] && ulimit -f 1
-        export TZ=UTC LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-01-05 08:59:30 x1200"
-        export FAKETIME_DONT_FAKE_MONOTONIC=1
         unset KORVELDA_ALARM
-        eval "\"\$program\" -d \"\$dir\" --remind </dev/null $output &"
+        eval "env \"\${clock[@]}\" \"\$program\" -d \"\$dir\" --remind \"\${lead[@]}\" \
+            </dev/null $output &"
         echo $! > "$E2E_DIR/remind.pid"
         wait $!
         echo $? > "$E2E_DIR/remind.status"
@@ -357,11 +382,11 @@ remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
     done
     local pid
     pid="$(cat "$E2E_DIR/remind.pid")"
-    if [ "$condition" = "reader gone" ]; then
-        # With no one to read them, it ends: status 1, having said why.
+    if [ "$ending" = ends ]; then
         wait $!
         status="$(cat "$E2E_DIR/remind.status")"
         check_status remind "$condition" 1
+        check_said remind "$condition" "korvelda: cannot write the reminders: Broken pipe"
     else
         [ -n "$(e2e_process_state "$pid")" ] \
             || e2e_fail "remind ($condition): it ended: $(cat "$err")"
@@ -373,14 +398,14 @@ remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
     fi
     check_unchanged remind "$condition" "$dir"
 }
-before="$(snapshot "$template")"
 head -c 4096 /dev/zero > "$E2E_DIR/full.out"
-remind_under "ulimit -f 1" '>>"$E2E_DIR/full.out"'
+remind_under "ulimit -f 1" runs '>>"$E2E_DIR/full.out"'
 check_said remind "ulimit -f 1" "korvelda: cannot write the reminders: File too large"
-remind_under "full disk" '>/dev/full'
+remind_under "full disk" runs '>/dev/full'
 check_said remind "full disk" "korvelda: cannot write the reminders: No space left on device"
-# A reader that has gone. (Not a closed output: libfaketime, loaded before the program
-# starts, would take descriptor 1 for its own shared memory.)
-remind_under "reader gone" '> >(:)'
-check_said remind "reader gone" "korvelda: cannot write the reminders: Broken pipe"
+remind_under "closed output" runs '>&-'
+check_said remind "closed output" "korvelda: cannot write the reminders: Bad file descriptor"
+remind_under "reader gone" ends '> >(:)'
+remind_under "head -c 10" ends '> >(head -c 10 >"$out")'
+[ "$(cat "$out")" = "It is now " ] || e2e_fail "remind (head -c 10): got '$(cat "$out")'"
 e2e_pass
