@@ -6,17 +6,19 @@
 # signal: a path that saves reports the failed save (status 1, the reason on standard
 # error, the month file as it was, no temporary file left) and one that prints reports the
 # output it could not write (status 1); nothing is written half, and a closed output never
-# stops an import's saves.
-source "$(dirname "$0")/lib.sh"
+# stops an import's saves, nor a sync's. The sync runs against one Radicale on loopback.
+source "$(dirname "$0")/dav.sh"
 source "$(dirname "$0")/as_user.sh"
-e2e_init "$1"
+dav_init "$1"
 export TZ=UTC LC_ALL=C.UTF-8
 
 # One row a path: NAME KIND ARGUMENTS. KIND "saves": it writes month files and reports on
-# standard error; KIND "prints": it only reads, and writes standard output. @CAL stands for
-# a calendar of one event on February 10, 2026 at 9:00, which no month file holds yet.
-# --remind, which runs until it is ended and writes only when an alarm falls due, has its
-# own block after the rows; --sync, which needs a server, is not here yet.
+# standard error; KIND "prints": it only reads, and writes standard output; KIND "syncs"
+# (a sync with the server, which reports on standard error): "sync-in" has a server event
+# to write into February and then its state, "sync-out" an appointment of February to
+# upload and then only its state to write. @CAL stands for a calendar of one event on
+# February 10, 2026 at 9:00, which no month file holds yet. --remind, which runs until it
+# is ended and writes only when an alarm falls due, has its own block after the rows.
 ROWS=(
     "import        saves   --import-ics @CAL"
     "import-stdin  saves   --import-ics - <@CAL"
@@ -27,6 +29,8 @@ ROWS=(
     "notes         prints  --notes"
     "help          prints  --help"
     "version       prints  --version"
+    "sync-in       syncs   --sync"
+    "sync-out      syncs   --sync"
 )
 
 if e2e_as_user_init; then
@@ -38,6 +42,8 @@ else
     as_user=0
 fi
 program="${E2E_USER_PROGRAM:-$E2E_BIN}"
+# Radicale is stopped by its PID, then the user's directory goes with the rest.
+trap 'dav_cleanup; e2e_as_user_cleanup' EXIT
 
 # The fixture: January 2026 full (682 appointments: its export is larger than a pipe
 # holds), one appointment in February, two notes.
@@ -54,13 +60,49 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN BEGIN:VEVENT UID:
 chmod 644 "$work/one.ics"
 
 # What a data directory holds: its names (temporary files included) and their bytes.
-snapshot() { (cd "$1" && ls -A && md5sum -- *); }
-before="$(snapshot "$template")"
+snapshot() { (cd "$1" && ls -A && md5sum -- * .korvelda-sync.state 2>/dev/null); }
 
-# fresh NAME: a copy of the fixture as data directory $work/NAME; prints its path.
+# The sync rows' fixtures: a book of February's Dentist, synced with the server (its
+# sync.conf and state); then a phone adds an event on February 11 at 10:00, which the
+# fixture of "sync-in" does not know yet. That of "sync-out" has synced it since, and holds
+# an appointment (February 14, 8:00) the server lacks.
+dav_start
+printf '%s\n' "$DAV_PASSWORD" > "$work/sync.pw"
+chmod 644 "$work/sync.pw"
+synced="$work/synced"
+mkdir -m 755 "$synced"
+record 200 "Dentist" 32 > "$synced/Feb2026apt.dat"
+cp -p "$template/notepad.dat" "$synced/"
+printf '%s\n' "url = $DAV_URL" "user = $DAV_USER" "password-command = cat '$work/sync.pw'" \
+    "timeout = 20" > "$synced/sync.conf"
+chmod 644 "$synced"/*
+"$E2E_BIN" -d "$synced" --sync 2>"$E2E_DIR/err" || e2e_fail "first sync: $(cat "$E2E_DIR/err")"
+cp -a "$synced" "$work/template.sync-in"
+dav_put phone.ics "$(dav_event phone 20260211T100000 Phone)" | grep -qx 201 \
+    || e2e_fail "the phone's event was not put"
+"$E2E_BIN" -d "$synced" --sync 2>"$E2E_DIR/err" || e2e_fail "second sync: $(cat "$E2E_DIR/err")"
+cp -a "$synced" "$work/template.sync-out"
+record 287 "Local" 32 >> "$work/template.sync-out/Feb2026apt.dat"
+server_events="$(dav_list)"
+server_summaries="$(dav_summaries)"
+
+# The fixture of row NAME.
+fixture() {
+    if [ -d "$work/template.$1" ]; then echo "$work/template.$1"; else echo "$template"; fi
+}
+
+# fresh NAME: a copy of the row's fixture as data directory $work/NAME; prints its path.
+# The server loses what an earlier sync uploaded.
 fresh() {
     rm -rf "${work:?}/$1"
-    cp -a "$template" "$work/$1"
+    cp -a "$(fixture "$1")" "$work/$1"
+    if [ -d "$work/template.$1" ]; then
+        local href
+        for href in $(comm -13 <(echo "$server_events") <(dav_list)); do
+            dav_delete "$href" >/dev/null
+        done
+        [ "$(dav_list)" = "$server_events" ] || e2e_fail "the server kept: $(dav_list)"
+    fi
     echo "$work/$1"
 }
 
@@ -83,6 +125,16 @@ row_args() {
 # The export's time stamps are those of the moment it ran.
 comparable() { grep -v '^DTSTAMP:' "$1"; }
 
+# The line that reports the row's failed save for data directory DIR: failed_save NAME DIR
+# REASON.
+failed_save() {
+    case "$1" in
+        sync-in) echo "korvelda: sync: cannot save Feb2026apt.dat: $3" ;;
+        sync-out) echo "korvelda: sync: cannot save the sync state: $3" ;;
+        *) echo "korvelda: Cannot save $2/Feb2026apt.dat: $3" ;;
+    esac
+}
+
 # check NAME CONDITION STATUS: the status is STATUS, fails naming the row otherwise.
 check_status() {
     [ "$3" = "$status" ] || e2e_fail "$1 ($2): status $status, not $3; stderr: $(cat "$err")"
@@ -101,6 +153,29 @@ check_imported() {  # NAME CONDITION DIR
     grep -qF "Imported" "$3/Feb2026apt.dat" && grep -qF "Dentist" "$3/Feb2026apt.dat" \
         || e2e_fail "$1 ($2): February after the import: $(od -c "$3/Feb2026apt.dat" | head)"
 }
+# The sync's saves: the names of the fixture and no other, a new state, February and the
+# server as the row's sync leaves them.
+check_synced() {  # NAME CONDITION DIR
+    local fixture want_book want_server
+    fixture="$(fixture "$1")"
+    [ "$(ls -A "$3")" = "$(ls -A "$fixture")" ] \
+        || e2e_fail "$1 ($2): left in the data directory: $(ls -A "$3")"
+    cmp -s "$3/.korvelda-sync.state" "$fixture/.korvelda-sync.state" \
+        && e2e_fail "$1 ($2): the state was not saved"
+    if [ "$1" = sync-in ]; then
+        want_book="$(printf '%s\n' Dentist Phone)"
+        want_server="$server_summaries"
+    else
+        want_book="$(printf '%s\n' Dentist Phone Local)"
+        want_server="$(printf '%s\n' Dentist Local Phone)"
+    fi
+    [ "$(grep -aoE "[A-Z][a-z]+" "$3/Feb2026apt.dat")" = "$want_book" ] \
+        || e2e_fail "$1 ($2): February after the sync: $(od -c "$3/Feb2026apt.dat" | head)"
+    [ "$(dav_summaries)" = "$want_server" ] \
+        || e2e_fail "$1 ($2): the server holds: $(dav_summaries)"
+}
+# check_saved NAME CONDITION DIR: the row's saves were made.
+check_saved() { if [ "$kind" = syncs ]; then check_synced "$@"; else check_imported "$@"; fi; }
 
 out="$E2E_DIR/out"
 err="$E2E_DIR/err"
@@ -108,6 +183,7 @@ tmpfs_ok=""
 for row in "${ROWS[@]}"; do
     read -r name kind rest <<<"$row"
     read -r -a words <<<"$rest"
+    before="$(snapshot "$(fixture "$name")")"
 
     # As it is run every day: status 0, and what it prints is what the others are held to.
     dir="$(fresh "$name")"
@@ -118,6 +194,12 @@ for row in "${ROWS[@]}"; do
     if [ "$kind" = saves ]; then
         check_imported "$name" "as usual" "$dir"
         check_said "$name" "as usual" "korvelda: Added 1 appointment."
+    elif [ "$kind" = syncs ]; then
+        check_synced "$name" "as usual" "$dir"
+        case "$name" in
+            sync-in) check_said "$name" "as usual" "korvelda: sync: downloaded: 1" ;;
+            sync-out) check_said "$name" "as usual" "korvelda: sync: uploaded: 1" ;;
+        esac
     else
         [ -s "$E2E_DIR/$name.expected" ] || e2e_fail "$name: the fixture gives no output"
         check_unchanged "$name" "as usual" "$dir"
@@ -133,8 +215,8 @@ for row in "${ROWS[@]}"; do
     check_status "$name" "ulimit -f 0" 1
     check_unchanged "$name" "ulimit -f 0" "$dir"
     [ -s "$out" ] && e2e_fail "$name (ulimit -f 0): standard output got $(wc -c <"$out") bytes"
-    if [ "$kind" = saves ]; then
-        check_said "$name" "ulimit -f 0" "korvelda: Cannot save $dir/Feb2026apt.dat: File too large"
+    if [ "$kind" != prints ]; then
+        check_said "$name" "ulimit -f 0" "$(failed_save "$name" "$dir" "File too large")"
     else
         check_said "$name" "ulimit -f 0" "korvelda: cannot write the output: File too large"
     fi
@@ -142,16 +224,19 @@ for row in "${ROWS[@]}"; do
     # A data directory its user may read and not write.
     if [ $as_user = 1 ]; then
         dir="$(fresh "$name")"
+        # The sync's files are the user's, its state (mode 0600) included: only the
+        # directory is closed to it.
+        [ "$kind" = syncs ] && chown -R "$E2E_USER_OWNER" "$dir"
         chmod 555 "$dir"
         row_args "$dir" "${words[@]}"
         e2e_as_user "$program" "${args[@]}" <"$input" >"$out" 2>"$err"
         status=$?
         chmod 755 "$dir"
         check_unchanged "$name" "read-only directory" "$dir"
-        if [ "$kind" = saves ]; then
+        if [ "$kind" != prints ]; then
             check_status "$name" "read-only directory" 1
             check_said "$name" "read-only directory" \
-                "korvelda: Cannot save $dir/Feb2026apt.dat: Permission denied"
+                "$(failed_save "$name" "$dir" "Permission denied")"
         else
             check_status "$name" "read-only directory" 0
             cmp -s <(comparable "$out") <(comparable "$E2E_DIR/$name.expected") \
@@ -177,11 +262,12 @@ for row in "${ROWS[@]}"; do
         printf '%q ' "$program" "${args[@]}" > "$E2E_DIR/command"
         cat > "$E2E_DIR/full_disk.sh" <<FULL
 mount -t tmpfs -o size=256k tmpfs $(printf %q "$disk") || exit 99
-cp -a $(printf %q "$template") $(printf %q "$disk/data") || exit 98
+cp -a $(printf %q "$(fixture "$name")") $(printf %q "$disk/data") || exit 98
 cat /dev/zero > $(printf %q "$disk/filler") 2>/dev/null
 $(cat "$E2E_DIR/command") <$(printf %q "$input") 2>$(printf %q "$err")
 echo \$? > $(printf %q "$E2E_DIR/full.status")
-(cd $(printf %q "$disk/data") && ls -A && md5sum -- *) > $(printf %q "$E2E_DIR/full.after")
+$(declare -f snapshot)
+snapshot $(printf %q "$disk/data") > $(printf %q "$E2E_DIR/full.after")
 FULL
         unshare_as=(-m)
         [ "$(id -u)" = 0 ] || unshare_as=(-r -m)
@@ -193,7 +279,7 @@ FULL
             status="$(cat "$E2E_DIR/full.status")"
             check_status "$name" "full disk" 1
             check_said "$name" "full disk" \
-                "korvelda: Cannot save $disk/data/Feb2026apt.dat: No space left on device"
+                "$(failed_save "$name" "$disk/data" "No space left on device")"
             [ "$(cat "$E2E_DIR/full.after")" = "$before" ] \
                 || e2e_fail "$name (full disk): the data directory changed:
 $(cat "$E2E_DIR/full.after")"
@@ -203,21 +289,22 @@ $(cat "$E2E_DIR/full.after")"
         fi
     fi
 
-    # Standard output closed. A path that prints says it could not write; an import, which
-    # prints nothing there, saves as usual, and so it does with standard error closed too.
+    # Standard output closed. A path that prints says it could not write; an import or a
+    # sync, which prints nothing there, saves as usual, and so it does with standard error
+    # closed too (where a sync's report goes).
     dir="$(fresh "$name")"
     row_args "$dir" "${words[@]}"
     "$program" "${args[@]}" <"$input" >&- 2>"$err"
     status=$?
-    if [ "$kind" = saves ]; then
+    if [ "$kind" != prints ]; then
         check_status "$name" "closed output" 0
-        check_imported "$name" "closed output" "$dir"
+        check_saved "$name" "closed output" "$dir"
         dir="$(fresh "$name")"
         row_args "$dir" "${words[@]}"
         "$program" "${args[@]}" <"$input" >/dev/null 2>&-
         status=$?
         check_status "$name" "closed standard error" 0
-        check_imported "$name" "closed standard error" "$dir"
+        check_saved "$name" "closed standard error" "$dir"
     else
         check_status "$name" "closed output" 1
         check_unchanged "$name" "closed output" "$dir"
@@ -230,9 +317,9 @@ $(cat "$E2E_DIR/full.after")"
     row_args "$dir" "${words[@]}"
     "$program" "${args[@]}" <"$input" 2>"$err" | head -c 10 >"$out"
     status=${PIPESTATUS[0]}
-    if [ "$kind" = saves ]; then
+    if [ "$kind" != prints ]; then
         check_status "$name" "head -c 10" 0
-        check_imported "$name" "head -c 10" "$dir"
+        check_saved "$name" "head -c 10" "$dir"
     else
         check_unchanged "$name" "head -c 10" "$dir"
         cmp -s "$out" <(head -c 10 "$E2E_DIR/$name.expected") \
@@ -245,23 +332,45 @@ $(cat "$E2E_DIR/full.after")"
     fi
 done
 
-# --remind under a clock 1200 times as fast, from 8:59:30 on January 5, 2026, whose 9:00
-# appointment ("Meeting 91") falls due at once: where its line cannot be written, it says
-# so on standard error once and goes on reminding, and SIGTERM ends it with status 0; with
-# its reader gone it ends with status 1, having said so; nothing in the data directory
-# changes. (The limit is 1 block, not 0: libfaketime writes a little
-# itself when it starts; the output file is larger than that already.)
-remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
-    local condition="$1" output="$2"
+# --remind with an alarm due at once: under a clock 1200 times as fast from 8:59:30 on
+# January 5, 2026, "Meeting 91" at 9:00, and "Meeting 92" at 9:30 some 1.5 s later. Where
+# its line cannot be written (a file-size limit, a full disk, a closed output) it says so
+# on standard error once and goes on reminding, and SIGTERM ends it with status 0; with its
+# reader gone (from the start, or after ten bytes) it ends with status 1 at the line it
+# cannot write, having said so; nothing in the data directory changes. (The limit is 1
+# block, not 0: libfaketime writes a little itself when it starts; the output file is
+# larger than that already.)
+#
+# A closed output runs on the real clock, as libfaketime, loaded before the program
+# starts, would take descriptor 1 for its shared memory: in a time zone where it is now
+# 12:MM, "Lunch" today at 13:00 rings with --lead 60-MM, that is in this minute. due_now
+# DIR writes it and sets clock and lead; it starts in no minute's last seconds.
+due_now() {
+    local hour minute second day month
+    read -r hour minute second <<<"$(date -u '+%-H %-M %-S')"
+    if [ "$second" -ge 57 ]; then
+        sleep $((60 - second))
+        read -r hour minute second <<<"$(date -u '+%-H %-M %-S')"
+    fi
+    clock=(TZ="KVT$((hour - 12))")
+    lead=(--lead $((60 - minute)))
+    read -r day month <<<"$(env "${clock[@]}" LC_ALL=C date '+%-d %b%Y')"
+    record $(((day - 1) * 22 + 11)) "Lunch" 32 > "$1/${month}apt.dat"
+}
+remind_under() {  # CONDITION ENDING OUTPUT-REDIRECTION: runs it, checks it, ends it;
+    local condition="$1" ending="$2" output="$3"  # ENDING: "ends" by itself, or "runs"
     local dir
+    local -a clock=(TZ=UTC LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-01-05 08:59:30 x1200"
+        FAKETIME_DONT_FAKE_MONOTONIC=1) lead=()
     dir="$(fresh remind)"
+    [ "$condition" = "closed output" ] && due_now "$dir"
+    before="$(snapshot "$dir")"
     rm -f "$err" "$E2E_DIR/remind.pid" "$E2E_DIR/remind.status"
     (
         [ "$condition" = "ulimit -f 1" ] && ulimit -f 1
-        export TZ=UTC LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-01-05 08:59:30 x1200"
-        export FAKETIME_DONT_FAKE_MONOTONIC=1
         unset KORVELDA_ALARM
-        eval "\"\$program\" -d \"\$dir\" --remind </dev/null $output &"
+        eval "env \"\${clock[@]}\" \"\$program\" -d \"\$dir\" --remind \"\${lead[@]}\" \
+            </dev/null $output &"
         echo $! > "$E2E_DIR/remind.pid"
         wait $!
         echo $? > "$E2E_DIR/remind.status"
@@ -273,11 +382,11 @@ remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
     done
     local pid
     pid="$(cat "$E2E_DIR/remind.pid")"
-    if [ "$condition" = "reader gone" ]; then
-        # With no one to read them, it ends: status 1, having said why.
+    if [ "$ending" = ends ]; then
         wait $!
         status="$(cat "$E2E_DIR/remind.status")"
         check_status remind "$condition" 1
+        check_said remind "$condition" "korvelda: cannot write the reminders: Broken pipe"
     else
         [ -n "$(e2e_process_state "$pid")" ] \
             || e2e_fail "remind ($condition): it ended: $(cat "$err")"
@@ -290,12 +399,13 @@ remind_under() {  # CONDITION OUTPUT-REDIRECTION: runs it, checks it, ends it
     check_unchanged remind "$condition" "$dir"
 }
 head -c 4096 /dev/zero > "$E2E_DIR/full.out"
-remind_under "ulimit -f 1" '>>"$E2E_DIR/full.out"'
+remind_under "ulimit -f 1" runs '>>"$E2E_DIR/full.out"'
 check_said remind "ulimit -f 1" "korvelda: cannot write the reminders: File too large"
-remind_under "full disk" '>/dev/full'
+remind_under "full disk" runs '>/dev/full'
 check_said remind "full disk" "korvelda: cannot write the reminders: No space left on device"
-# A reader that has gone. (Not a closed output: libfaketime, loaded before the program
-# starts, would take descriptor 1 for its own shared memory.)
-remind_under "reader gone" '> >(:)'
-check_said remind "reader gone" "korvelda: cannot write the reminders: Broken pipe"
+remind_under "closed output" runs '>&-'
+check_said remind "closed output" "korvelda: cannot write the reminders: Bad file descriptor"
+remind_under "reader gone" ends '> >(:)'
+remind_under "head -c 10" ends '> >(head -c 10 >"$out")'
+[ "$(cat "$out")" = "It is now " ] || e2e_fail "remind (head -c 10): got '$(cat "$out")'"
 e2e_pass
