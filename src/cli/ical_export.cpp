@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/ical_content_line.hpp"
 #include "cli/ical_handles.hpp"
 #include "core/dates.hpp"
 #include "core/month.hpp"
 #include "core/month_store.hpp"
-#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
@@ -27,7 +28,6 @@ std::optional<std::string> textOf(icalcomponent* component) {
     return std::string(text.get());
 }
 
-// The events of one month's appointments, written to out one at a time.
 // The text libical makes of one property ("NAME:VALUE" with its CR LF, escaped and folded).
 std::optional<std::string> textOf(icalproperty* property) {
     const IcalBuffer text(icalproperty_as_ical_string_r(property));
@@ -35,14 +35,29 @@ std::optional<std::string> textOf(icalproperty* property) {
     return std::string(text.get());
 }
 
-// The events of one month's appointments, written to out one at a time. The lines that are
-// that need no escaping (UID, the floating times, DTSTAMP: `stampLine`) are written as
-// libical writes them (and for the years after 3000 too, which libical's time constructors
-// refuse); the summary, which needs escaping and folding, is libical's own.
-std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, const Month& table,
-                                            const std::string& stampLine) {
+// `value` (0 or more) in `width` (at most 4) decimal digits, zeros in front.
+void appendDigits(std::string& out, int value, int width) {
+    std::array<char, 4> digits{};
+    for (int k = width - 1; k >= 0; --k) {
+        digits.at(static_cast<std::size_t>(k)) = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits.data(), static_cast<std::size_t>(width));
+}
+
+// Appends the text of the events of one month's appointments, in date and slot order: the same
+// lines, escaped and folded, as libical makes of such a VEVENT (see ical_content_line.hpp),
+// and for the years after 3000 too, which libical's time constructors refuse. `stampLine`
+// is the DTSTAMP line with its CR LF.
+void appendMonthEvents(std::string& text, MonthOfYear my, const Month& table,
+                       std::string_view stampLine) {
+    std::string summary, summaryLine;
     const int days = daysInMonth(my.month, my.year);
     for (int day = 1; day <= days; ++day) {
+        std::string date;  // YYYYMMDD
+        appendDigits(date, my.year, 4);
+        appendDigits(date, my.month, 2);
+        appendDigits(date, day, 2);
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
             const std::optional<Appointment>& s =
                 table.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot));
@@ -50,28 +65,25 @@ std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, c
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
             const int endHour = minute == 30 ? hour + 1 : hour, endMinute = (minute + 30) % 60;
-            TextLine date;  // YYYYMMDD
-            date.number(my.year, 4, '0').number(my.month, 2, '0').number(day, 2, '0');
-            const auto clock = [](int h, int m) {
-                return TextLine().number(h, 2, '0').number(m, 2, '0');
-            };
-            std::string head = "BEGIN:VEVENT\r\nUID:korvelda-";
-            head.append(date).append("-").append(clock(hour, minute)).append("\r\n");
-            head.append(stampLine);
-            head.append("DTSTART:").append(date).append("T").append(clock(hour, minute));
-            head.append("00\r\nDTEND:").append(date).append("T").append(clock(endHour, endMinute));
-            head.append("00\r\n");
-            const std::string summary = summaryOfSlotText(s->text());
-            const IcalProperty property(icalproperty_new_summary(summary.c_str()));
-            const std::optional<std::string> text =
-                property ? textOf(property.get()) : std::nullopt;
-            if (!text) {
-                return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
-            }
-            out << head << *text << "END:VEVENT\r\n";
+            text.append("BEGIN:VEVENT\r\nUID:korvelda-").append(date).push_back('-');
+            appendDigits(text, hour, 2);
+            appendDigits(text, minute, 2);
+            text.append("\r\n").append(stampLine);
+            text.append("DTSTART:").append(date).push_back('T');
+            appendDigits(text, hour, 2);
+            appendDigits(text, minute, 2);
+            text.append("00\r\nDTEND:").append(date).push_back('T');
+            appendDigits(text, endHour, 2);
+            appendDigits(text, endMinute, 2);
+            text.append("00\r\n");
+            summary.clear();
+            appendSummaryOfSlotText(summary, s->text());
+            summaryLine.assign("SUMMARY:");
+            appendEscapedText(summaryLine, summary);
+            appendFoldedLine(text, summaryLine);
+            text.append("END:VEVENT\r\n");
         }
     }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -117,13 +129,16 @@ std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<Mo
     if (!stampLine || stampLine->size() > 64) {
         return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
     }
+    std::string monthText;  // one month's events, its room kept from month to month
     for (std::size_t i = 0; i < months.size() && out; ++i) {
         const LoadedMonth loaded = store.load(months[i]);
         if (loaded.readError) {
             return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
                    loaded.readError->message;
         }
-        if (auto error = writeMonthEvents(out, months[i], loaded.month, *stampLine)) return error;
+        monthText.clear();
+        appendMonthEvents(monthText, months[i], loaded.month, *stampLine);
+        out.write(monthText.data(), static_cast<std::streamsize>(monthText.size()));
     }
     out << kEnd;
     out.flush();

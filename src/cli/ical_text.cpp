@@ -28,10 +28,35 @@ std::optional<int> slotOfTime(int hour, int minute) {
     return (hour - 8) * 2 + (minute >= 30 ? 1 : 0) + 1;
 }
 
+void appendSummaryOfSlotText(std::string& out,
+                             std::span<const std::uint8_t, kSlotTextLength> text) {
+    // Each byte's UTF-8 (at most 3 bytes), made once.
+    struct Utf8 {
+        std::array<char, 3> bytes{};
+        std::size_t length = 0;
+    };
+    static const std::array<Utf8, 256> utf8 = [] {
+        std::array<Utf8, 256> table;
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            const std::array<std::uint8_t, 1> byte{static_cast<std::uint8_t>(b)};
+            const std::string s = cp437ToUtf8(byte);
+            table.at(b).length = s.copy(table.at(b).bytes.data(), table.at(b).bytes.size());
+        }
+        return table;
+    }();
+    std::array<char, std::size_t{3} * kSlotTextLength> summary{};
+    std::size_t length = 0, kept = 0;  // kept: the length without the trailing blanks
+    for (const std::uint8_t b : text) {
+        const Utf8& c = utf8.at(b);
+        for (std::size_t k = 0; k < c.length; ++k) summary.at(length++) = c.bytes.at(k);
+        if (c.length != 1 || c.bytes[0] != ' ') kept = length;
+    }
+    out.append(summary.data(), kept);
+}
+
 std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text) {
-    std::string summary = cp437ToUtf8(text);
-    const std::size_t end = summary.find_last_not_of(' ');
-    summary.erase(end == std::string::npos ? 0 : end + 1);
+    std::string summary;
+    appendSummaryOfSlotText(summary, text);
     return summary;
 }
 
