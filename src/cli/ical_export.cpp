@@ -10,6 +10,8 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "cli/ical_content_line.hpp"
 #include "cli/ical_handles.hpp"
@@ -86,15 +88,49 @@ void appendMonthEvents(std::string& text, MonthOfYear my, const Month& table,
     }
 }
 
+// What libical writes once for the whole calendar: its head (BEGIN, VERSION, PRODID) and the
+// DTSTAMP line of every event, each line with its CR LF.
+struct CalendarFrame {
+    std::string head;
+    std::string stampLine;
+};
+
+constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
+
+Error cannotBuild() {
+    return Error{"Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno))};
+}
+
+Result<CalendarFrame> calendarFrame(std::time_t stamp) {
+    const IcalComponent cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(cal.get(), icalproperty_new_prodid(kIcsProductId));
+    std::optional<std::string> head = textOf(cal.get());
+    if (!head || !head->ends_with(kCalendarEnd)) return cannotBuild();
+    head->resize(head->size() - kCalendarEnd.size());
+
+    const icaltimetype dtstamp =
+        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+    const IcalProperty stampProperty(icalproperty_new_dtstamp(dtstamp));
+    std::optional<std::string> stampLine =
+        stampProperty ? textOf(stampProperty.get()) : std::nullopt;
+    if (!stampLine || stampLine->size() > 64) return cannotBuild();
+    return CalendarFrame{std::move(*head), std::move(*stampLine)};
+}
+
+Error cannotRead(const MonthStore& store, const LoadedMonth& loaded) {
+    return Error{"Cannot read " + store.pathOf(loaded.fileName) + ": " + loaded.readError->message};
+}
+
 }  // namespace
 
-std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<MonthRange> range,
-                                    std::time_t stamp, std::ostream& out) {
+std::optional<Error> writeIcs(const std::string& dataDir, std::optional<MonthRange> range,
+                              std::time_t stamp, std::ostream& out) {
     const MonthStore store(dataDir);
     Result<std::vector<MonthOfYear>> found = store.months();
     if (!found) {
-        return "Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
-               found.error().message;
+        return Error{"Cannot read " + (dataDir.empty() ? std::string(".") : dataDir) + ": " +
+                     found.error().message};
     }
     std::vector<MonthOfYear> months = std::move(*found);
     if (range) {
@@ -105,44 +141,23 @@ std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<Mo
     // read fails the whole export; each is read again, one at a time, as it is written.
     for (MonthOfYear my : months) {
         const LoadedMonth loaded = store.load(my);
-        if (loaded.readError) {
-            return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
-                   loaded.readError->message;
-        }
+        if (loaded.readError) return cannotRead(store, loaded);
     }
 
-    const IcalComponent cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(cal.get(), icalproperty_new_prodid(kIcsProductId));
-    const std::optional<std::string> frame = textOf(cal.get());
-    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
-    if (!frame || frame->size() < kEnd.size()) {
-        return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
-    }
-    out << std::string_view(*frame).substr(0, frame->size() - kEnd.size());
-
-    const icaltimetype dtstamp =
-        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
-    const IcalProperty stampProperty(icalproperty_new_dtstamp(dtstamp));
-    const std::optional<std::string> stampLine =
-        stampProperty ? textOf(stampProperty.get()) : std::nullopt;
-    if (!stampLine || stampLine->size() > 64) {
-        return "Cannot build the calendar: " + std::string(icalerror_strerror(icalerrno));
-    }
+    const Result<CalendarFrame> frame = calendarFrame(stamp);
+    if (!frame) return frame.error();
+    out << frame->head;
     std::string monthText;  // one month's events, its room kept from month to month
     for (std::size_t i = 0; i < months.size() && out; ++i) {
         const LoadedMonth loaded = store.load(months[i]);
-        if (loaded.readError) {
-            return "Cannot read " + store.pathOf(loaded.fileName) + ": " +
-                   loaded.readError->message;
-        }
+        if (loaded.readError) return cannotRead(store, loaded);
         monthText.clear();
-        appendMonthEvents(monthText, months[i], loaded.month, *stampLine);
+        appendMonthEvents(monthText, months[i], loaded.month, frame->stampLine);
         out.write(monthText.data(), static_cast<std::streamsize>(monthText.size()));
     }
-    out << kEnd;
+    out << kCalendarEnd;
     out.flush();
-    if (!out) return std::string("cannot write the calendar");
+    if (!out) return Error{"cannot write the calendar"};
     return std::nullopt;
 }
 
@@ -152,8 +167,8 @@ IcsExport exportIcs(const std::string& dataDir, std::optional<MonthOfYear> month
     std::ostringstream out;
     std::optional<MonthRange> range;
     if (month) range = MonthRange{*month, *month};
-    if (auto error = writeIcs(dataDir, range, stamp, out)) {
-        result.error = std::move(*error);
+    if (std::optional<Error> error = writeIcs(dataDir, range, stamp, out)) {
+        result.error = std::move(error->message);
         return result;
     }
     result.text = std::move(out).str();
