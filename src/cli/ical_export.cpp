@@ -47,6 +47,28 @@ void appendDigits(std::string& out, int value, int width) {
     out.append(digits.data(), static_cast<std::size_t>(width));
 }
 
+// A slot's start and end as HHMM.
+struct SlotClock {
+    std::array<char, 4> start{}, end{};
+};
+
+constexpr std::array<char, 4> clockText(int hour, int minute) {
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10),
+            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+}
+
+constexpr std::array<SlotClock, kSlotsPerDay> kSlotClocks = [] {
+    std::array<SlotClock, kSlotsPerDay> clocks{};
+    for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+        const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
+        // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
+        const int endHour = minute == 30 ? hour + 1 : hour, endMinute = (minute + 30) % 60;
+        clocks.at(static_cast<std::size_t>(slot - 1)) =
+            SlotClock{clockText(hour, minute), clockText(endHour, endMinute)};
+    }
+    return clocks;
+}();
+
 // Appends the text of the events of one month's appointments, in date and slot order: the same
 // lines, escaped and folded, as libical makes of such a VEVENT (see ical_content_line.hpp),
 // and for the years after 3000 too, which libical's time constructors refuse. `stampLine`
@@ -64,19 +86,13 @@ void appendMonthEvents(std::string& text, MonthOfYear my, const Month& table,
             const std::optional<Appointment>& s =
                 table.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot));
             if (!s) continue;
-            const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
-            // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
-            const int endHour = minute == 30 ? hour + 1 : hour, endMinute = (minute + 30) % 60;
-            text.append("BEGIN:VEVENT\r\nUID:korvelda-").append(date).push_back('-');
-            appendDigits(text, hour, 2);
-            appendDigits(text, minute, 2);
+            const SlotClock& clock = kSlotClocks.at(static_cast<std::size_t>(slot - 1));
+            const std::string_view start(clock.start.data(), clock.start.size());
+            const std::string_view end(clock.end.data(), clock.end.size());
+            text.append("BEGIN:VEVENT\r\nUID:korvelda-").append(date).append("-").append(start);
             text.append("\r\n").append(stampLine);
-            text.append("DTSTART:").append(date).push_back('T');
-            appendDigits(text, hour, 2);
-            appendDigits(text, minute, 2);
-            text.append("00\r\nDTEND:").append(date).push_back('T');
-            appendDigits(text, endHour, 2);
-            appendDigits(text, endMinute, 2);
+            text.append("DTSTART:").append(date).append("T").append(start);
+            text.append("00\r\nDTEND:").append(date).append("T").append(end);
             text.append("00\r\n");
             summary.clear();
             appendSummaryOfSlotText(summary, s->text());
