@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ical_text.hpp"
+#include "core/error.hpp"
 
 namespace korvelda::cli {
 
@@ -26,8 +27,8 @@ struct MonthRange {
 // days past the end of their month are left out. Gives why there is no calendar: a month
 // file that exists but cannot be read is found before a byte is written ("Cannot read NAME:
 // REASON"); `out` failing ("cannot write the calendar") leaves what was written.
-std::optional<std::string> writeIcs(const std::string& dataDir, std::optional<MonthRange> months,
-                                    std::time_t stamp, std::ostream& out);
+std::optional<Error> writeIcs(const std::string& dataDir, std::optional<MonthRange> months,
+                              std::time_t stamp, std::ostream& out);
 
 // Either the whole calendar or why there is none: nothing half made.
 struct IcsExport {

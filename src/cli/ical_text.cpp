@@ -1,5 +1,8 @@
 #include "cli/ical_text.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/cp437.hpp"
@@ -28,10 +31,47 @@ std::optional<int> slotOfTime(int hour, int minute) {
     return (hour - 8) * 2 + (minute >= 30 ? 1 : 0) + 1;
 }
 
+void appendSummaryOfSlotText(std::string& out,
+                             std::span<const std::uint8_t, kSlotTextLength> text) {
+    // Each byte's UTF-8 (at most 3 bytes, and a fourth to copy 4 at a time), made once.
+    struct Utf8 {
+        std::array<char, 4> bytes{};
+        std::size_t length = 0;
+        bool blank = false;
+    };
+    static const std::array<Utf8, 256> utf8 = [] {
+        std::array<Utf8, 256> table;
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            const std::array<std::uint8_t, 1> byte{static_cast<std::uint8_t>(b)};
+            const std::string s = cp437ToUtf8(byte);
+            table.at(b).length = s.copy(table.at(b).bytes.data(), 3);
+            table.at(b).blank = s == " ";
+        }
+        return table;
+    }();
+    // Most texts are printable ASCII, which code page 437 shares: copied as they are.
+    if (std::all_of(text.begin(), text.end(),
+                    [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; })) {
+        std::size_t kept = text.size();
+        while (kept > 0 && text[kept - 1] == ' ') --kept;
+        out.append(reinterpret_cast<const char*>(text.data()), kept);
+        return;
+    }
+    // Room for 31 characters of 3 bytes and the 4 copied for the last.
+    std::array<char, std::size_t{3} * kSlotTextLength + 1> summary{};
+    std::size_t length = 0, kept = 0;  // kept: the length without the trailing blanks
+    for (const std::uint8_t b : text) {
+        const Utf8& c = utf8[b];
+        std::memcpy(&summary[length], c.bytes.data(), c.bytes.size());
+        length += c.length;
+        if (!c.blank) kept = length;
+    }
+    out.append(summary.data(), kept);
+}
+
 std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text) {
-    std::string summary = cp437ToUtf8(text);
-    const std::size_t end = summary.find_last_not_of(' ');
-    summary.erase(end == std::string::npos ? 0 : end + 1);
+    std::string summary;
+    appendSummaryOfSlotText(summary, text);
     return summary;
 }
 

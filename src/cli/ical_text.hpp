@@ -40,6 +40,8 @@ constexpr int slotStartMinute(int slot) { return (slot - 1) % 2 * 30; }
 // A slot's 32 text bytes as an event's summary: UTF-8, trailing blanks cut, leading blanks
 // kept; all blanks give "". A byte 0 shows as a blank, so it comes back as a space.
 std::string summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength> text);
+// The same appended to `out`.
+void appendSummaryOfSlotText(std::string& out, std::span<const std::uint8_t, kSlotTextLength> text);
 
 // An event's summary as a slot's text: each character its code page 437 byte ('?' for one
 // the set lacks, for a control character, for a byte of broken UTF-8), cut to 32 bytes,

@@ -22,7 +22,7 @@ std::optional<Outcome> runToolCommand(const Options& options, std::time_t now, s
         months = MonthRange{*options.exportFrom, options.exportTo.value_or(*options.exportFrom)};
     }
     if (const auto error = writeIcs(options.dataDir, months, now, out)) {
-        return Outcome{1, "", "korvelda: " + *error + "\n"};
+        return Outcome{1, "", "korvelda: " + error->message + "\n"};
     }
     return Outcome{};
 }
