@@ -77,7 +77,10 @@ std::size_t pieceEnd(const LineWithEnd& text, std::size_t start) {
 void appendFoldedLine(std::string& out, std::string_view line) {
     const LineWithEnd text{line};
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = pieceEnd(text, start);
+        std::size_t end = pieceEnd(text, start);
+        // A piece that holds the rest of the line holds its line end too: counted in the
+        // octets, the CR LF would be cut in two or stand alone on a line of its own.
+        if (end >= line.size()) end = text.size();
         if (start != 0) out.append("\r\n ");
         text.appendTo(out, start, end);
         start = end;

@@ -16,6 +16,8 @@ void appendEscapedText(std::string& out, std::string_view text);
 // the first preceded by CR LF and a space. A piece that would be longer ends after the last
 // ';', ':' or ' ' among its first 74 octets but the first, or else before the last byte
 // among its first 75 (but the first) that starts a UTF-8 character, or else after 74 octets.
+// Unlike libical, a piece that holds the rest of the line also holds its CR LF: libical cuts
+// "...\r" CR LF " \n" or puts the CR LF alone on a line " \r\n" where the count falls so.
 void appendFoldedLine(std::string& out, std::string_view line);
 
 }  // namespace korvelda::cli

@@ -41,6 +41,20 @@ std::string libicalSummaryLine(const std::string& summary) {
     return libicalText(property.get());
 }
 
+// libical's bytes with each line end it tears mended: it counts the CR LF in a piece's
+// octets, so where a line's last piece falls just so it cuts the CR from its LF ("...\r" CR LF
+// " \n") or puts the line end alone on a line (CR LF " \r\n"). The export keeps the line end
+// with the last piece of its line.
+std::string withWholeLineEnds(std::string text) {
+    for (const std::string_view torn :
+         {std::string_view{"\r\r\n \n"}, std::string_view{"\r\n \r\n"}}) {
+        for (std::size_t at = text.find(torn); at != std::string::npos; at = text.find(torn, at)) {
+            text.replace(at, torn.size(), "\r\n");
+        }
+    }
+    return text;
+}
+
 std::string writtenSummaryLine(const std::string& summary) {
     std::string line = "SUMMARY:";
     appendEscapedText(line, summary);
@@ -98,8 +112,22 @@ TEST(IcalContentLine, SummaryLinesAreTheBytesLibicalWrites) {
         }
     }
     for (const std::string& summary : summaries) {
-        EXPECT_EQ(writtenSummaryLine(summary), libicalSummaryLine(summary)) << summary;
+        EXPECT_EQ(writtenSummaryLine(summary), withWholeLineEnds(libicalSummaryLine(summary)))
+            << summary;
     }
+}
+
+// Where libical tears the line end (73 octets of a summary without a blank after its fold,
+// or 74), the line's last piece keeps its CR LF, and every piece stays within 75 octets.
+TEST(IcalContentLine, TheLastPieceOfALineKeepsItsLineEnd) {
+    for (const std::size_t n : {72U, 73U, 74U}) {
+        const std::string summary(n, 'a');
+        const std::string written = writtenSummaryLine(summary);
+        EXPECT_EQ(written, "SUMMARY:\r\n " + summary + "\r\n") << n;
+        EXPECT_EQ(written.find("\r\r"), std::string::npos) << n;
+    }
+    const std::string boxes = repeated("\u2500", 24) + "x";  // 73 octets
+    EXPECT_EQ(writtenSummaryLine(boxes), "SUMMARY:\r\n " + boxes + "\r\n");
 }
 
 TEST(IcalContentLine, RandomSummaryLinesAreTheBytesLibicalWrites) {
@@ -112,7 +140,8 @@ TEST(IcalContentLine, RandomSummaryLinesAreTheBytesLibicalWrites) {
         for (int k = 0; k < count; ++k) {
             summary += pieces.at(std::uniform_int_distribution<std::size_t>(0, 9)(random));
         }
-        ASSERT_EQ(writtenSummaryLine(summary), libicalSummaryLine(summary)) << summary;
+        ASSERT_EQ(writtenSummaryLine(summary), withWholeLineEnds(libicalSummaryLine(summary)))
+            << summary;
     }
 }
 
@@ -195,7 +224,8 @@ TEST(IcalContentLine, RandomMonthsAreTheCalendarLibicalWrites) {
         dir.write(monthFileName(my), file);
         const IcsExport result = exportIcs(dir.path(), my, kStamp);
         ASSERT_TRUE(result.ok) << result.error;
-        ASSERT_EQ(result.text, libicalCalendar(my, slots)) << my.year << "-" << my.month;
+        ASSERT_EQ(result.text, withWholeLineEnds(libicalCalendar(my, slots)))
+            << my.year << "-" << my.month;
     }
 }
 
