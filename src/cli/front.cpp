@@ -71,44 +71,34 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
     return Outcome{0, toCharset(*listing, codeset), ""};
 }
 
-CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
-    CalendarInput input;
+Result<std::string> readCalendarInput(const std::string& file, std::istream& in) {
     const std::string shown = file == "-" ? "standard input" : file;
+    const auto cannotRead = [&](const std::string& why) {
+        return Error{"cannot read " + shown + ": " + why};
+    };
     std::ifstream opened;
     std::istream* stream = &in;
     if (file != "-") {
         opened.open(file, std::ios::binary);
-        if (!opened) {
-            input.error = "cannot read " + shown + ": " + std::strerror(errno);
-            return input;
-        }
+        if (!opened) return cannotRead(std::strerror(errno));
         stream = &opened;
     }
     // Read in pieces up to a bound that no calendar of this book's size comes near, so that
     // an endless stream (a device, say) ends with a message instead of the memory.
     constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
     std::array<char, 65536> buffer{};
+    std::string text;
     try {
         while (stream->read(buffer.data(), buffer.size()) || stream->gcount() > 0) {
-            input.text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
-            if (input.text.size() > kMaxCalendarSize) {
-                input.error = "cannot read " + shown + ": File too large";
-                input.text.clear();
-                return input;
-            }
+            text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
+            if (text.size() > kMaxCalendarSize) return cannotRead("File too large");
         }
     } catch (const std::bad_alloc&) {
-        input.error = "cannot read " + shown + ": out of memory";
-        input.text = std::string();
-        return input;
+        text = std::string();
+        return cannotRead("out of memory");
     }
-    if (stream->bad()) {
-        input.error = "cannot read " + shown + ": " + std::strerror(errno);
-        input.text.clear();
-        return input;
-    }
-    input.ok = true;
-    return input;
+    if (stream->bad()) return cannotRead(std::strerror(errno));
+    return text;
 }
 
 }  // namespace korvelda::cli

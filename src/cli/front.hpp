@@ -9,6 +9,7 @@
 
 #include "cli/date_arg.hpp"
 #include "cli/options.hpp"
+#include "core/error.hpp"
 
 namespace korvelda::cli {
 
@@ -31,12 +32,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
                                       std::string_view codeset);
 
 // The calendar that --import-ics reads: its FILE whole, or standard input (`in`) for "-".
-// Either the text or why it cannot be read.
-struct CalendarInput {
-    bool ok = false;
-    std::string text;
-    std::string error;  // "cannot read FILE: REASON"
-};
-CalendarInput readCalendarInput(const std::string& file, std::istream& in);
+// Either the text or why it cannot be read ("cannot read FILE: REASON").
+Result<std::string> readCalendarInput(const std::string& file, std::istream& in);
 
 }  // namespace korvelda::cli

@@ -1019,30 +1019,27 @@ class MonthBooks {
   public:
     explicit MonthBooks(const std::string& dir) : store_(dir) {}
 
-    // The month's book, read from its file the first time; nullptr when a file stands
-    // there that cannot be read (error() then says which and why).
-    MonthBook* get(MonthOfYear my) {
+    // The month's book, read from its file the first time, or why a file that stands there
+    // cannot be read ("Cannot read FILE: REASON").
+    Result<MonthBook*> get(MonthOfYear my) {
         if (auto it = books_.find(my); it != books_.end()) return &it->second;
         MonthBook book;
         book.loaded = store_.load(my);
         if (book.loaded.readError) {
-            error_ = "Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
-                     book.loaded.readError->message;
-            return nullptr;
+            return Error{"Cannot read " + store_.pathOf(book.loaded.fileName) + ": " +
+                         book.loaded.readError->message};
         }
         return &books_.emplace(my, std::move(book)).first->second;
     }
-
-    const std::string& error() const { return error_; }
 
     // Saves every month that this import changed, in order, each under the write lock: the
     // month is read afresh (another program, the organiser or a sync, may have saved it since
     // it was first read), this import's additions are put into the slots that are still
     // empty, and it is written. An addition whose slot was filled meanwhile keeps the other
     // program's appointment and is taken off added, with a line. Stops at the first month
-    // that cannot be saved: its line, and, when months were written before it, which were
-    // and which were not; added then counts those written. False then.
-    bool save(ImportReport& report, WriteLock* writeLock) {
+    // that cannot be saved, and gives why and which months were written and which were not;
+    // added then counts those written.
+    std::optional<SaveFailure> save(ImportReport& report, WriteLock* writeLock) {
         std::vector<MonthBook*> changed;
         for (auto& [my, book] : books_) {
             if (book.added > 0) changed.push_back(&book);
@@ -1073,19 +1070,15 @@ class MonthBooks {
             }
             if (failure) {
                 report.added = saved;
-                report.lines.push_back("Cannot save " + store_.pathOf(book.loaded.fileName) + ": " +
-                                       *failure);
-                if (i > 0) {
-                    std::string written, notWritten;
-                    for (std::size_t k = 0; k < changed.size(); ++k) {
-                        std::string& list = k < i ? written : notWritten;
-                        list +=
-                            (list.empty() ? "" : ", ") + store_.pathOf(changed[k]->loaded.fileName);
-                    }
-                    report.lines.push_back("Saved: " + written);
-                    report.lines.push_back("Not saved: " + notWritten);
+                SaveFailure failed{
+                    Error{"Cannot save " + store_.pathOf(book.loaded.fileName) + ": " + *failure},
+                    {},
+                    {}};
+                for (std::size_t k = 0; k < changed.size(); ++k) {
+                    (k < i ? failed.saved : failed.notSaved)
+                        .push_back(store_.pathOf(changed[k]->loaded.fileName));
                 }
-                return false;
+                return failed;
             }
             if (filledMeanwhile > 0) {
                 report.added -= filledMeanwhile;
@@ -1097,13 +1090,12 @@ class MonthBooks {
             }
             saved += book.added;
         }
-        return true;
+        return std::nullopt;
     }
 
   private:
     MonthStore store_;
     std::map<MonthOfYear, MonthBook> books_;
-    std::string error_;
 };
 
 // ---- Events -----------------------------------------------------------------------------
@@ -1179,8 +1171,9 @@ class Importer {
     // Recurring events left because the budget was spent before them.
     int leftForCost() const { return leftForCost_; }
 
-    // False when a month file it needs cannot be read: the import stops there.
-    bool importEvent(icalcomponent* event, icalcomponent* cal, const TextOutline::Event& seen) {
+    // Why a month file it needs cannot be read, if one cannot: the import stops there.
+    std::optional<Error> importEvent(icalcomponent* event, icalcomponent* cal,
+                                     const TextOutline::Event& seen) {
         const char* rawSummary = icalcomponent_get_summary(event);
         const std::string summary =
             rawSummary || seen.titled ? seen.lead + (rawSummary ? rawSummary : "") : "(no title)";
@@ -1189,21 +1182,21 @@ class Importer {
         icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
         if (!dtstart) {
             report_.lines.push_back("\"" + shown + "\": no start time");
-            return true;
+            return std::nullopt;
         }
         const ZonedTime start = zonedTime(dtstart, icalproperty_get_dtstart(dtstart), cal);
         const std::string startShown = startText(start);
         if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
             report_.lines.push_back(eventLine(shown, startShown, "cancelled"));
-            return true;
+            return std::nullopt;
         }
         if (icaltime_is_date(start.time)) {
             report_.lines.push_back(eventLine(shown, startShown, "all-day event"));
-            return true;
+            return std::nullopt;
         }
         if (!isValidCivilTime(fieldsOf(start.time))) {
             report_.lines.push_back(eventLine(shown, startShown, skipText(Skip::NoSuchDate)));
-            return true;
+            return std::nullopt;
         }
         if (!start.unknownZone.empty()) {
             report_.lines.push_back(
@@ -1211,7 +1204,7 @@ class Importer {
         }
         if (recurrenceUnreadable(event)) {
             report_.lines.push_back(eventLine(shown, startShown, "its recurrence cannot be read"));
-            return true;
+            return std::nullopt;
         }
 
         std::vector<CivilTime> starts;
@@ -1220,7 +1213,7 @@ class Importer {
             report_.recurring = true;
             if (budget_.spent()) {
                 ++leftForCost_;
-                return true;
+                return std::nullopt;
             }
             const std::set<CivilTime>* moved = nullptr;
             if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
@@ -1235,7 +1228,7 @@ class Importer {
                 recurrenceOf(event, cal, start, moved, settings_.window, budget_);
             if (recurrence.tooCostly) {
                 report_.lines.push_back(eventLine(shown, startShown, kTooCostly));
-                return true;
+                return std::nullopt;
             }
             report_.outsideWindow += recurrence.outside;
             starts = std::move(recurrence.starts);
@@ -1265,8 +1258,9 @@ class Importer {
                 skip(Skip::NoSlot);
                 continue;
             }
-            MonthBook* book = books_.get({s.year, s.month});
-            if (!book) return false;
+            const Result<MonthBook*> found = books_.get({s.year, s.month});
+            if (!found) return found.error();
+            MonthBook* book = *found;
             const DayIndex day = DayIndex::ofDayOfMonth(s.day);
             const SlotIndex at = SlotIndex::ofNumber(*slot);
             const std::size_t index = static_cast<std::size_t>(day.index()) * kSlotsPerDay +
@@ -1307,14 +1301,12 @@ class Importer {
                 eventLine(shown, startShown,
                           "its recurrence rule cannot be followed: later occurrences left out"));
         }
-        return true;
+        return std::nullopt;
     }
 
     static std::vector<icalcomponent*> eventsOf(icalcomponent* cal) {
         return componentsOf(cal, ICAL_VEVENT_COMPONENT);
     }
-
-    const MonthBooks& books() const { return books_; }
 
   private:
     MonthBooks& books_;
@@ -1337,13 +1329,6 @@ std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
     return calendars;
 }
 
-ImportReport refusal(const std::string& line) {
-    ImportReport report;
-    report.status = ImportStatus::Refused;
-    report.lines.push_back(line);
-    return report;
-}
-
 // libical does not survive an allocation that fails (its parser writes through the null
 // pointer): the memory a parse takes, some 15 times the text, is asked for first, so that a
 // run short of memory (ulimit -v, a strict overcommit) stops here, before libical starts.
@@ -1357,22 +1342,22 @@ bool roomToParse(std::size_t textSize) {
     return true;
 }
 
-// Everything up to the saves: the report, and the months to save in books. libical's objects
-// are gone when it returns.
-ImportReport decide(std::string_view text, const ImportSettings& settings, MonthBooks& books) {
+// Everything up to the saves: the report, and the months to save in books; or why the
+// calendar is refused. libical's objects are gone when it returns.
+Result<ImportReport> decide(std::string_view text, const ImportSettings& settings,
+                            MonthBooks& books) {
     ImportReport report;
-    report.status = ImportStatus::Refused;
     report.window = settings.window;
     if (text.find('\0') != std::string_view::npos) {
-        return refusal("Not iCalendar text: it holds a NUL byte; nothing imported");
+        return Error{"Not iCalendar text: it holds a NUL byte; nothing imported"};
     }
     if (!roomToParse(text.size())) throw std::bad_alloc();
     // The outline comes first: libical writes some faults of structure to standard error,
     // and frees components by recursion.
     TextOutline outline = outlineOf(text);
     if (!outline.problem.empty()) {
-        return refusal("Not iCalendar text: " + printableText(outline.problem) +
-                       "; nothing imported");
+        return Error{"Not iCalendar text: " + printableText(outline.problem) +
+                     "; nothing imported"};
     }
     icalerror_set_errors_are_fatal(0);
     LineSource source(text);
@@ -1383,7 +1368,7 @@ ImportReport decide(std::string_view text, const ImportSettings& settings, Month
     parser.reset();
     const std::vector<icalcomponent*> calendars = calendarsOf(root.get());
     if (calendars.empty()) {
-        return refusal("Not iCalendar text: no complete VCALENDAR in it; nothing imported");
+        return Error{"Not iCalendar text: no complete VCALENDAR in it; nothing imported"};
     }
 
     Importer importer(books, settings, report);
@@ -1406,8 +1391,8 @@ ImportReport decide(std::string_view text, const ImportSettings& settings, Month
     std::size_t n = 0;
     for (icalcomponent* cal : calendars) {
         for (icalcomponent* event : Importer::eventsOf(cal)) {
-            if (!importer.importEvent(event, cal, seen[n++])) {
-                return refusal(importer.books().error() + "; nothing imported");
+            if (const auto unread = importer.importEvent(event, cal, seen[n++])) {
+                return Error{unread->message + "; nothing imported"};
             }
         }
     }
@@ -1416,7 +1401,6 @@ ImportReport decide(std::string_view text, const ImportSettings& settings, Month
                                (importer.leftForCost() == 1 ? "" : "s") + " " + kTooCostly +
                                " (the import's budget was spent)");
     }
-    report.status = ImportStatus::Imported;
     return report;
 }
 
@@ -1432,53 +1416,68 @@ std::string counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::string joined(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 }  // namespace
 
-ImportReport importIcs(const std::string& dataDir, std::string_view text,
-                       const ImportSettings& settings, WriteLock* writeLock) {
+Result<ImportReport> importIcs(const std::string& dataDir, std::string_view text,
+                               const ImportSettings& settings, WriteLock* writeLock) {
     MonthBooks books(dataDir);
-    ImportReport report;
-    try {
-        report = decide(text, settings, books);
-    } catch (const std::bad_alloc&) {
-        return refusal("Out of memory; nothing imported");
-    }
-    if (report.status != ImportStatus::Imported) return report;
-    if (!books.save(report, writeLock)) report.status = ImportStatus::SaveFailed;
-    return report;
+    Result<ImportReport> decided = [&]() -> Result<ImportReport> {
+        try {
+            return decide(text, settings, books);
+        } catch (const std::bad_alloc&) {
+            return Error{"Out of memory; nothing imported"};
+        }
+    }();
+    if (decided) decided->saveFailure = books.save(*decided, writeLock);
+    return decided;
 }
 
 int importIcs(const std::string& dataDir, std::string_view text, const ImportSettings& settings,
               std::ostream& out, WriteLock* writeLock) {
-    const ImportReport report = importIcs(dataDir, text, settings, writeLock);
-    if (report.status != ImportStatus::Refused) {
-        out << "Added " << counted(report.added, "appointment", "appointments");
-        if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";
+    const Result<ImportReport> imported = importIcs(dataDir, text, settings, writeLock);
+    if (!imported) {
+        out << imported.error().message << '\n';
+        return 1;
+    }
+    const ImportReport& report = *imported;
+    out << "Added " << counted(report.added, "appointment", "appointments");
+    if (report.alreadyIn > 0) out << "; " << report.alreadyIn << " already there";
+    out << ".\n";
+    if (report.recurring) {
+        out << "Recurring events followed from " << dateText(report.window.first) << " to "
+            << dateText(report.window.last);
+        if (report.outsideWindow > 0) {
+            out << "; " << counted(report.outsideWindow, "occurrence", "occurrences")
+                << " outside it left out";
+        }
         out << ".\n";
-        if (report.recurring) {
-            out << "Recurring events followed from " << dateText(report.window.first) << " to "
-                << dateText(report.window.last);
-            if (report.outsideWindow > 0) {
-                out << "; " << counted(report.outsideWindow, "occurrence", "occurrences")
-                    << " outside it left out";
-            }
-            out << ".\n";
-        }
-        if (report.notInCodePage > 0) {
-            out << counted(report.notInCodePage, "summary", "summaries")
-                << " with characters outside the PC set, shown as '?'.\n";
-        }
-        if (report.cutSummaries > 0) {
-            out << counted(report.cutSummaries, "summary", "summaries")
-                << " cut to 32 characters.\n";
-        }
-        if (report.movedStarts > 0) {
-            out << counted(report.movedStarts, "start", "starts")
-                << " moved to the half hour of their slot (14:15 is in the 2:00 slot).\n";
-        }
+    }
+    if (report.notInCodePage > 0) {
+        out << counted(report.notInCodePage, "summary", "summaries")
+            << " with characters outside the PC set, shown as '?'.\n";
+    }
+    if (report.cutSummaries > 0) {
+        out << counted(report.cutSummaries, "summary", "summaries") << " cut to 32 characters.\n";
+    }
+    if (report.movedStarts > 0) {
+        out << counted(report.movedStarts, "start", "starts")
+            << " moved to the half hour of their slot (14:15 is in the 2:00 slot).\n";
     }
     for (const std::string& line : report.lines) out << line << '\n';
-    return report.status == ImportStatus::Imported ? 0 : 1;
+    if (!report.saveFailure) return 0;
+    const SaveFailure& failed = *report.saveFailure;
+    out << failed.error.message << '\n';
+    if (!failed.saved.empty()) {
+        out << "Saved: " << joined(failed.saved) << '\n';
+        out << "Not saved: " << joined(failed.notSaved) << '\n';
+    }
+    return 1;
 }
 
 }  // namespace korvelda::cli

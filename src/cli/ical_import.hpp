@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "cli/date_arg.hpp"
+#include "core/error.hpp"
 #include "core/write_lock.hpp"
 
 namespace korvelda::cli {
@@ -75,16 +76,16 @@ struct ImportSettings {
 // libical parses the text.
 inline constexpr std::size_t kMaxNesting = 64;
 
-enum class ImportStatus {
-    Imported,    // read, and every month file it changed saved (whatever it skipped)
-    Refused,     // not iCalendar, a month file it needed could not be read, or out of
-                 // memory: nothing written
-    SaveFailed,  // read, but a month file could not be saved: the report says which
-                 // files were written and which were not
+// A month file that could not be saved. The import stopped there: the months before it
+// are saved, it and those after it are not.
+struct SaveFailure {
+    Error error;                        // "Cannot save FILE: REASON"
+    std::vector<std::string> saved;     // the month files written before it, in order
+    std::vector<std::string> notSaved;  // it and the month files after it
 };
 
+// What an import that read the calendar did.
 struct ImportReport {
-    ImportStatus status = ImportStatus::Refused;
     int added = 0;           // appointments added to month files that were saved
     int alreadyIn = 0;       // occurrences whose slot already held that very text
     bool recurring = false;  // some event recurs: the report names the window
@@ -95,9 +96,11 @@ struct ImportReport {
     int cutSummaries = 0;   // summaries imported cut to 32 characters
     int movedStarts = 0;    // appointments whose start was not on their slot's half hour
     // One line for each event (or each run of occurrences of one event) that was skipped,
-    // refused or cut, naming its summary, its start and why; a refusal or a failed save
-    // says why in a line of its own.
+    // refused or cut, naming its summary, its start and why, and one for each month whose
+    // slot another program filled during the import.
     std::vector<std::string> lines;
+    // Set when a month file could not be saved (whatever else was saved and skipped).
+    std::optional<SaveFailure> saveFailure;
 };
 
 // Merges the events of text into the month files of dataDir; every month file it changes is
@@ -106,11 +109,15 @@ struct ImportReport {
 // writeLock (core/write_lock.hpp) when it is saved, so an organiser or a sync may write in
 // dataDir meanwhile: a slot one of them filled since keeps their appointment. A null
 // writeLock: no other program writes there.
-ImportReport importIcs(const std::string& dataDir, std::string_view text,
-                       const ImportSettings& settings, WriteLock* writeLock = nullptr);
+// The error is why the calendar was refused, nothing written: not iCalendar ("Not
+// iCalendar text: WHY; nothing imported"), a month file it needed could not be read
+// ("Cannot read FILE: REASON; nothing imported") or out of memory.
+Result<ImportReport> importIcs(const std::string& dataDir, std::string_view text,
+                               const ImportSettings& settings, WriteLock* writeLock = nullptr);
 
 // The same, with the report written to `report` ("Added N appointments.", the window and
-// the counts, and the lines after them, or the refusal); gives the exit status: 0 once the
+// the counts, the lines after them and a failed save's, or the refusal); gives the exit
+// status: 0 once the
 // calendar was read and saved, whatever was skipped, 1 when it was refused or a save failed.
 int importIcs(const std::string& dataDir, std::string_view text, const ImportSettings& settings,
               std::ostream& report, WriteLock* writeLock = nullptr);

@@ -18,21 +18,20 @@
 // The platform gives the real one (platform/directory_write_lock.hpp: a flock of the
 // directory); a writer gets it as a WriteLock& and never makes its own.
 #pragma once
+#include <optional>
 #include <string>
 
-namespace korvelda {
+#include "core/error.hpp"
 
-struct WriteLockResult {
-    bool held = false;
-    std::string reason;  // why not, when not held: the text that follows "Cannot save NAME: "
-};
+namespace korvelda {
 
 class WriteLock {
   public:
     virtual ~WriteLock() = default;
-    // Waits until this program holds the lock, or a bound of the implementation's passes.
+    // Waits until this program holds the lock, or a bound of the implementation's passes:
+    // nullopt once it is held, or why not (the text that follows "Cannot save NAME: ").
     // Not reentrant: a lock already held by this object is not taken twice.
-    virtual WriteLockResult acquire() = 0;
+    virtual std::optional<Error> acquire() = 0;
     // Gives a held lock up.
     virtual void release() = 0;
 };
@@ -46,8 +45,8 @@ class WriteLockHold {
             held_ = true;
             return;
         }
-        result_ = lock->acquire();
-        held_ = result_.held;
+        refusal_ = lock->acquire();
+        held_ = !refusal_;
         if (held_) lock_ = lock;
     }
     explicit WriteLockHold(WriteLock& lock) : WriteLockHold(&lock) {}
@@ -58,12 +57,13 @@ class WriteLockHold {
     WriteLockHold& operator=(const WriteLockHold&) = delete;
 
     bool held() const { return held_; }
-    const std::string& reason() const { return result_.reason; }
+    // Why not, when not held.
+    const std::string& reason() const { return refusal_->message; }
 
   private:
     WriteLock* lock_ = nullptr;  // the lock to give up at the end; null when none is held
     bool held_ = false;
-    WriteLockResult result_;
+    std::optional<Error> refusal_;
 };
 
 }  // namespace korvelda

@@ -37,22 +37,18 @@ std::string shownDirectory(const std::string& dir) {
     return ::realpath(dir.c_str(), buf.data()) ? std::string(buf.data()) : dir;
 }
 
-bool lockDataDirectory(InstanceLock& lock, const std::string& dir) {
+std::optional<Error> lockDataDirectory(InstanceLock& lock, const std::string& dir) {
     using Status = InstanceLock::Status;
     const InstanceLock::Result locked = lock.acquire(dir, InstanceLock::Role::Organiser);
     if (locked.status == Status::Busy) {
-        complain("another Korvelda is already working in " + shownDirectory(dir) +
-                     "; only one may use its files at a time",
-                 false);
-        return false;
+        return Error{"another Korvelda is already working in " + shownDirectory(dir) +
+                     "; only one may use its files at a time"};
     }
     if (locked.status == Status::CannotLock) {
-        complain(
-            "cannot lock the directory " + shownDirectory(dir) + ": " + std::strerror(locked.error),
-            false);
-        return false;
+        return Error{"cannot lock the directory " + shownDirectory(dir) + ": " +
+                     std::strerror(locked.error)};
     }
-    return true;
+    return std::nullopt;
 }
 
 int finish(const cli::Outcome& outcome) {

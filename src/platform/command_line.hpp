@@ -2,9 +2,11 @@
 // messages on standard error, a command's output and status, the organiser's lock,
 // and the hand-over of a tool's command line to the helper.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "cli/front.hpp"
+#include "core/error.hpp"
 #include "platform/instance_lock.hpp"
 
 namespace korvelda::platform {
@@ -16,9 +18,10 @@ void complain(const std::string& message, bool terminalGone);
 // The data directory as a message names it: its full path where that can be found.
 std::string shownDirectory(const std::string& dir);
 
-// Takes the data directory's lock for the organiser; false, with the message said, when
-// another organiser holds it or it cannot be locked.
-bool lockDataDirectory(InstanceLock& lock, const std::string& dir);
+// Takes the data directory's lock for the organiser; why not ("another Korvelda is already
+// working in DIR; ..." or "cannot lock the directory DIR: REASON") when another organiser
+// holds it or it cannot be locked.
+std::optional<Error> lockDataDirectory(InstanceLock& lock, const std::string& dir);
 
 // Writes what a command prints, then gives its status; 1, with the reason said, when
 // standard output could not take it all.

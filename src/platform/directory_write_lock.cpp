@@ -26,24 +26,24 @@ void DirectoryWriteLock::release() {
     fd_ = -1;
 }
 
-WriteLockResult DirectoryWriteLock::acquire() {
-    if (fd_ >= 0) return {true, ""};
+std::optional<Error> DirectoryWriteLock::acquire() {
+    if (fd_ >= 0) return std::nullopt;
     const int fd = openFile(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {false, std::string("cannot lock the directory: ") + std::strerror(errno)};
+    if (fd < 0) return Error{std::string("cannot lock the directory: ") + std::strerror(errno)};
     const auto deadline = std::chrono::steady_clock::now() + bound_;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             fd_ = fd;
-            return {true, ""};
+            return std::nullopt;
         }
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) {
             ::close(fd);
-            return {false, std::string("cannot lock the directory: ") + std::strerror(error)};
+            return Error{std::string("cannot lock the directory: ") + std::strerror(error)};
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            return {false, "another program is writing"};
+            return Error{"another program is writing"};
         }
         std::this_thread::sleep_for(kRetryEvery);
     }

@@ -13,6 +13,7 @@
 //     cli::importIcs(dataDir, text, lock);
 #pragma once
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "core/write_lock.hpp"
@@ -31,7 +32,7 @@ class DirectoryWriteLock : public WriteLock {
     DirectoryWriteLock(const DirectoryWriteLock&) = delete;
     DirectoryWriteLock& operator=(const DirectoryWriteLock&) = delete;
 
-    WriteLockResult acquire() override;
+    std::optional<Error> acquire() override;
     void release() override;
     bool held() const { return fd_ >= 0; }
 

@@ -66,7 +66,12 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
     }
 
     platform::InstanceLock lock;
-    if (!keyDiagnostic && !lockDataDirectory(lock, config.dataDir)) return 1;
+    if (!keyDiagnostic) {
+        if (const std::optional<Error> refused = lockDataDirectory(lock, config.dataDir)) {
+            complain(refused->message, false);
+            return 1;
+        }
+    }
     platform::DirectoryWriteLock writeLock(config.dataDir);
     config.writeLock = &writeLock;
 

@@ -116,31 +116,30 @@ class Ringer {
         if (!command.empty()) command_.emplace(command);
     }
 
-    // False when the reminder has to end: a signal came, or standard output went away.
-    bool ring(const std::string& message, int& status) {
+    // The reminder's exit status when it has to end: a signal came (0), or standard output
+    // went away (1).
+    std::optional<int> ring(const std::string& message) {
         if (command_) {
             runCommand(message);
-            return true;
+            return std::nullopt;
         }
         switch (writeLine(message + "\n", signals_)) {
             case Written::Yes:
                 outputFailed_ = false;
-                return true;
+                return std::nullopt;
             case Written::Ended:
-                status = 0;
-                return false;
+                return 0;
             case Written::Failed:
                 break;
         }
         const int error = errno;
         if (error == EPIPE) {
             say("cannot write the reminders: " + std::string(std::strerror(error)));
-            status = 1;
-            return false;
+            return 1;
         }
         if (!outputFailed_) say("cannot write the reminders: " + std::string(std::strerror(error)));
         outputFailed_ = true;
-        return true;
+        return std::nullopt;
     }
 
     // Says the failures of the commands that ended since.
@@ -219,8 +218,7 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
         const cli::ReminderStep step = reminder.step(now);
         for (const std::string& problem : step.problems) say(problem);
         for (const std::string& message : step.messages) {
-            int status = 0;
-            if (!ringer.ring(message, status)) return status;
+            if (const std::optional<int> status = ringer.ring(message)) return *status;
         }
         ringer.collectEnded();
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/data_files.hpp"
+#include "core/error.hpp"
 #include "core/posix_calls.hpp"
 #include "core/terminal.hpp"
 #include "core/unique_fd.hpp"
@@ -57,8 +58,8 @@ Wait pollOrEnd(pollfd& target, int timeoutMs) {
 }
 
 // Writes all of bytes to a non-blocking descriptor. Gives up when the other side takes
-// nothing for stallMs. The reason on failure.
-std::optional<std::string> writeAll(int fd, std::string_view bytes, int stallMs) {
+// nothing for stallMs. Why not, when it fails.
+std::optional<Error> writeAll(int fd, std::string_view bytes, int stallMs) {
     std::size_t done = 0;
     std::int64_t lastProgress = nowMs();
     while (done < bytes.size()) {
@@ -69,14 +70,14 @@ std::optional<std::string> writeAll(int fd, std::string_view bytes, int stallMs)
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return reasonOf(errno);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Error{reasonOf(errno)};
         // Full: wait for room. POLLERR or POLLHUP (the reader left) count as ready, and
         // the next write says what happened.
         const std::int64_t left = lastProgress + stallMs - nowMs();
         pollfd p{fd, POLLOUT, 0};
         const Wait w = left > 0 ? pollOrEnd(p, static_cast<int>(left)) : Wait::TimedOut;
-        if (w == Wait::TimedOut) return std::string("stopped taking data");
-        if (w == Wait::Failed) return reasonOf(errno);
+        if (w == Wait::TimedOut) return Error{"stopped taking data"};
+        if (w == Wait::Failed) return Error{reasonOf(errno)};
     }
     return std::nullopt;
 }
@@ -89,7 +90,7 @@ PrintResult appendToPath(const std::string& path, std::string_view bytes,
                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
     if (!fd) return PrintResult::notReady(reasonOf(errno));
     if (auto error = writeAll(fd.get(), bytes, limits.stallMs)) {
-        return PrintResult::notReady(*error);
+        return PrintResult::notReady(error->message);
     }
     // A failed close: a device that could not take the rest.
     if (const int error = fd.close(); error != 0) return PrintResult::notReady(reasonOf(error));
@@ -132,7 +133,7 @@ PrintResult pipeToCommand(const std::string& command, std::string_view bytes,
     }
     readEnd.close();
     const WatchedCommand watched(started.entry);
-    const std::optional<std::string> writeError = writeAll(writeEnd.get(), bytes, limits.stallMs);
+    const std::optional<Error> writeError = writeAll(writeEnd.get(), bytes, limits.stallMs);
     writeEnd.close();
 
     // A command that fails at once (no such program, no such printer) is told by its exit
@@ -152,7 +153,7 @@ PrintResult pipeToCommand(const std::string& command, std::string_view bytes,
     if (status && !(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) {
         return PrintResult::notReady(endReason(*status));
     }
-    if (writeError) return PrintResult::notReady(*writeError);
+    if (writeError) return PrintResult::notReady(writeError->message);
     return PrintResult::done();
 }
 

@@ -34,17 +34,17 @@ int importCalendar(const cli::Options& options) {
         platform::complain(*problem, false);
         return 2;
     }
-    const cli::CalendarInput input = cli::readCalendarInput(options.importFile, std::cin);
-    if (!input.ok) {
-        platform::complain(input.error + "; nothing was imported", false);
+    const Result<std::string> text = cli::readCalendarInput(options.importFile, std::cin);
+    if (!text) {
+        platform::complain(text.error().message + "; nothing was imported", false);
         return 1;
     }
     platform::DirectoryWriteLock writeLock(options.dataDir);
     const LocalTime now = platform::SystemClock().now();
     const auto began = std::chrono::steady_clock::now();
     const cli::ElapsedTime elapsed = [began] { return std::chrono::steady_clock::now() - began; };
-    return platform::finish(cli::importCalendar(options, input.text, writeLock,
-                                                {now.year, now.month, now.day}, elapsed));
+    return platform::finish(
+        cli::importCalendar(options, *text, writeLock, {now.year, now.month, now.day}, elapsed));
 }
 
 }  // namespace

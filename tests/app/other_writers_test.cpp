@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,7 +192,7 @@ TEST(OtherWriters, AnImportWhileTheNotePadIsOpenIsShownWhenTheMainScreenIsBack) 
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
         "BEGIN:VEVENT\r\nDTSTART:19850101T100000\r\nSUMMARY:Imported meeting\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
-    cli::ImportReport report;
+    std::optional<Result<cli::ImportReport>> report;
     bool imported = false;
     h.terminal.onWait = [&](int) {
         // Once the note is typed, while the note pad waits for its next key.
@@ -209,8 +210,10 @@ TEST(OtherWriters, AnImportWhileTheNotePadIsOpenIsShownWhenTheMainScreenIsBack) 
     h.keys({key::F2, key::Ins}).type("Buy stamps\r").keys({key::F10}).idle(1000);
     ASSERT_EQ(testing::resume(h), -1);
     ASSERT_TRUE(imported);
-    EXPECT_EQ(report.status, cli::ImportStatus::Imported);
-    EXPECT_EQ(report.added, 1);
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(*report) << report->error().message;
+    EXPECT_FALSE((*report)->saveFailure);
+    EXPECT_EQ((*report)->added, 1);
 
     EXPECT_EQ(shownSlot(h, 5), padded("Imported meeting", 32)) << screenDump(h);
     EXPECT_EQ(shownSlot(h, 1), padded("New year's walk", 32));

@@ -137,11 +137,11 @@ TEST(Front, TheCalendarGoesOutWholeAndComesBackIn) {
     EXPECT_NE(calendar.str().find("DTSTAMP:19850103T010000Z\r\n"), std::string::npos);
 
     std::istringstream in(calendar.str());
-    const CalendarInput input = readCalendarInput("-", in);
-    ASSERT_TRUE(input.ok) << input.error;
+    const Result<std::string> input = readCalendarInput("-", in);
+    ASSERT_TRUE(input) << input.error().message;
     platform::DirectoryWriteLock writeLock(into.path());
     const Outcome imported = importCalendar(optionsFor({"--import-ics", "-", "-d", into.path()}),
-                                            input.text, writeLock, kToday, {});
+                                            *input, writeLock, kToday, {});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "korvelda: Added 1 appointment.\n");
     EXPECT_EQ(into.read("Jan85apt.dat"), from.read("Jan85apt.dat"));
@@ -201,14 +201,17 @@ TEST(Front, TheExportsMonthsAndTheImportsDaysAreTheCommandLines) {
 TEST(Front, ACalendarFileThatCannotBeReadIsSaidSo) {
     TempDir dir;
     std::istringstream none;
-    const CalendarInput missing = readCalendarInput(dir.file("none.ics"), none);
-    EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.error, "cannot read " + dir.file("none.ics") + ": No such file or directory");
-    const CalendarInput directory = readCalendarInput(dir.path(), none);
-    EXPECT_FALSE(directory.ok);
-    EXPECT_EQ(directory.error, "cannot read " + dir.path() + ": Is a directory");
+    const Result<std::string> missing = readCalendarInput(dir.file("none.ics"), none);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message,
+              "cannot read " + dir.file("none.ics") + ": No such file or directory");
+    const Result<std::string> directory = readCalendarInput(dir.path(), none);
+    ASSERT_FALSE(directory);
+    EXPECT_EQ(directory.error().message, "cannot read " + dir.path() + ": Is a directory");
     std::istringstream text("BEGIN:VCALENDAR\r\n");
-    EXPECT_EQ(readCalendarInput("-", text).text, "BEGIN:VCALENDAR\r\n");
+    const Result<std::string> piped = readCalendarInput("-", text);
+    ASSERT_TRUE(piped);
+    EXPECT_EQ(*piped, "BEGIN:VCALENDAR\r\n");
 }
 
 TEST(Front, DataDirectoryCheck) {

@@ -318,8 +318,9 @@ TEST(IcalContentLine, LibicalAndTheImportReadTheTrickyTextsBack) {
 
     TempDir dir;
     const ImportSettings year{{{2026, 1, 1}, {2026, 12, 31}}};
-    const ImportReport report = importIcs(dir.path(), exported.text, year);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
+    const Result<ImportReport> report = importIcs(dir.path(), exported.text, year);
+    ASSERT_TRUE(report) << report.error().message;
+    EXPECT_FALSE(report->saveFailure);
     std::map<int, std::string> back = slots;
     for (auto& [index, text] : back) std::replace(text.begin(), text.end(), '\0', ' ');
     EXPECT_EQ(testing::monthRecords(dir.read(monthFileName(march))), back);

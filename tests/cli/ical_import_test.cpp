@@ -47,6 +47,16 @@ std::string eventOf(const std::string& lines) {
     return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
 }
 
+// Whether the import read the calendar and saved every month it changed.
+::testing::AssertionResult savedAll(const Result<ImportReport>& imported) {
+    if (!imported) return ::testing::AssertionFailure() << "refused: " << imported.error().message;
+    if (imported->saveFailure) {
+        return ::testing::AssertionFailure()
+               << "a save failed: " << imported->saveFailure->error.message;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Month file name -> its records (slot index -> 32 text bytes).
 using Books = std::map<std::string, std::map<int, std::string>>;
 
@@ -80,9 +90,9 @@ class IcsImport : public ::testing::Test {
 };
 
 TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 11);
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
+    ASSERT_TRUE(savedAll(report));
+    EXPECT_EQ(report->added, 11);
     EXPECT_EQ(booksIn(dir),
               (Books{
                   {"Jan2026apt.dat", book({{12, 3, "UTC start"},  // 14:00Z
@@ -97,7 +107,7 @@ TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
                   {"Jul2026apt.dat", book({{13, 3, "Summer time"},         // 13:00Z in EDT
                                            {14, 5, "Eastern summer of the file"}})},
               }));
-    EXPECT_EQ(report.lines,
+    EXPECT_EQ(report->lines,
               (Lines{"\"Nowhere\" 2026-01-12 10:30 Mars/Olympus_Mons: unknown time zone, taken "
                      "as local time",
                      // A zone name is no path: it cannot climb about the zone files.
@@ -106,13 +116,13 @@ TEST_F(IcsImport, StartsInUtcAndInZonesOfTheFileOrTheSystemTakeTheirLocalSlot) {
 }
 
 TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
+    ASSERT_TRUE(savedAll(report));
     EXPECT_EQ(
         booksIn(dir),
         (Books{{"Mar2026apt.dat",
                 book({{2, 1, "First slot"}, {2, 14, "Quarter to three"}, {2, 22, "Last slot"}})}}));
-    EXPECT_EQ(report.lines,
+    EXPECT_EQ(report->lines,
               (Lines{
                   "\"Too early\" 2026-03-02 07:59: no slot (before 8:00 AM or from 7:00 PM)",
                   "\"Too late\" 2026-03-02 19:00: no slot (before 8:00 AM or from 7:00 PM)",
@@ -127,8 +137,8 @@ TEST_F(IcsImport, EventsWithoutASlotOrOutsideTheBookAreSkippedAndSaidSo) {
 }
 
 TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("recurring.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("recurring.ics"), k2026);
+    ASSERT_TRUE(savedAll(report));
     Books expected{
         {"Jan2026apt.dat",
          book({{5, 3, "Weekly five"},  // COUNT=5 less the EXDATE of the 19th
@@ -150,16 +160,16 @@ TEST_F(IcsImport, RecurringEventsGiveEachOccurrenceForTwelveMonths) {
         expected[std::string(month) + "2026apt.dat"] = book({{6, 5, "Monthly open"}});
     }
     EXPECT_EQ(booksIn(dir), expected);
-    EXPECT_EQ(report.added, 24);
-    EXPECT_EQ(report.lines,
+    EXPECT_EQ(report->added, 24);
+    EXPECT_EQ(report->lines,
               (Lines{"\"Daily three\" 2026-01-07 13:00: cancelled",
                      "\"Before the book opens\" 2026-02-01 07:00 and 9 later occurrences: no "
                      "slot (before 8:00 AM or from 7:00 PM)"}));
 }
 
 TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
-    const ImportReport report = importIcs(dir.path(), icsFixture("text.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("text.ics"), k2026);
+    ASSERT_TRUE(savedAll(report));
     EXPECT_EQ(booksIn(dir),
               (Books{{"Mar2026apt.dat",
                       book({{2, 1, "Lunch, then; coffee \\ cake"},
@@ -174,7 +184,7 @@ TEST_F(IcsImport, SummariesBecomeCodePage437TextOf32Characters) {
                             {2, 10, "  two blanks"},
                             {2, 11, "bell? and escape?[2J, long enoug"}})}}));
     // The report shows the whole summary, with no control character in it.
-    EXPECT_EQ(report.lines,
+    EXPECT_EQ(report->lines,
               (Lines{"\"A summary of forty characters, to be cut\" 2026-03-02 09:00: cut to 32 "
                      "characters",
                      "\"bell? and escape?[2J, long enough to be cut\" 2026-03-02 13:00: cut to "
@@ -189,37 +199,37 @@ TEST_F(IcsImport, AppointmentsInTheBookAreKept) {
                        record(testing::recordIndex(2, 14), "Dentist"),
                        record(testing::recordIndex(31, 22), "day 31"),
                        record(testing::recordIndex(5, 3), std::string(32, '\xB1'))}));
-    const ImportReport report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 1);
-    EXPECT_EQ(report.alreadyIn, 1);
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("kinds.ics"), k2026);
+    ASSERT_TRUE(savedAll(report));
+    EXPECT_EQ(report->added, 1);
+    EXPECT_EQ(report->alreadyIn, 1);
     EXPECT_EQ(booksIn(dir), (Books{{"MAR2026APT.DAT", book({{2, 1, "First slot"},
                                                             {2, 14, "Dentist"},
                                                             {2, 22, "Last slot"},
                                                             {31, 22, "day 31"},
                                                             {5, 3, std::string(32, '\xB1')}})}}));
-    EXPECT_EQ(report.lines.at(1), "\"Quarter to three\" 2026-03-02 14:45: slot taken");
+    EXPECT_EQ(report->lines.at(1), "\"Quarter to three\" 2026-03-02 14:45: slot taken");
 }
 
 TEST_F(IcsImport, ImportingTheSameCalendarTwiceChangesNothing) {
     for (const char* name : {"zones.ics", "kinds.ics", "recurring.ics", "text.ics"}) {
         TempDir target;
         const std::string text = icsFixture(name);
-        const ImportReport first = importIcs(target.path(), text, k2026);
-        ASSERT_EQ(first.status, ImportStatus::Imported) << name;
+        const Result<ImportReport> first = importIcs(target.path(), text, k2026);
+        ASSERT_TRUE(savedAll(first)) << name;
         const Books before = booksIn(target);
         std::map<std::string, ino_t> inodes;
         for (const auto& [file, _] : before) inodes[file] = inodeOf(target.file(file));
 
-        const ImportReport second = importIcs(target.path(), text, k2026);
-        EXPECT_EQ(second.status, ImportStatus::Imported) << name;
-        EXPECT_EQ(second.added, 0) << name;
-        EXPECT_EQ(second.alreadyIn, first.added) << name;
+        const Result<ImportReport> second = importIcs(target.path(), text, k2026);
+        ASSERT_TRUE(savedAll(second)) << name;
+        EXPECT_EQ(second->added, 0) << name;
+        EXPECT_EQ(second->alreadyIn, first->added) << name;
         EXPECT_EQ(booksIn(target), before) << name;
         for (const auto& [file, inode] : inodes) {
             EXPECT_EQ(inodeOf(target.file(file)), inode) << file << " was written again";
         }
-        for (const std::string& line : second.lines) {
+        for (const std::string& line : second->lines) {
             EXPECT_EQ(line.find("cut to 32"), std::string::npos) << line;
         }
     }
@@ -239,8 +249,8 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
     std::future<void> asked = lock.asked();
     std::optional<testing::OtherWriter> organiser;
     organiser.emplace(dir.path());
-    ImportReport report;
-    std::thread import([&] { report = importIcs(dir.path(), text, k2026, &lock); });
+    std::optional<Result<ImportReport>> imported;
+    std::thread import([&] { imported = importIcs(dir.path(), text, k2026, &lock); });
     const bool waits = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     if (waits) {
         dir.write("Jan2026apt.dat",
@@ -251,10 +261,12 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
     import.join();
     ASSERT_TRUE(waits) << "the import never asked for the write lock";
 
-    EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 1);
-    EXPECT_EQ(report.lines, (Lines{"Jan2026apt.dat: 1 slot was filled by another program "
-                                   "during the import and kept"}));
+    ASSERT_TRUE(imported);
+    const Result<ImportReport>& report = *imported;
+    ASSERT_TRUE(savedAll(report));
+    EXPECT_EQ(report->added, 1);
+    EXPECT_EQ(report->lines, (Lines{"Jan2026apt.dat: 1 slot was filled by another program "
+                                    "during the import and kept"}));
     EXPECT_EQ(booksIn(dir), (Books{{"Jan2026apt.dat", book({{5, 3, "Typed in the organiser"},
                                                             {5, 5, "Review"},
                                                             {6, 1, "Also typed"}})}}));
@@ -264,11 +276,10 @@ TEST_F(IcsImport, AMonthSavedByAnotherProgramDuringTheImportKeepsItsAppointments
 // root cannot read) is not written over, and the import stops before any file is written.
 TEST_F(IcsImport, UnreadableMonthFileRefusesTheWholeImport) {
     ASSERT_EQ(::mkdir(dir.file("Jul2026apt.dat").c_str(), 0755), 0);
-    const ImportReport report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
-    EXPECT_EQ(report.status, ImportStatus::Refused);
-    EXPECT_EQ(report.added, 0);
-    EXPECT_EQ(report.lines, (Lines{"Cannot read " + dir.file("Jul2026apt.dat") +
-                                   ": Is a directory; nothing imported"}));
+    const Result<ImportReport> report = importIcs(dir.path(), icsFixture("zones.ics"), k2026);
+    ASSERT_FALSE(report);
+    EXPECT_EQ(report.error().message,
+              "Cannot read " + dir.file("Jul2026apt.dat") + ": Is a directory; nothing imported");
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jul2026apt.dat"}));
 }
 
@@ -281,15 +292,31 @@ TEST_F(IcsImport, ASaveThatFailsAfterOthersSaysWhatWasWrittenAndWhatWasNot) {
     const std::string text = calendarOf(eventOf("UID:a\r\nDTSTART:20260105T090000\r\n") +
                                         eventOf("UID:b\r\nDTSTART:20260305T090000\r\n") +
                                         eventOf("UID:c\r\nDTSTART:20260405T090000\r\n"));
-    const ImportReport report = importIcs(dir.path(), text, k2026);
-    EXPECT_EQ(report.status, ImportStatus::SaveFailed);
-    EXPECT_EQ(report.added, 1);
-    ASSERT_EQ(report.lines.size(), 3u);
-    EXPECT_EQ(report.lines[0].rfind("Cannot save " + dir.file("Mar2026apt.dat") + ": ", 0), 0u)
-        << report.lines[0];
-    EXPECT_EQ(report.lines[1], "Saved: " + dir.file("Jan2026apt.dat"));
-    EXPECT_EQ(report.lines[2],
-              "Not saved: " + dir.file("Mar2026apt.dat") + ", " + dir.file("Apr2026apt.dat"));
+    const Result<ImportReport> report = importIcs(dir.path(), text, k2026);
+    ASSERT_TRUE(report) << report.error().message;
+    EXPECT_EQ(report->added, 1);
+    EXPECT_EQ(report->lines, Lines{});
+    ASSERT_TRUE(report->saveFailure);
+    const SaveFailure& failed = *report->saveFailure;
+    EXPECT_EQ(failed.error.message.rfind("Cannot save " + dir.file("Mar2026apt.dat") + ": ", 0), 0u)
+        << failed.error.message;
+    EXPECT_EQ(failed.saved, Lines{dir.file("Jan2026apt.dat")});
+    EXPECT_EQ(failed.notSaved, (Lines{dir.file("Mar2026apt.dat"), dir.file("Apr2026apt.dat")}));
+    // What the command prints: the failure and which files were written, after the counts.
+    std::ostringstream out;
+    TempDir again;
+    ASSERT_EQ(::symlink("no-such-directory/target", again.file("Mar2026apt.dat").c_str()), 0);
+    EXPECT_EQ(importIcs(again.path(), text, k2026, out), 1);
+    const std::string printed = out.str();
+    const std::string tail = "\nSaved: " + again.file("Jan2026apt.dat") +
+                             "\nNot saved: " + again.file("Mar2026apt.dat") + ", " +
+                             again.file("Apr2026apt.dat") + "\n";
+    EXPECT_EQ(printed.rfind(
+                  "Added 1 appointment.\nCannot save " + again.file("Mar2026apt.dat") + ": ", 0),
+              0u)
+        << printed;
+    ASSERT_GE(printed.size(), tail.size()) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail) << printed;
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"Jan2026apt.dat", "Mar2026apt.dat"}));
     EXPECT_EQ(monthRecords(dir.read("Jan2026apt.dat")), book({{5, 3, "(no title)"}}));
 }
@@ -310,13 +337,13 @@ TEST_F(IcsImport, TextThatIsNoCalendarIsRefusedAndNothingWritten) {
         "END:VCALENDAR\r\n",
     };
     for (const std::string& text : cases) {
-        const ImportReport report = importIcs(dir.path(), text, k2026);
-        EXPECT_EQ(report.status, ImportStatus::Refused) << text;
-        ASSERT_EQ(report.lines.size(), 1u) << text;
-        EXPECT_EQ(report.lines[0].rfind("Not iCalendar text: ", 0), 0u) << report.lines[0];
+        const Result<ImportReport> report = importIcs(dir.path(), text, k2026);
+        ASSERT_FALSE(report) << text;
+        EXPECT_EQ(report.error().message.rfind("Not iCalendar text: ", 0), 0u)
+            << report.error().message;
     }
     EXPECT_TRUE(entriesOf(dir.path()).empty());
-    EXPECT_EQ(importIcs(dir.path(), calendar, k2026).status, ImportStatus::Imported);
+    EXPECT_TRUE(savedAll(importIcs(dir.path(), calendar, k2026)));
 }
 
 // A calendar cut anywhere (a download broken off) is refused, unless the cut falls after
@@ -326,12 +353,12 @@ TEST_F(IcsImport, ACalendarCutShortIsNeverHalfImported) {
     const std::size_t end = text.rfind("END:VCALENDAR");
     for (std::size_t cut = 0; cut < text.size(); cut += 7) {
         TempDir target;
-        const ImportReport report = importIcs(target.path(), text.substr(0, cut), k2026);
+        const Result<ImportReport> report = importIcs(target.path(), text.substr(0, cut), k2026);
         if (cut < end + 13) {
-            EXPECT_EQ(report.status, ImportStatus::Refused) << "cut at " << cut;
+            EXPECT_FALSE(report) << "cut at " << cut;
             EXPECT_TRUE(entriesOf(target.path()).empty()) << "cut at " << cut;
         } else {
-            EXPECT_EQ(report.status, ImportStatus::Imported) << "cut at " << cut;
+            EXPECT_TRUE(savedAll(report)) << "cut at " << cut;
         }
     }
 }
@@ -365,9 +392,9 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
 
     const IcsExport exported = exportIcs(book.path(), std::nullopt, 0);
     ASSERT_TRUE(exported.ok) << exported.error;
-    const ImportReport report = importIcs(dir.path(), exported.text, k2026);
-    EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.lines, Lines{});
+    const Result<ImportReport> report = importIcs(dir.path(), exported.text, k2026);
+    ASSERT_TRUE(savedAll(report));
+    EXPECT_EQ(report->lines, Lines{});
     EXPECT_EQ(entriesOf(dir.path()), entriesOf(book.path()));
     for (const std::string& name : entriesOf(book.path())) {
         EXPECT_EQ(dir.read(name), book.read(name)) << name;
@@ -378,8 +405,9 @@ TEST_F(IcsImport, ExportThenImportGivesTheSameMonthFiles) {
 TEST_F(IcsImport, AByteZeroComesBackAsABlank) {
     TempDir book;
     book.write("Jan2026apt.dat", record(1, std::string("a\0b", 3)));
-    const ImportReport report = importIcs(dir.path(), exportIcs(book.path(), {}, 0).text, k2026);
-    EXPECT_EQ(report.added, 1);
+    const Result<ImportReport> report =
+        importIcs(dir.path(), exportIcs(book.path(), {}, 0).text, k2026);
+    EXPECT_EQ(report->added, 1);
     EXPECT_EQ(dir.read("Jan2026apt.dat"), record(1, "a b"));
 }
 
@@ -400,8 +428,8 @@ TEST_F(IcsImport, LineEndsOfEveryKindAreRead) {
             std::string text = mark;
             for (const std::string& line : lines) text += line + end;
             TempDir target;
-            const ImportReport report = importIcs(target.path(), text, k2026);
-            EXPECT_EQ(report.status, ImportStatus::Imported);
+            const Result<ImportReport> report = importIcs(target.path(), text, k2026);
+            ASSERT_TRUE(savedAll(report));
             EXPECT_EQ(monthRecords(target.read("Jan2026apt.dat")), book({{5, 3, "  Foldedonce"}}));
         }
     }
@@ -427,13 +455,13 @@ TEST_F(IcsImport, ARuleOfEverySecondFillsEachSlotOfTheWindowOnce) {
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
         "DTSTART:20260105T090000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
-    const ImportReport report = importIcs(dir.path(), text, {{{2026, 1, 5}, {2026, 1, 6}}});
-    EXPECT_EQ(report.status, ImportStatus::Imported);
-    EXPECT_EQ(report.added, 20 + 22);  // 9:00 to 6:30 on the 5th, all of the 6th
-    EXPECT_EQ(report.movedStarts, 0);
-    ASSERT_EQ(report.lines.size(), 1u);
+    const Result<ImportReport> report = importIcs(dir.path(), text, {{{2026, 1, 5}, {2026, 1, 6}}});
+    ASSERT_TRUE(savedAll(report));
+    EXPECT_EQ(report->added, 20 + 22);  // 9:00 to 6:30 on the 5th, all of the 6th
+    EXPECT_EQ(report->movedStarts, 0);
+    ASSERT_EQ(report->lines.size(), 1u);
     // From 7:00 PM to 8:00 AM, 26 half hours of two.
-    EXPECT_EQ(report.lines[0].substr(0, 31), "\"Tick\" 2026-01-05 19:00 and 51 ");
+    EXPECT_EQ(report->lines[0].substr(0, 31), "\"Tick\" 2026-01-05 19:00 and 51 ");
 }
 
 TEST(IcsImportWindow, DefaultRunsFromTwelveMonthsBeforeToTwentyFourAfter) {
@@ -518,10 +546,10 @@ TEST_F(IcsImport, RecurringEventsGiveTheirOccurrencesInTheWindowAndCountTheRest)
     };
     for (const Case& c : cases) {
         TempDir target;
-        const ImportReport report =
+        const Result<ImportReport> report =
             importIcs(target.path(), calendarOf(eventOf("UID:u\r\n" + c.lines)), twoWeeks);
-        EXPECT_EQ(report.status, ImportStatus::Imported) << c.lines;
-        EXPECT_EQ(report.outsideWindow, c.outside) << c.lines;
+        ASSERT_TRUE(savedAll(report)) << c.lines;
+        EXPECT_EQ(report->outsideWindow, c.outside) << c.lines;
         const Books books = booksIn(target);
         const auto it = books.find("Mar2026apt.dat");
         const std::map<int, std::string> none;

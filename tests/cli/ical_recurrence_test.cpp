@@ -95,8 +95,8 @@ TEST(IcsRecurrence, RulesFollowedByTheImportGiveTheSlotsLibicalGives) {
         const std::string text =
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:r\r\nDTSTART:" + c.start +
             "\r\nRRULE:" + c.rule + "\r\nSUMMARY:R\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-        const ImportReport report = importIcs(dir.path(), text, {window});
-        ASSERT_EQ(report.status, ImportStatus::Imported) << c.rule;
+        const Result<ImportReport> imported = importIcs(dir.path(), text, {window});
+        ASSERT_TRUE(imported && !imported->saveFailure) << c.rule;
         EXPECT_EQ(importedSlots(dir, 2026), libicalSlots(c.rule, c.start, window)) << c.rule;
     }
 }

@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     inputBegan = std::chrono::steady_clock::now();
-    const cli::ImportReport report = cli::importIcs(dir.path(), text, kSettings);
+    const Result<cli::ImportReport> imported = cli::importIcs(dir.path(), text, kSettings);
     const std::set<std::string> written = testing::entriesOf(dir.path());
-    FUZZ_CHECK(report.status != cli::ImportStatus::SaveFailed, "an empty directory takes saves");
-    if (report.status == cli::ImportStatus::Refused) {
+    if (!imported) {
         FUZZ_CHECK(written.empty(), "a refused calendar writes nothing");
-        FUZZ_CHECK(report.added == 0, "a refused calendar adds nothing");
         return 0;
     }
+    const cli::ImportReport& report = *imported;
+    FUZZ_CHECK(!report.saveFailure, "an empty directory takes saves");
 
     int records = 0;
     for (const std::string& name : written) {

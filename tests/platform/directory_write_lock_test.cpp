@@ -30,16 +30,15 @@ milliseconds timed(Fn fn) {
 TEST(DirectoryWriteLock, OneWriterAtATimeEvenInOneProcessAndNothingLeftBehind) {
     testing::TempDir dir;
     DirectoryWriteLock first(dir.path()), second(dir.path(), milliseconds(50));
-    ASSERT_TRUE(first.acquire().held);
-    EXPECT_TRUE(first.acquire().held);  // held already: not taken twice
-    WriteLockResult refused;
+    ASSERT_EQ(first.acquire(), std::nullopt);
+    EXPECT_EQ(first.acquire(), std::nullopt);  // held already: not taken twice
+    std::optional<Error> refused;
     const milliseconds waited = timed([&] { refused = second.acquire(); });
-    EXPECT_FALSE(refused.held);
-    EXPECT_EQ(refused.reason, "another program is writing");
+    EXPECT_EQ(refused, Error{"another program is writing"});
     EXPECT_GE(waited, milliseconds(50));  // it waited its bound, and no longer
     EXPECT_LT(waited, milliseconds(1000));
     first.release();
-    EXPECT_TRUE(second.acquire().held);
+    EXPECT_EQ(second.acquire(), std::nullopt);
     EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
 
@@ -53,10 +52,10 @@ TEST(DirectoryWriteLock, AWaitEndsAsSoonAsTheOtherWriterIsDone) {
         other.done();
     });
     DirectoryWriteLock lock(dir.path(), milliseconds(5000));
-    WriteLockResult result;
-    const milliseconds waited = timed([&] { result = lock.acquire(); });
+    std::optional<Error> refused;
+    const milliseconds waited = timed([&] { refused = lock.acquire(); });
     finishes.join();
-    EXPECT_TRUE(result.held) << result.reason;
+    EXPECT_EQ(refused, std::nullopt) << refused->message;
     EXPECT_GE(waited, milliseconds(140));
     EXPECT_LT(waited, milliseconds(2000));
 }
@@ -70,7 +69,7 @@ TEST(DirectoryWriteLock, AKilledWriterNeverBlocks) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         DirectoryWriteLock lock(dir.path());
-        const char answer = lock.acquire().held ? 'H' : '?';
+        const char answer = lock.acquire() ? '?' : 'H';
         (void)!::write(held[1], &answer, 1);
         ::pause();
         ::_exit(0);
@@ -81,18 +80,16 @@ TEST(DirectoryWriteLock, AKilledWriterNeverBlocks) {
     ::close(held[0]);
     ASSERT_EQ(answer, 'H');
     DirectoryWriteLock lock(dir.path(), milliseconds(0));
-    EXPECT_FALSE(lock.acquire().held);
+    EXPECT_NE(lock.acquire(), std::nullopt);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(lock.acquire().held);
+    EXPECT_EQ(lock.acquire(), std::nullopt);
 }
 
 TEST(DirectoryWriteLock, ADirectoryThatCannotBeOpenedSaysWhy) {
     testing::TempDir dir;
     DirectoryWriteLock lock(dir.file("missing"));
-    const WriteLockResult result = lock.acquire();
-    EXPECT_FALSE(result.held);
-    EXPECT_EQ(result.reason, "cannot lock the directory: No such file or directory");
+    EXPECT_EQ(lock.acquire(), Error{"cannot lock the directory: No such file or directory"});
 }
 
 // The hold gives the lock up at its end; a null lock (no other writers) counts as held.
@@ -102,12 +99,12 @@ TEST(DirectoryWriteLock, AHoldKeepsTheLockForItsScope) {
     {
         const WriteLockHold hold(lock);
         EXPECT_TRUE(hold.held());
-        EXPECT_FALSE(other.acquire().held);
+        EXPECT_NE(other.acquire(), std::nullopt);
         const WriteLockHold refused(other);
         EXPECT_FALSE(refused.held());
         EXPECT_EQ(refused.reason(), "another program is writing");
     }
-    EXPECT_TRUE(other.acquire().held);
+    EXPECT_EQ(other.acquire(), std::nullopt);
     EXPECT_TRUE(WriteLockHold(nullptr).held());
 }
 

@@ -42,7 +42,7 @@ class OtherWriter {
 class WatchedLock : public WriteLock {
   public:
     explicit WatchedLock(WriteLock& real) : real_(real) {}
-    WriteLockResult acquire() override {
+    std::optional<Error> acquire() override {
         if (!told_) {
             told_ = true;
             asked_.set_value();
