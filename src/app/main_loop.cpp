@@ -103,7 +103,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F5:
             app.mode = mode::Calculator;
-            calculator::openCalculator(app);
+            calculator::openCalculator(app.con, app.terminal, app.calc);
             break;
         case key::F10:
             app.mode = mode::Quit;
@@ -320,11 +320,11 @@ RunEnd runProgram(App& app) {
             }
         }
     } catch (const TerminationRequest&) {
-        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app.terminal);
         if (!app.dataLoaded) return {};
         return endedBy(saveEverything(app));
     } catch (const std::exception& e) {
-        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app.terminal);
         return stopAfterError(app, e.what());
     }
 }

@@ -492,4 +492,24 @@ CalcOutput tapeSwitched(const CalculatorState& calc) {
     return out;
 }
 
+std::optional<int> answerPlaces(CalculatorState& calc, KeyCode key) {
+    if (key < '0' || key > '6') return std::nullopt;
+    calc.question = CalcQuestion::None;
+    return key - '0';
+}
+
+TapeSwitch switchTape(CalculatorState& calc) {
+    if (calc.tapeOn) {
+        calc.tapeOn = false;
+        return TapeSwitch::Off;
+    }
+    calc.question = CalcQuestion::PrinterReady;
+    return TapeSwitch::AskPrinter;
+}
+
+void answerPrinter(CalculatorState& calc, KeyCode key) {
+    calc.question = CalcQuestion::None;
+    calc.tapeOn = key == key::Enter;
+}
+
 }  // namespace korvelda::calculator
