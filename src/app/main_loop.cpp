@@ -91,7 +91,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F2:
             app.mode = mode::NotePad;
-            notepad::openNotePad(app);
+            notepad::openNotePad(app.con, app.notes, app.notePlace);
             break;
         case key::F3:
             clock::drawTimeLegend(app.con);
@@ -123,7 +123,7 @@ void startUp(App& app) {
     view.scheduleStale = true;
     readSystemDate(app);
     calendar::loadMonth(app);
-    notepad::loadNotes(app);
+    notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
     // loads: the check below changes the directory's time, which would have the notes'
@@ -161,7 +161,8 @@ namespace {
 // notes' sake leaves the main screen as it was.
 std::optional<Error> saveEverything(App& app) {
     const std::optional<Error> monthError = calendar::leaveMonth(app);
-    const std::optional<Error> notesError = notepad::saveNotes(app);
+    const std::optional<Error> notesError =
+        notepad::saveNotes(app.notes, app.months, app.config.writeLock);
     if (monthError) return monthError;
     if (notesError) calendar::loadMonth(app);
     return notesError;
@@ -217,7 +218,7 @@ void linePromptKey(App& app, KeyCode k) {
             calendar::finishAppointment(app, *ended);
             break;
         case LinePurpose::Note:
-            notepad::finishNote(app, *ended);
+            notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
             break;
         case LinePurpose::AlarmTime:
             clock::finishAlarm(app, *ended, answer);
