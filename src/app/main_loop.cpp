@@ -37,13 +37,14 @@ void idleSecond(App& app) {
     if (clock::followToday(app.clockState, now)) {
         clock::showTodayDate(app.con, app.clockState.today);
         calendar::drawSlotLabels(app.con);
-        calendar::showSelectedDay(app);
+        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     } else {
         clock::soundDueAlarms(app, now);
     }
     clock::soundChime(app, now);
     // Another program (an import, a sync) may have saved the month on view.
-    if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
+    if (calendar::reloadMonthChangedOnDisk(app))
+        calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void showMainScreen(App& app, MainScreenLegend legend) {
     calendar::drawMonthGrid(con, app.view);
     clock::drawTodayBox(con, app.clockState.today);
     calendar::drawSlotLabels(con);
-    calendar::showSelectedDay(app);
+    calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     calendar::markDay(con, app.view, attr::Reverse);
     calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
     if (legend == MainScreenLegend::Time) {
@@ -99,7 +100,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F4:
             app.mode = mode::PrintList;
-            calendar::openPrintList(app);
+            calendar::openPrintList(app.con, app.view);
             break;
         case key::F5:
             app.mode = mode::Calculator;
@@ -242,7 +243,7 @@ void toolKey(App& app, KeyCode k) {
             done = calculator::calculatorModeKey(app, k);
             break;
         case mode::PrintList:
-            done = calendar::printListKey(app, k);
+            done = calendar::printListKey(app.con, app.view, k);
             break;
         default:
             break;
