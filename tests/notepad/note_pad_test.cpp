@@ -27,8 +27,7 @@ std::string framed(const std::string& inside) {
 }
 // The row of line l of the page with its 70 text bytes.
 std::string noteRow(int l, const std::string& text) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%2d. ", l);
+    const std::string number = (l < 10 ? " " : "") + std::to_string(l) + ". ";
     return framed(number + padded(text, 70));
 }
 std::string border(char left, char fill, char right) {
