@@ -37,13 +37,14 @@ void idleSecond(App& app) {
     if (clock::followToday(app.clockState, now)) {
         clock::showTodayDate(app.con, app.clockState.today);
         calendar::drawSlotLabels(app.con);
-        calendar::showSelectedDay(app);
+        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     } else {
         clock::soundDueAlarms(app, now);
     }
     clock::soundChime(app, now);
     // Another program (an import, a sync) may have saved the month on view.
-    if (calendar::reloadMonthChangedOnDisk(app)) calendar::redrawMonthOnView(app);
+    if (calendar::reloadMonthChangedOnDisk(app))
+        calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void showMainScreen(App& app, MainScreenLegend legend) {
     calendar::drawMonthGrid(con, app.view);
     clock::drawTodayBox(con, app.clockState.today);
     calendar::drawSlotLabels(con);
-    calendar::showSelectedDay(app);
+    calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     calendar::markDay(con, app.view, attr::Reverse);
     calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
     if (legend == MainScreenLegend::Time) {
@@ -91,7 +92,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F2:
             app.mode = mode::NotePad;
-            notepad::openNotePad(app);
+            notepad::openNotePad(app.con, app.notes, app.notePlace);
             break;
         case key::F3:
             clock::drawTimeLegend(app.con);
@@ -99,11 +100,11 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F4:
             app.mode = mode::PrintList;
-            calendar::openPrintList(app);
+            calendar::openPrintList(app.con, app.view);
             break;
         case key::F5:
             app.mode = mode::Calculator;
-            calculator::openCalculator(app);
+            calculator::openCalculator(app.con, app.terminal, app.calc);
             break;
         case key::F10:
             app.mode = mode::Quit;
@@ -123,7 +124,7 @@ void startUp(App& app) {
     view.scheduleStale = true;
     readSystemDate(app);
     calendar::loadMonth(app);
-    notepad::loadNotes(app);
+    notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
     // loads: the check below changes the directory's time, which would have the notes'
@@ -161,7 +162,8 @@ namespace {
 // notes' sake leaves the main screen as it was.
 std::optional<Error> saveEverything(App& app) {
     const std::optional<Error> monthError = calendar::leaveMonth(app);
-    const std::optional<Error> notesError = notepad::saveNotes(app);
+    const std::optional<Error> notesError =
+        notepad::saveNotes(app.notes, app.months, app.config.writeLock);
     if (monthError) return monthError;
     if (notesError) calendar::loadMonth(app);
     return notesError;
@@ -217,7 +219,7 @@ void linePromptKey(App& app, KeyCode k) {
             calendar::finishAppointment(app, *ended);
             break;
         case LinePurpose::Note:
-            notepad::finishNote(app, *ended);
+            notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
             break;
         case LinePurpose::AlarmTime:
             clock::finishAlarm(app, *ended, answer);
@@ -241,7 +243,7 @@ void toolKey(App& app, KeyCode k) {
             done = calculator::calculatorModeKey(app, k);
             break;
         case mode::PrintList:
-            done = calendar::printListKey(app, k);
+            done = calendar::printListKey(app.con, app.view, k);
             break;
         default:
             break;
@@ -320,11 +322,11 @@ RunEnd runProgram(App& app) {
             }
         }
     } catch (const TerminationRequest&) {
-        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app.terminal);
         if (!app.dataLoaded) return {};
         return endedBy(saveEverything(app));
     } catch (const std::exception& e) {
-        if (app.mode == mode::Calculator) calculator::releaseKeypad(app);
+        if (app.mode == mode::Calculator) calculator::releaseKeypad(app.terminal);
         return stopAfterError(app, e.what());
     }
 }

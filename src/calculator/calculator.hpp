@@ -1,7 +1,10 @@
 // The adding machine: a full-screen tool, a mode of the main loop.
 #pragma once
+#include "core/calculator_state.hpp"
+#include "core/console.hpp"
 #include "core/keys.hpp"
 #include "core/modes.hpp"
+#include "core/terminal.hpp"
 
 namespace korvelda {
 struct App;
@@ -11,12 +14,14 @@ namespace korvelda::calculator {
 
 // The calculator opened: a cleared screen, the banner, the registers as each opening finds
 // them, the keypad giving its digits, the box and a fresh line.
-void openCalculator(App& app);
+void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc);
 // One key: the model acts on it and the display draws what it gives; F8 and F9 ask the user
-// first. F10 closes the calculator (the keypad back to what it was).
+// first. F10 closes the calculator (the keypad back to what it was). Takes the whole App for
+// the paper tape: the printer, and the report of a printer that failed, which waits for its
+// key.
 ToolKey calculatorModeKey(App& app, KeyCode key);
 // The keypad back to what it was before the calculator opened: at F10, and when the program
 // ends while the calculator is open.
-void releaseKeypad(App& app);
+void releaseKeypad(Terminal& terminal);
 
 }  // namespace korvelda::calculator

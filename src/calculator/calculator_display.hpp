@@ -1,15 +1,15 @@
 // The calculator's face: the banner, the box with its rolling tape window, the entry line
-// at the box's bottom, the key legend, the places prompt, and the paper tape. It draws the
-// steps the calculator's model gives for each key.
+// at the box's bottom, the key legend, the questions of F8 and F9, and the paper tape's
+// printout of a line. It draws the steps the calculator's model gives for each key.
+//
+// The painters take the console (and the registers they show, as const); they change no
+// register. The tape window is drawn as it rolls: the lines scrolled off are gone.
 #pragma once
-#include <cstdint>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include "calculator/calculator_engine.hpp"
-
-namespace korvelda {
-struct App;
-}  // namespace korvelda
+#include "core/console.hpp"
 
 namespace korvelda::calculator {
 
@@ -24,37 +24,40 @@ constexpr int kLegendTapeRow = 21;
 constexpr int kPrinterReportRow = 3;
 }  // namespace calcscreen
 
+// Where each completed line also goes: the paper tape, which prints it while it is on.
+class TapeSink {
+  public:
+    virtual ~TapeSink() = default;
+    virtual void print(CalcLineKind kind, std::string_view line) = 0;
+};
+
 // " NUMERIC KEY PAD IS ACTIVE" in reverse video on row 1.
-void showCalculatorBanner(App& app);
-// The box (rows 5-24, columns 40-69) and the key legend at column 0.
-void drawCalculatorFrame(App& app);
+void showCalculatorBanner(Console& con);
+// The box (rows 5-24, columns 40-69) and the key legend at column 0, the tape OFF.
+void drawCalculatorFrame(Console& con);
+// The legend's F9 entry as calc.tapeOn says: "ON" in reverse video, "OFF" in normal video.
+void showTapeLegend(Console& con, const CalculatorState& calc);
 // The tape window rolls up one line; row 23 comes up blank.
-void scrollTapeWindow(App& app);
-// Draws the steps of one key in their order (each Line also goes to the paper tape while it
-// is on).
-void showCalcOutput(App& app, const CalcOutput& output);
-// Shows a completed line (number text, blank, mark) of the given kind: writes it from
-// column 47 (a Total after a roll), adds the kind's word ("SQR" after the printing), prints
-// it when the tape is on, and rolls the window.
-void showCalcLine(App& app, CalcLineKind kind, const char* line);
+void scrollTapeWindow(Console& con);
+// Draws the steps of one key in their order; each Line goes to the tape too, after its mark
+// is shown and before the window rolls.
+void showCalcOutput(Console& con, const CalcOutput& output, TapeSink& tape);
 // Redraws the entry line: the text from its place in the number field (a typed entry with
 // its units digit in column 55 and the point in 56, a recalled memory value from column
 // 47). The cursor stays behind the text.
-void showEntryLine(App& app, int field, const char* text);
+void showEntryLine(Console& con, int field, std::string_view text);
 // "ERROR" on the entry line, a beep, and the window rolls up.
-void showCalcError(App& app);
-// F8: asks on row 23 for 0 to 6 places.
-void askDecimalPlaces(App& app);
-// The key that answers it: 0 to 6 gives the places and takes the question away; any other
-// key beeps and asks again.
-std::optional<int> answerDecimalPlaces(App& app, KeyCode key);
-// F9: turns the paper tape off, or asks for the printer (true: a key is to answer it).
-bool toggleTape(App& app);
-// The key that answers the printer question: Enter turns the tape on, any other key leaves it
-// off.
-void answerPrinterReady(App& app, KeyCode key);
-// Sends a completed line as one tape line of the kind to the printer, opened and closed for
-// it. A printer that cannot be written is reported on row 3 and the tape goes off.
-void printTapeLine(App& app, CalcLineKind kind, const char* line);
+void showCalcError(Console& con);
+// F8's question on row 23: 0 to 6 places; and the row blank again once it is answered.
+void showPlacesQuestion(Console& con);
+void clearPlacesQuestion(Console& con);
+// F9's question on rows 6 to 8 (the cursor hidden), and those rows blank again (the cursor
+// shown) once it is answered.
+void showPrinterQuestion(Console& con);
+void clearPrinterQuestion(Console& con);
+
+// The printout of one completed line of the kind: the line with what the tape prints before
+// and after it, each new line 13 10.
+std::string tapePrintout(CalcLineKind kind, std::string_view line);
 
 }  // namespace korvelda::calculator

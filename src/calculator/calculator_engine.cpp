@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kUnitsIndex = 8;  // of the number field: the units digit; the point follows
 constexpr int kDecimalColumns = 6;
+constexpr int kEntryDigitLimit = 9;  // digits of a typed entry before the point
 
 // The entry, a number text and a step's text are copied into one another whole.
 static_assert(sizeof CalculatorState{}.entryText == sizeof NumberText{}.text);
@@ -218,7 +219,7 @@ void Turn::digit(KeyCode k) {
     } else if (c_.pointIndex > 0) {
         accept = c_.entryLength - c_.pointIndex - 1 < c_.decimalPlaces;
     } else {
-        accept = c_.entryLength < c_.entryDigitLimit;
+        accept = c_.entryLength < kEntryDigitLimit;
     }
     if (accept) {
         appendToEntry(static_cast<char>(k));
@@ -490,6 +491,26 @@ CalcOutput tapeSwitched(const CalculatorState& calc) {
     CalcOutput out;
     out.push(entryStep(calc));
     return out;
+}
+
+std::optional<int> answerPlaces(CalculatorState& calc, KeyCode key) {
+    if (key < '0' || key > '6') return std::nullopt;
+    calc.question = CalcQuestion::None;
+    return key - '0';
+}
+
+TapeSwitch switchTape(CalculatorState& calc) {
+    if (calc.tapeOn) {
+        calc.tapeOn = false;
+        return TapeSwitch::Off;
+    }
+    calc.question = CalcQuestion::PrinterReady;
+    return TapeSwitch::AskPrinter;
+}
+
+void answerPrinter(CalculatorState& calc, KeyCode key) {
+    calc.question = CalcQuestion::None;
+    calc.tapeOn = key == key::Enter;
 }
 
 }  // namespace korvelda::calculator

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "calculator/number_text.hpp"
 #include "core/calculator_state.hpp"
@@ -78,5 +79,15 @@ CalcOutput calculatorKey(CalculatorState& calc, KeyCode key);
 CalcOutput choosePlaces(CalculatorState& calc, int places);
 // After F9 switched the paper tape: the entry line as it was.
 CalcOutput tapeSwitched(const CalculatorState& calc);
+
+// The key that answers F8's question: 0 to 6 gives the places and closes the question; any
+// other key leaves it open.
+std::optional<int> answerPlaces(CalculatorState& calc, KeyCode key);
+// What F9 did: the tape is off now, or the printer question is open.
+enum class TapeSwitch : std::uint8_t { Off, AskPrinter };
+TapeSwitch switchTape(CalculatorState& calc);
+// The key that answers the printer question closes it: Enter turns the tape on, any other
+// key leaves it off.
+void answerPrinter(CalculatorState& calc, KeyCode key);
 
 }  // namespace korvelda::calculator

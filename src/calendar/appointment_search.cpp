@@ -81,7 +81,7 @@ bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
             markDay(app.con, app.view, attr::Normal);
             view.selected.day = day;
             markDay(app.con, app.view, attr::Reverse);
-            showSelectedDay(app, SlotBar::Hidden);
+            showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
             dayOnView = day;
         }
         paintHit(app, appointment, s, j, length, attr::Blink);
@@ -123,8 +123,8 @@ void searchAppointments(App& app) {
     view.selected.day = keptDay;
     markDay(app.con, app.view, attr::Reverse);
     con.hideCursor();
-    showSelectedDay(app, SlotBar::Hidden);
-    refreshSchedulePanel(app, SlotBar::Shown);
+    showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
+    refreshSchedulePanel(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
     highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
 }
 

@@ -28,7 +28,7 @@ void moveDay(App& app, Change change) {
     view.selected.day = static_cast<std::int16_t>(
         change(view.selected.day, daysInMonth(view.selected.month, view.selected.year)));
     markDay(app.con, app.view, attr::Reverse);
-    showSelectedDay(app);
+    showSelectedDay(app.con, app.view, app.monthOnView.month);
 }
 
 // The month just made selected.month/selected.year on screen: its appointments, grid, mark and day.
@@ -38,7 +38,7 @@ void showNewMonth(App& app) {
     drawMonthGrid(app.con, app.view);
     markDay(app.con, app.view, attr::Reverse);
     view.scheduleStale = true;
-    showSelectedDay(app);
+    showSelectedDay(app.con, app.view, app.monthOnView.month);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When

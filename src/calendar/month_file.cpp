@@ -10,7 +10,7 @@ namespace korvelda::calendar {
 void loadMonth(App& app) {
     const CalendarView& view = app.view;
     app.monthOnView =
-        app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app));
+        app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app.clock));
     app.monthOnViewAsLoaded = app.monthOnView.month;
 }
 
@@ -28,7 +28,7 @@ std::optional<Error> leaveMonth(App& app) {
     if (!hold.held()) return Error{"Cannot save " + loaded.fileName + ": " + hold.reason()};
     Month merged = loaded.month;
     if (app.months.changedOnDisk(loaded)) {
-        const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app));
+        const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app.clock));
         if (disk.readError) {
             return Error{"Cannot save " + loaded.fileName + ": " + disk.readError->message};
         }

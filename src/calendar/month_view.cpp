@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "calendar/schedule_panel.hpp"
-#include "core/app.hpp"
 #include "core/dates.hpp"
 #include "core/text_line.hpp"
 
@@ -101,9 +100,9 @@ void paintDateHeading(Console& con, const CalendarView& view) {
                   .append(" "));
 }
 
-void showSelectedDay(App& app, SlotBar bar) {
-    paintDateHeading(app.con, app.view);
-    refreshSchedulePanel(app, bar);
+void showSelectedDay(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
+    paintDateHeading(con, view);
+    refreshSchedulePanel(con, view, month, bar);
 }
 
 void drawSlotLabels(Console& con) {
@@ -119,13 +118,12 @@ void drawSlotLabels(Console& con) {
     con.writeChar(glyph::DoubleTopRight);
 }
 
-void redrawMonthOnView(App& app) {
-    CalendarView& view = app.view;
-    drawMonthGrid(app.con, view);
-    markDay(app.con, view, attr::Reverse);
+void redrawMonthOnView(Console& con, CalendarView& view, const Month& month) {
+    drawMonthGrid(con, view);
+    markDay(con, view, attr::Reverse);
     view.scheduleStale = false;
-    paintSchedulePanel(app.con, view, app.monthOnView.month, SlotBar::Hidden);
-    highlightCurrentSlot(app.con, view, app.monthOnView.month);
+    paintSchedulePanel(con, view, month, SlotBar::Hidden);
+    highlightCurrentSlot(con, view, month);
 }
 
 }  // namespace korvelda::calendar

@@ -5,10 +5,7 @@
 #include "calendar/schedule_panel.hpp"
 #include "core/calendar_view.hpp"
 #include "core/console.hpp"
-
-namespace korvelda {
-struct App;
-}  // namespace korvelda
+#include "core/month.hpp"
 
 namespace korvelda::calendar {
 
@@ -26,10 +23,11 @@ void drawSlotLabels(Console& con);
 
 // The selected day shown: its heading, then the schedule panel refreshed with the bar given
 // (refreshSchedulePanel, which may put the bar back on slot 1).
-void showSelectedDay(App& app, SlotBar bar = SlotBar::Shown);
+void showSelectedDay(Console& con, CalendarView& view, const Month& month,
+                     SlotBar bar = SlotBar::Shown);
 // The month on view after it was loaded again: the grid with the selected day marked and the
 // schedule panel of the selected day drawn again, the bar on its slot as before; the
 // schedule is current.
-void redrawMonthOnView(App& app);
+void redrawMonthOnView(Console& con, CalendarView& view, const Month& month);
 
 }  // namespace korvelda::calendar

@@ -52,8 +52,8 @@ int markedDays(const CalendarView& view) {
 }
 
 // One block: the heading of one or two days, then their 22 slot lines side by side.
-void printBlock(App& app, PrintJob& job, int left, int right) {
-    const CalendarView& view = app.view;
+void printBlock(PrintJob& job, const CalendarView& view, const Month& monthOnView, int left,
+                int right) {
     const char* month = monthNames[view.selected.month - 1];
     const char* leftWeekday =
         weekdayNames[weekdayOf(left, view.selected.month, view.selected.year)];
@@ -85,86 +85,33 @@ void printBlock(App& app, PrintJob& job, int left, int right) {
     job.write("\n\n");
     for (int s = 1; s <= kSlotsPerDay; ++s) {
         job.write(slotLabels[s - 1]).write(" ");
-        printSlotText(
-            job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(left), SlotIndex::ofNumber(s)));
+        printSlotText(job, monthOnView.at(DayIndex::ofDayOfMonth(left), SlotIndex::ofNumber(s)));
         if (right != 0) {
             job.write("    ").write(slotLabels[s - 1]).write(" ");
-            printSlotText(job, app.monthOnView.month.at(DayIndex::ofDayOfMonth(right),
-                                                        SlotIndex::ofNumber(s)));
+            printSlotText(job,
+                          monthOnView.at(DayIndex::ofDayOfMonth(right), SlotIndex::ofNumber(s)));
         }
         job.write("\n");
     }
     job.write("\n\n\n");
 }
 
-}  // namespace
+// The mark of day d as the list shows it.
+void paintListMark(Console& con, const CalendarView& view, int day) {
+    const ListPlace p = listPlace(day);
+    con.setCursor(p.row, p.markColumn);
+    con.writeChar(marked(view, day) ? kMarked : kUnmarked);
+}
 
-namespace {
 // The cursor on the mark of the list's day, shown: where the list waits for its key.
-void placeListCursor(App& app) {
-    const ListPlace p = listPlace(app.view.printListDay);
-    app.con.setCursor(p.row, p.markColumn);
-    app.con.showCursor();
-}
-}  // namespace
-
-void openPrintList(App& app) {
-    Console& con = app.con;
-    CalendarView& view = app.view;
-    const int length = daysInMonth(view.selected.month, view.selected.year);
-
-    con.setCursor(kDateHeadingRow, 0);
-    con.clearToEndOfScreen();
-    for (int d = 1; d <= length; ++d) {
-        const ListPlace p = listPlace(d);
-        con.write(p.row, p.nameColumn, monthNames[view.selected.month - 1]);
-        con.write(p.row, p.numberColumn, TextLine().number(d, 2));
-        con.setCursor(p.row, p.markColumn);
-        con.writeChar(kUnmarked);
-    }
-    view.markedForPrint.fill(false);
-    con.setCursor(kLegendTopRow, 0);
-    con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
-    con.write("     <F10> Quit");
-    view.printListDay = 1;
-    placeListCursor(app);
+void placeListCursor(Console& con, const CalendarView& view) {
+    const ListPlace p = listPlace(view.printListDay);
+    con.setCursor(p.row, p.markColumn);
+    con.showCursor();
 }
 
-ToolKey printListKey(App& app, KeyCode k) {
-    Console& con = app.con;
-    CalendarView& view = app.view;
-    int& day = view.printListDay;
-    if (k == key::Enter) {
-        const bool mark = con.readCharAtCursor() == kUnmarked;
-        con.writeChar(mark ? kMarked : kUnmarked);
-        view.markedForPrint[static_cast<std::size_t>(DayIndex::ofDayOfMonth(day).index())] = mark;
-    } else if (k == key::F10) {
-        con.hideCursor();
-        return ToolKey::Close;
-    } else if (k != key::Space) {
-        con.beep();
-        placeListCursor(app);
-        return ToolKey::Handled;
-    }
-    day = day < daysInMonth(view.selected.month, view.selected.year) ? day + 1 : 1;
-    placeListCursor(app);
-    return ToolKey::Handled;
-}
-
-void closePrintList(App& app) {
-    CalendarView& view = app.view;
-    view.scheduleStale = true;
-    app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
-    drawSlotLabels(app.con);
-    showSelectedDay(app, SlotBar::Shown);
-    markDay(app.con, app.view, attr::Reverse);
-    showMainMenuLegend(app.con);
-    if (markedDays(view) != 0) printChosenDays(app);
-}
-
-void printChosenDays(App& app) {
-    const CalendarView& view = app.view;
-    PrintJob job(app);
+// The printout of the marked days: two days a block, two blocks a page.
+void writeChosenDays(PrintJob& job, const CalendarView& view, const Month& month) {
     int d = 1;
     int blocksOnPage = 0;
     // The days still to print, counted down two a block.
@@ -178,7 +125,7 @@ void printChosenDays(App& app) {
             right = nextMarkedDay(view, left + 1);
             if (right != 0) d = right;
         }
-        printBlock(app, job, left, right);
+        printBlock(job, view, month, left, right);
         toPrint -= 2;
         if (++blocksOnPage == 2) {
             job.putByte(12);
@@ -189,6 +136,78 @@ void printChosenDays(App& app) {
             ++d;
         }
     }
+}
+
+}  // namespace
+
+void startPrintList(CalendarView& view) {
+    view.markedForPrint.fill(false);
+    view.printListDay = 1;
+}
+
+void nextListDay(CalendarView& view) {
+    const int length = daysInMonth(view.selected.month, view.selected.year);
+    view.printListDay = view.printListDay < length ? view.printListDay + 1 : 1;
+}
+
+void togglePrintMark(CalendarView& view) {
+    bool& mark = view.markedForPrint[static_cast<std::size_t>(
+        DayIndex::ofDayOfMonth(view.printListDay).index())];
+    mark = !mark;
+}
+
+void paintPrintList(Console& con, const CalendarView& view) {
+    con.setCursor(kDateHeadingRow, 0);
+    con.clearToEndOfScreen();
+    const int length = daysInMonth(view.selected.month, view.selected.year);
+    for (int d = 1; d <= length; ++d) {
+        const ListPlace p = listPlace(d);
+        con.write(p.row, p.nameColumn, monthNames[view.selected.month - 1]);
+        con.write(p.row, p.numberColumn, TextLine().number(d, 2));
+        paintListMark(con, view, d);
+    }
+    con.setCursor(kLegendTopRow, 0);
+    con.write("<SPACEBAR> Move Cursor      <RETURN> Select/Erase Date to Print");
+    con.write("     <F10> Quit");
+    placeListCursor(con, view);
+}
+
+void openPrintList(Console& con, CalendarView& view) {
+    startPrintList(view);
+    paintPrintList(con, view);
+}
+
+ToolKey printListKey(Console& con, CalendarView& view, KeyCode k) {
+    if (k == key::Enter) {
+        togglePrintMark(view);
+        paintListMark(con, view, view.printListDay);
+    } else if (k == key::F10) {
+        con.hideCursor();
+        return ToolKey::Close;
+    } else if (k != key::Space) {
+        con.beep();
+        placeListCursor(con, view);
+        return ToolKey::Handled;
+    }
+    nextListDay(view);
+    placeListCursor(con, view);
+    return ToolKey::Handled;
+}
+
+void closePrintList(App& app) {
+    CalendarView& view = app.view;
+    view.scheduleStale = true;
+    app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
+    drawSlotLabels(app.con);
+    showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
+    markDay(app.con, app.view, attr::Reverse);
+    showMainMenuLegend(app.con);
+    if (markedDays(view) != 0) printChosenDays(app);
+}
+
+void printChosenDays(App& app) {
+    PrintJob job(app);
+    writeChosenDays(job, app.view, app.monthOnView.month);
     if (const PrintResult r = job.close(); !r.printed) {
         reportPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
     }

@@ -1,6 +1,5 @@
 #include "calendar/schedule_panel.hpp"
 
-#include "core/app.hpp"
 #include "core/month.hpp"
 
 namespace korvelda::calendar {
@@ -37,12 +36,11 @@ bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar) {
            dayHasAppointments(month, view.selected.day);
 }
 
-void refreshSchedulePanel(App& app, SlotBar bar) {
-    CalendarView& view = app.view;
-    if (!panelRedraws(view, app.monthOnView.month, bar)) return;
+void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
+    if (!panelRedraws(view, month, bar)) return;
     view.slot = 1;
     view.scheduleStale = false;
-    paintSchedulePanel(app.con, view, app.monthOnView.month, bar);
+    paintSchedulePanel(con, view, month, bar);
 }
 
 void paintSchedulePanel(Console& con, const CalendarView& view, const Month& month, SlotBar bar) {

@@ -8,10 +8,6 @@
 #include "core/console.hpp"
 #include "core/month.hpp"
 
-namespace korvelda {
-struct App;
-}  // namespace korvelda
-
 namespace korvelda::calendar {
 
 // The panel's rows, and the slots each of its two columns holds.
@@ -37,7 +33,8 @@ enum class SlotBar { Shown, Hidden };
 bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar);
 // When panelRedraws: the bar goes back to slot 1, the schedule is current, and the panel is
 // painted; otherwise panel, bar and slot are left as they are.
-void refreshSchedulePanel(App& app, SlotBar bar = SlotBar::Shown);
+void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month,
+                          SlotBar bar = SlotBar::Shown);
 
 // Painters: they read the state and change none of it.
 // The panel of the selected day: cleared, the texts of its appointments, and with the bar

@@ -152,7 +152,7 @@ void appointmentAlarms(App& app) {
         calendar::clearSchedulePanel(app.con);
         setAppointmentAlarms(app);
         view.scheduleStale = true;
-        calendar::showSelectedDay(app);
+        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
         return;
     }
     const int remembered = view.selected.day;
@@ -160,7 +160,7 @@ void appointmentAlarms(App& app) {
     if (remembered != today) {
         view.slot = 1;
         view.scheduleStale = true;
-        calendar::showSelectedDay(app);
+        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     }
     setAppointmentAlarms(app);
     view.selected.day = remembered;

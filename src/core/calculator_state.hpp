@@ -28,7 +28,6 @@ struct CalculatorState {
     int pointIndex = 0;               // index of the point in entryText; 0: none
     CalcOp pendingOp = CalcOp::None;  // the operation waiting for its second number
     int decimalPlaces = 0;            // 0..6, set with F8
-    int entryDigitLimit = 9;          // digits before the point
     bool tapeOn = false;              // every shown line is also printed (F9)
     // Set by ERROR: the next total is not shown. Kept by F6 and from one opening to the next.
     bool errorPending = false;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/app.hpp"
+#include "core/clock_source.hpp"
 #include "core/posix_calls.hpp"
 
 namespace korvelda {
@@ -376,14 +376,10 @@ void DataFileIndex::rebuild(const std::string& dir) {
     built_ = true;
 }
 
-std::int64_t fileSystemNow(App& app) {
+std::int64_t fileSystemNow(ProgramClock& clock) {
     // The clock source's own time: the offset that Reset Date and Reset Time set does not
     // move the file system's clock.
-    return localSecondsOf(app.clock.now()) - app.clock.offsetSeconds();
-}
-
-std::string findDataFile(App& app, const std::string& name) {
-    return app.months.resolveName(name, fileSystemNow(app));
+    return localSecondsOf(clock.now()) - clock.offsetSeconds();
 }
 
 }  // namespace korvelda

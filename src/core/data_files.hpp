@@ -21,7 +21,7 @@
 #include "core/unique_fd.hpp"
 
 namespace korvelda {
-struct App;
+class ProgramClock;
 
 // dir/name (just name for the current directory).
 std::string dataPath(const std::string& dir, const std::string& name);
@@ -128,12 +128,8 @@ class DataFileIndex {
     std::vector<std::pair<std::string, std::string>> names_;
 };
 
-// The time of app's clock source without the program's offset, as the file system counts
+// The time of the clock's source without the program's offset, as the file system counts
 // it: seconds since 1970-01-01 00:00 local time.
-std::int64_t fileSystemNow(App& app);
-
-// `name` as it stands in app's data directory (see DataFileIndex::resolve), looked up
-// through the index of app's month store with the time of app's clock source.
-std::string findDataFile(App& app, const std::string& name);
+std::int64_t fileSystemNow(ProgramClock& clock);
 
 }  // namespace korvelda

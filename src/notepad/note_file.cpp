@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/app.hpp"
 #include "core/data_files.hpp"
 #include "core/note_codec.hpp"
 
@@ -14,10 +13,9 @@ namespace {
 constexpr const char* kNotesFileName = "notepad.dat";
 }  // namespace
 
-void loadNotes(App& app) {
-    NoteTable& notes = app.notes;
-    const std::string name = findDataFile(app, kNotesFileName);
-    const std::string path = dataPath(app.config.dataDir, name);
+void loadNotes(NoteTable& notes, MonthStore& store, ProgramClock& clock) {
+    const std::string name = store.resolveName(kNotesFileName, fileSystemNow(clock));
+    const std::string path = store.pathOf(name);
     // A symbolic link to nothing counts as standing: the save creates its target.
     struct stat st;
     notes.diskName = ::lstat(path.c_str(), &st) == 0 ? name : "";
@@ -31,16 +29,15 @@ void loadNotes(App& app) {
     }
 }
 
-std::optional<Error> saveNotes(App& app) {
-    const NoteTable& notes = app.notes;
+std::optional<Error> saveNotes(const NoteTable& notes, const MonthStore& store, WriteLock* lock) {
     const std::string name = notes.diskName.empty() ? kNotesFileName : notes.diskName;
     if (notes.readError) {
         return Error{"Cannot save " + name + ": not read: " + notes.readError->message};
     }
-    const WriteLockHold hold(app.config.writeLock);
+    const WriteLockHold hold(lock);
     if (!hold.held()) return Error{"Cannot save " + name + ": " + hold.reason()};
     const Result<FileStamp> saved =
-        writeDataFileAtomic(dataPath(app.config.dataDir, name), encodeNotesFile(notes.notes));
+        writeDataFileAtomic(store.pathOf(name), encodeNotesFile(notes.notes));
     if (!saved) return Error{"Cannot save " + name + ": " + saved.error().message};
     return std::nullopt;
 }

@@ -7,9 +7,8 @@ namespace korvelda::notepad {
 
 namespace {
 
-std::optional<Note>& currentNote(App& app) { return app.notes[app.notePlace.index()]; }
-
-int currentRow(const App& app) { return app.notePlace.line + 2; }
+// The screen row of the note under the bar.
+int rowOf(const NotePlace& place) { return place.line + 2; }
 
 void writeBorder(Console& con, int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     con.setCursor(row, 0);
@@ -27,15 +26,15 @@ void writeSides(Console& con, int row) {
 }
 
 // The 70 text cells of the current note (blanks for an empty one) with the given attribute.
-void writeBar(App& app, std::uint8_t attribute) {
-    const Note note = currentNote(app).value_or(Note());
-    app.con.putAttrText(currentRow(app), kNoteTextColumn, note.text(), attribute);
+void writeBar(Console& con, const NoteTable& notes, const NotePlace& place,
+              std::uint8_t attribute) {
+    const Note note = notes[place.index()].value_or(Note());
+    con.putAttrText(rowOf(place), kNoteTextColumn, note.text(), attribute);
 }
 
 }  // namespace
 
-void drawNoteFrame(App& app) {
-    Console& con = app.con;
+void drawNoteFrame(Console& con) {
     writeBorder(con, 0, glyph::DoubleTopLeft, glyph::DoubleHorizontal, glyph::DoubleTopRight);
     writeSides(con, 1);
     writeBorder(con, 2, glyph::DoubleVerticalSingleRight, glyph::SingleHorizontal,
@@ -50,9 +49,7 @@ void drawNoteFrame(App& app) {
     con.write(" Delete a Character");
 }
 
-void drawNotePage(App& app) {
-    Console& con = app.con;
-    const NotePlace& place = app.notePlace;
+void drawNotePage(Console& con, const NoteTable& notes, const NotePlace& place) {
     con.scrollWindowUp(0, 3, 1, 17, 76);
     con.setCursor(1, 34);
     con.write("NOTE PAD");
@@ -61,75 +58,72 @@ void drawNotePage(App& app) {
     for (int l = 1; l <= kNotesPerPage; ++l) {
         con.setCursor(l + 2, 1);
         con.write(TextLine().number(l, 2) << ". ");
-        const std::optional<Note>& note = app.notes[NoteIndex::onPage(place.page, l)];
+        const std::optional<Note>& note = notes[NoteIndex::onPage(place.page, l)];
         if (!note) continue;
-        for (std::uint8_t c : note->text()) app.con.putGlyph(c);
+        for (std::uint8_t c : note->text()) con.putGlyph(c);
     }
 }
 
-void showNoteBar(App& app) { writeBar(app, attr::Reverse); }
+void showNoteBar(Console& con, const NoteTable& notes, const NotePlace& place) {
+    writeBar(con, notes, place, attr::Reverse);
+}
 
-void hideNoteBar(App& app) { writeBar(app, attr::Normal); }
+void hideNoteBar(Console& con, const NoteTable& notes, const NotePlace& place) {
+    writeBar(con, notes, place, attr::Normal);
+}
 
 void beginNote(App& app) {
-    std::optional<Note>& note = currentNote(app);
+    std::optional<Note>& note = app.notes[app.notePlace.index()];
     if (!note) note.emplace();  // in use from here on, however the typing ends
-    app.linePrompt.emplace(LinePurpose::Note, noteField(currentRow(app)), note->editable());
+    app.linePrompt.emplace(LinePurpose::Note, noteField(rowOf(app.notePlace)), note->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
         app.linePrompt.reset();
-        finishNote(app, *typed);
+        finishNote(app.con, app.notes, app.notePlace, *typed);
     }
 }
 
-void finishNote(App& app, const LineResult& typed) {
-    Console& con = app.con;
-    std::optional<Note>& note = currentNote(app);
+void finishNote(Console& con, NoteTable& notes, const NotePlace& place, const LineResult& typed) {
     con.hideCursor();
     if (typed.end == LineEnd::Esc) {
         // Cells blanked by Backspace may hide bytes that are still stored: show the note as
         // it now stands.
-        showNoteBar(app);
+        showNoteBar(con, notes, place);
         return;
     }
     // Behind the typed text, from the cursor on: spaces stored and shown.
-    note->blankFrom(typed.length);
+    notes[place.index()]->blankFrom(typed.length);
     for (int i = typed.length + 1; i <= kNoteTextLength; ++i) con.teletypeChar(' ');
 }
 
-void eraseNote(App& app) {
-    Console& con = app.con;
-    currentNote(app).reset();
+void eraseNote(Console& con, NoteTable& notes, const NotePlace& place) {
+    notes[place.index()].reset();
     for (int i = 1; i <= kNoteTextLength; ++i) {
-        con.setCursor(currentRow(app), i + kNoteTextColumn - 1);
+        con.setCursor(rowOf(place), i + kNoteTextColumn - 1);
         con.writeChar(' ');
     }
 }
 
 ToolKey noteKey(App& app, KeyCode key) {
+    Console& con = app.con;
+    const NoteTable& notes = app.notes;
     NotePlace& place = app.notePlace;
     switch (key) {
         case key::Space:
-            hideNoteBar(app);
-            place.line = place.line == kNotesPerPage ? 1 : place.line + 1;
-            showNoteBar(app);
+            hideNoteBar(con, notes, place);
+            place = nextLine(place);
+            showNoteBar(con, notes, place);
             break;
         case key::PgUp:
-            place.page = place.page == 1 ? kNotePages : place.page - 1;
-            place.line = 1;
-            drawNotePage(app);
-            showNoteBar(app);
-            break;
         case key::PgDn:
-            place.page = place.page == kNotePages ? 1 : place.page + 1;
-            place.line = 1;
-            drawNotePage(app);
-            showNoteBar(app);
+            place = key == key::PgUp ? pageBefore(place) : pageAfter(place);
+            drawNotePage(con, notes, place);
+            showNoteBar(con, notes, place);
             break;
         case key::Ins:
             beginNote(app);
             break;
         case key::Del:
-            eraseNote(app);
+            eraseNote(con, app.notes, place);
             break;
         case key::F5:
             printNotes(app);
@@ -137,18 +131,18 @@ ToolKey noteKey(App& app, KeyCode key) {
         case key::F10:
             return ToolKey::Close;
         default:
-            app.con.beep();
+            con.beep();
             break;
     }
     return ToolKey::Handled;
 }
 
-void openNotePad(App& app) {
-    app.con.clearScreen();
-    app.notePlace = NotePlace{};
-    drawNoteFrame(app);
-    drawNotePage(app);
-    showNoteBar(app);
+void openNotePad(Console& con, const NoteTable& notes, NotePlace& place) {
+    con.clearScreen();
+    place = NotePlace{};
+    drawNoteFrame(con);
+    drawNotePage(con, notes, place);
+    showNoteBar(con, notes, place);
 }
 
 }  // namespace korvelda::notepad

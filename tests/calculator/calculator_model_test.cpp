@@ -2,6 +2,7 @@
 // out, with no screen behind it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -199,6 +200,40 @@ TEST(CalculatorModel, PlacesAndTapeLeaveTheEntry) {
         CalculatorState state;
         press(state, c.keys);
         EXPECT_EQ(describe(tapeSwitched(state)), c.steps) << c.keys;
+    }
+}
+
+// F8's question takes 0 to 6 and nothing else; F9 asks only when the tape is off, and only
+// Enter turns it on.
+TEST(CalculatorModel, TheQuestionsOfF8AndF9) {
+    const struct {
+        KeyCode key;
+        std::optional<int> places;
+    } answers[] = {{'0', 0},
+                   {'6', 6},
+                   {'7', std::nullopt},
+                   {'/', std::nullopt},
+                   {key::Enter, std::nullopt},
+                   {key::F8, std::nullopt}};
+    for (const auto& a : answers) {
+        CalculatorState calc;
+        calc.question = CalcQuestion::DecimalPlaces;
+        EXPECT_EQ(answerPlaces(calc, a.key), a.places) << a.key;
+        EXPECT_EQ(calc.question, a.places ? CalcQuestion::None : CalcQuestion::DecimalPlaces);
+    }
+
+    for (const KeyCode answer : {KeyCode{key::Enter}, KeyCode{'y'}, KeyCode{key::Esc}}) {
+        CalculatorState calc;
+        EXPECT_EQ(switchTape(calc), TapeSwitch::AskPrinter);
+        EXPECT_EQ(calc.question, CalcQuestion::PrinterReady);
+        EXPECT_FALSE(calc.tapeOn);  // nothing prints before the answer
+        answerPrinter(calc, answer);
+        EXPECT_EQ(calc.question, CalcQuestion::None);
+        EXPECT_EQ(calc.tapeOn, answer == key::Enter) << answer;
+        if (!calc.tapeOn) continue;
+        EXPECT_EQ(switchTape(calc), TapeSwitch::Off);
+        EXPECT_FALSE(calc.tapeOn);
+        EXPECT_EQ(calc.question, CalcQuestion::None);
     }
 }
 

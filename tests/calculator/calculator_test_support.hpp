@@ -32,7 +32,7 @@ inline void script(Harness& h, std::string_view words) {
 inline void runCalculatorOn(Harness& h, std::string_view words) {
     script(h, words);
     h.drive([](App& app) {
-        calculator::openCalculator(app);
+        calculator::openCalculator(app.con, app.terminal, app.calc);
         while (calculator::calculatorModeKey(app, app.con.readKey()) == ToolKey::Handled) {
         }
     });

@@ -148,7 +148,7 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
         h.app.con.write(std::string(80, 'x'));
-        showSelectedDay(h.app);
+        showSelectedDay(h.app.con, h.app.view, h.app.monthOnView.month);
         // Column 0 is not the heading's: the row is cleared from column 1.
         EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,10 +24,39 @@ void showList(Harness& h, int month, int year) {
     h.app.view.selected.year = static_cast<std::int16_t>(year);
     h.app.con.clearScreen();
     h.drive([](App& app) {
-        openPrintList(app);
-        while (printListKey(app, app.con.readKey()) == ToolKey::Handled) {
+        openPrintList(app.con, app.view);
+        while (printListKey(app.con, app.view, app.con.readKey()) == ToolKey::Handled) {
         }
     });
+}
+
+// The list's cursor goes round the days of the month on view, whatever its length, and
+// Enter's mark comes and goes on the day under it alone.
+TEST(PrintCalendarList, TheCursorGoesRoundTheMonthsDaysAndEnterTogglesItsDay) {
+    const struct {
+        int month, year, length;
+    } months[] = {{2, 1985, 28}, {2, 1988, 29}, {4, 1985, 30}, {12, 1985, 31}};
+    for (const auto& m : months) {
+        CalendarView view;
+        view.selected = {m.year, m.month, 1};
+        view.markedForPrint.fill(true);
+        view.printListDay = 9;
+        startPrintList(view);
+        EXPECT_EQ(view.printListDay, 1);
+        EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 0);
+        for (int day = 1; day <= m.length; ++day) {
+            ASSERT_EQ(view.printListDay, day) << m.month << "/" << m.year;
+            nextListDay(view);
+        }
+        EXPECT_EQ(view.printListDay, 1) << m.month << "/" << m.year;
+
+        view.printListDay = m.length;
+        togglePrintMark(view);
+        EXPECT_TRUE(view.markedForPrint[static_cast<std::size_t>(m.length - 1)]);
+        EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 1);
+        togglePrintMark(view);
+        EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 0);
+    }
 }
 
 TEST(PrintCalendarList, ThreeColumnsOfTheMonthsDays) {

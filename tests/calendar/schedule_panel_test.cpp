@@ -70,7 +70,7 @@ const char* const kRight[] = {" 1:30", " 2:00", " 2:30", " 3:00", " 3:30", " 4:0
                               " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
 
 TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
-    refreshSchedulePanel(h.app);
+    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
     std::string texts[23];  // by slot
     texts[1] = "Dentist Dr. Brand";
     texts[3] = "Call Mira";
@@ -89,7 +89,7 @@ TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
 }
 
 TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
-    refreshSchedulePanel(h.app);
+    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
     for (int s = 2; s <= 11; ++s) {
         h.app.view.slot = static_cast<std::int16_t>(s);
         highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
@@ -130,14 +130,15 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
     };
     for (const Case& c : cases) {
         SetUp();
-        refreshSchedulePanel(h.app);  // day 1 on view, bar on slot 1
+        refreshSchedulePanel(h.app.con, h.app.view,
+                             h.app.monthOnView.month);  // day 1 on view, bar on slot 1
         h.app.view.slot = 3;
         highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
         h.app.view.previousDay = static_cast<std::int16_t>(c.previousDay);
         h.app.view.selected.day = static_cast<std::int16_t>(c.selectedDay);
         const auto before = screen();
 
-        refreshSchedulePanel(h.app, c.asked);
+        refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month, c.asked);
         if (!c.redrawn) {
             EXPECT_EQ(screen(), before) << c.what;
             EXPECT_EQ(h.app.view.slot, 3) << c.what;
@@ -159,7 +160,7 @@ TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
     h.dir.write("Jan85apt.dat", record(testing::recordIndex(1, 11), text));
     loadMonth(h.app);
     h.app.view.scheduleStale = 1;
-    refreshSchedulePanel(h.app);
+    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
     EXPECT_EQ(h.text(21, 7, 32), text + std::string(32 - text.size(), ' '));
     EXPECT_EQ(h.row(22), std::string(80, ' '));
     EXPECT_EQ(h.text(21, 0, 7), placed({{1, kLeft[10]}}, 7));

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::string(kSlotTextLength, static_cast<char>('a' + s)));
     }
     view.scheduleStale = 1;
-    showSelectedDay(h.app);
+    showSelectedDay(h.app.con, h.app.view, h.app.monthOnView.month);
     ClockState& clock = h.app.clockState;
     clock.alarm = 1234;
     // Alarms of an earlier answer, each of them forgotten by this one.

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static testing::RecordingPrinter printer;
     static App app(terminal, clock, printer, AppConfig{dir.path()});
     dir.write("notepad.dat", std::vector<std::uint8_t>(data, data + size));
-    loadNotes(app);
+    loadNotes(app.notes, app.months, app.clock);
     FUZZ_CHECK(!app.notes.readError, "the file is read");
     FUZZ_CHECK(app.notes.notes == notes, "loading the file gives what reading its bytes gives");
     return 0;

@@ -109,7 +109,7 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
     setNote(h.app.notes, 3, "three");
     setNote(h.app.notes, 47, "forty-seven");
     setNote(h.app.notes, 12, std::string("\n\r\x1a\x00\xff", 5));
-    ASSERT_EQ(saveNotes(h.app), std::nullopt);
+    ASSERT_EQ(saveNotes(h.app.notes, h.app.months, h.app.config.writeLock), std::nullopt);
     const Bytes file = h.dir.read("notepad.dat");
     EXPECT_EQ(file.size(), 3u * 72);
     EXPECT_EQ(file, record(3, "three") + record(12, std::string("\n\r\x1a\x00\xff", 5)) +
@@ -117,7 +117,7 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
 
     Harness again;
     again.dir.write("notepad.dat", file);
-    loadNotes(again.app);
+    loadNotes(again.app.notes, again.app.months, again.app.clock);
     for (int i = 1; i <= kNoteCount; ++i) {
         EXPECT_EQ(noteOf(again.app.notes, i), noteOf(h.app.notes, i)) << i;
     }
@@ -125,9 +125,9 @@ TEST(NoteFile, SaveAndLoadRoundTrip) {
 
 TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
     Harness h;
-    loadNotes(h.app);
+    loadNotes(h.app.notes, h.app.months, h.app.clock);
     for (int i = 1; i <= kNoteCount; ++i) EXPECT_TRUE(isEmpty(noteOf(h.app.notes, i)));
-    ASSERT_EQ(saveNotes(h.app), std::nullopt);
+    ASSERT_EQ(saveNotes(h.app.notes, h.app.months, h.app.config.writeLock), std::nullopt);
     ASSERT_TRUE(h.dir.exists("notepad.dat"));
     EXPECT_TRUE(h.dir.read("notepad.dat").empty());
 }
@@ -135,10 +135,10 @@ TEST(NoteFile, MissingFileIsAnEmptyPadAndSavesZeroBytes) {
 TEST(NoteFile, UpperCaseNameIsReadAndSavedUnderItsOwnName) {
     Harness h;
     h.dir.write("NOTEPAD.DAT", record(7, "from an old disk"));
-    loadNotes(h.app);
+    loadNotes(h.app.notes, h.app.months, h.app.clock);
     EXPECT_EQ(textOf(noteOf(h.app.notes, 7)), padded("from an old disk", 70));
     setNote(h.app.notes, 8, "added");
-    ASSERT_EQ(saveNotes(h.app), std::nullopt);
+    ASSERT_EQ(saveNotes(h.app.notes, h.app.months, h.app.config.writeLock), std::nullopt);
     EXPECT_EQ(h.dir.read("NOTEPAD.DAT"), record(7, "from an old disk") + record(8, "added"));
     EXPECT_FALSE(h.dir.exists("notepad.dat"));
 }
@@ -195,8 +195,8 @@ TEST(NoteFile, SavingKeepsTheFilesPermissions) {
     Harness h;
     h.dir.write("notepad.dat", record(1, "private"));
     ASSERT_EQ(::chmod(h.dir.file("notepad.dat").c_str(), 0600), 0);
-    loadNotes(h.app);
-    ASSERT_EQ(saveNotes(h.app), std::nullopt);
+    loadNotes(h.app.notes, h.app.months, h.app.clock);
+    ASSERT_EQ(saveNotes(h.app.notes, h.app.months, h.app.config.writeLock), std::nullopt);
     struct stat st;
     ASSERT_EQ(::stat(h.dir.file("notepad.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -227,24 +227,25 @@ TEST(NoteFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     Harness h;
     const Bytes old = record(1, "keep me");
     h.dir.write("notepad.dat", old);
-    loadNotes(h.app);
+    loadNotes(h.app.notes, h.app.months, h.app.clock);
     for (int i = 2; i <= 10; ++i) setNote(h.app.notes, i, "more");
     std::optional<Error> error;
     {
         FileSizeLimit limit(100);
-        error = saveNotes(h.app);
+        error = saveNotes(h.app.notes, h.app.months, h.app.config.writeLock);
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Cannot save notepad.dat: File too large");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
     {
         testing::OtherWriter other(h.dir.path());  // past the save's bound
-        error = saveNotes(h.app);
+        error = saveNotes(h.app.notes, h.app.months, h.app.config.writeLock);
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Cannot save notepad.dat: another program is writing");
     EXPECT_EQ(h.dir.read("notepad.dat"), old);
-    EXPECT_EQ(saveNotes(h.app), std::nullopt);  // once the other program is done
+    EXPECT_EQ(saveNotes(h.app.notes, h.app.months, h.app.config.writeLock),
+              std::nullopt);  // once the other program is done
     Bytes saved = old;
     for (unsigned i = 2; i <= 10; ++i) saved = saved + record(i, "more");
     EXPECT_EQ(h.dir.read("notepad.dat"), saved);

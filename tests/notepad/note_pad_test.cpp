@@ -27,8 +27,7 @@ std::string framed(const std::string& inside) {
 }
 // The row of line l of the page with its 70 text bytes.
 std::string noteRow(int l, const std::string& text) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%2d. ", l);
+    const std::string number = (l < 10 ? " " : "") + std::to_string(l) + ". ";
     return framed(number + padded(text, 70));
 }
 std::string border(char left, char fill, char right) {
@@ -127,6 +126,41 @@ struct PadCase {
     bool inUse;
     std::string shown;  // row 3's text cells afterwards
 };
+
+// The bar's moves from every place of the pad: Space goes round the fifteen lines of its page,
+// each once; PgUp and PgDn undo each other and go round the four pages, on line 1.
+TEST(NotePad, TheBarsMovesGoRoundFromEveryPlace) {
+    for (int page = 1; page <= kNotePages; ++page) {
+        for (int line = 1; line <= kNotesPerPage; ++line) {
+            const NotePlace start{page, line};
+            SCOPED_TRACE(std::to_string(page) + "/" + std::to_string(line));
+            std::vector<bool> seen(kNotesPerPage, false);
+            NotePlace p = start;
+            for (int step = 0; step < kNotesPerPage; ++step) {
+                ASSERT_EQ(p.page, page);
+                ASSERT_GE(p.line, 1);
+                ASSERT_LE(p.line, kNotesPerPage);
+                EXPECT_FALSE(seen[static_cast<std::size_t>(p.line - 1)]);
+                seen[static_cast<std::size_t>(p.line - 1)] = true;
+                p = nextLine(p);
+            }
+            EXPECT_EQ(p.index(), start.index());
+
+            const NotePlace top{page, 1};
+            EXPECT_EQ(pageAfter(pageBefore(start)).index(), top.index());
+            EXPECT_EQ(pageBefore(pageAfter(start)).index(), top.index());
+            NotePlace after = start, before = start;
+            for (int turn = 1; turn <= kNotePages; ++turn) {
+                after = pageAfter(after);
+                before = pageBefore(before);
+                EXPECT_EQ(after.line, 1);
+                EXPECT_EQ(before.line, 1);
+                EXPECT_EQ(after.page, (page - 1 + turn) % kNotePages + 1);
+                EXPECT_EQ(before.page, (page - 1 - turn + 2 * kNotePages) % kNotePages + 1);
+            }
+        }
+    }
+}
 
 TEST(NotePad, TypingAndErasingANote) {
     const std::string seventy = std::string(35, 'a') + std::string(35, 'b');
