@@ -8,7 +8,8 @@
 #   dav_start [--token-age SECONDS]     # Radicale; DAV_PORT, DAV_URL (the collection)
 #   dav_machine NAME [URL]              # a data directory $E2E_DIR/NAME with its sync.conf
 #   dav_sync NAME [ARGS]                # korvelda --dir ... --sync; status in $DAV_STATUS,
-#                                       # stderr in $E2E_DIR/NAME.err, stdout in NAME.out
+#                                       # stderr in $E2E_DIR/NAME.err, stdout in NAME.out;
+#                                       # fails when the password is in them or in NAME/
 #   dav_put HREF_NAME ICS / dav_delete HREF_NAME / dav_get HREF_NAME   # the phone
 #   dav_requests                        # requests Radicale has logged so far
 #   dav_proxy; dav_fault MODE           # the fault proxy in front of Radicale: PROXY_URL
@@ -17,6 +18,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DAV_PIDS=()
 DAV_USER=alice
 DAV_PASSWORD=s3cret-pw
+# The password as typed, and as an Authorization header carries it.
+DAV_SECRETS=("$DAV_PASSWORD" "$(printf '%s:%s' "$DAV_USER" "$DAV_PASSWORD" | base64)")
 
 dav_cleanup() {
     local pid
@@ -104,6 +107,17 @@ dav_sync() {
     DAV_STATUS=0
     timeout 60 "$E2E_BIN" --dir "$E2E_DIR/$name" --sync "$@" \
         >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" || DAV_STATUS=$?
+    # Whatever the run did, nothing secret is in what it printed or in the data directory.
+    dav_no_secret "$E2E_DIR/$name.out" "$E2E_DIR/$name.err" "$E2E_DIR/$name"
+}
+
+# Fails when the password is in one of the files, or in a file under one of the folders.
+dav_no_secret() {
+    local secret found
+    for secret in "${DAV_SECRETS[@]}"; do
+        found=$(grep -rlF -- "$secret" "$@" 2>/dev/null) && e2e_fail "the password is in: $found"
+    done
+    return 0
 }
 
 # The line of the last report of kind KIND ("uploaded", "deleted here", ...): its count.

@@ -16,7 +16,7 @@ request, so that a test changes it between runs; "pass" when there is none):
     badxml      every REPORT and PROPFIND answered 207 with text that is no XML
     412-once    the first PUT with If-Match answered 412 Precondition Failed
 Each request is appended to PORT_FILE.log: the mode, the method, whether it carried
-credentials and its Expect header. Stops at SIGTERM; ends by itself after
+credentials, its Expect header, whether it had a body and whether a Content-Type. Stops at SIGTERM; ends by itself after
 120 seconds whatever happens.
 """
 import http.client
@@ -67,9 +67,10 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             STATE["seen"] += 1
             seen = STATE["seen"]
             with open(PORT_FILE + ".log", "a") as log:
-                log.write("%s %s auth=%s expect=%s\n" % (
+                log.write("%s %s auth=%s expect=%s body=%s type=%s\n" % (
                     mode, self.command, "yes" if self.headers.get("Authorization") else "no",
-                    self.headers.get("Expect") or "none"))
+                    self.headers.get("Expect") or "none", "yes" if body else "no",
+                    "yes" if self.headers.get("Content-Type") else "none"))
         if mode == "401":
             return self.reply(401, b"no", [("WWW-Authenticate", 'Basic realm="x"')])
         if mode == "503" or (mode == "503-once" and seen == 1):

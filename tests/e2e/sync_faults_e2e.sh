@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Faults of the server, through a fault proxy on loopback: the server down, a refused
-# sign-in, a reply cut short, a reply that is no XML. Each ends the run with status 1 and a
-# reason, the month file and the state as they were; the next run finishes the work with no
-# duplicates. An ETag mismatch (412) is decided as a conflict and does not stop the run.
+# Faults of the server, through a fault proxy on loopback: the server down, a name that does
+# not resolve, a refused sign-in, a reply cut short, a reply that is no XML. Each ends the
+# run with status 1 and a reason, the month file and the state as they were; the next run
+# finishes the work with no duplicates. An ETag mismatch (412) is decided as a conflict and does not stop the run.
 source "$(dirname "$0")/dav.sh"
 dav_init "$1"
 dav_start
@@ -11,9 +11,11 @@ dav_machine m "$PROXY_URL"
 dav_book m Dec2026apt.dat 1 "Gym" 2 "Swim"
 dav_sync m
 [ "$DAV_STATUS" = 0 ] || e2e_fail "first sync: $(cat "$E2E_DIR/m.err")"
-# Credentials with every request, the first one too (no 401 round trip), and no Expect.
-grep -v ' auth=yes expect=none$' "$E2E_DIR/proxy.port.log" \
+# Credentials with every request, the first one too (no 401 round trip), no Expect, and a
+# Content-Type with every body.
+grep -v ' auth=yes expect=none ' "$E2E_DIR/proxy.port.log" \
     && e2e_fail "a request without credentials or with Expect"
+grep ' body=yes type=none$' "$E2E_DIR/proxy.port.log" && e2e_fail "a body without its Content-Type"
 [ "$(grep -c ' PUT ' "$E2E_DIR/proxy.port.log")" = 2 ] || e2e_fail "$(cat "$E2E_DIR/proxy.port.log")"
 
 # Each fault in turn, with a change on both sides waiting.
@@ -52,6 +54,18 @@ dav_sync gone
 [ "$DAV_STATUS" = 1 ] || e2e_fail "server down: status $DAV_STATUS"
 grep -qF "cannot reach the server" "$E2E_DIR/gone.err" || e2e_fail "server down: $(cat "$E2E_DIR/gone.err")"
 [ -e "$E2E_DIR/gone/.korvelda-sync.state" ] && e2e_fail "server down: a state was written"
+# A name that does not resolve (no password: plain http:// goes anywhere without one). A
+# resolver that cannot be reached at all ends in the connect bound instead.
+mkdir -p "$E2E_DIR/nowhere"
+printf 'url = http://korvelda-sync-test.invalid/cal/\nconnect-timeout = 2\ntimeout = 3\n' \
+    >"$E2E_DIR/nowhere/sync.conf"
+dav_book nowhere Dec2026apt.dat 1 "Gym"
+http_proxy='' https_proxy='' HTTP_PROXY='' HTTPS_PROXY='' ALL_PROXY='' all_proxy='' dav_sync nowhere
+[ "$DAV_STATUS" = 1 ] || e2e_fail "no such host: status $DAV_STATUS: $(cat "$E2E_DIR/nowhere.err")"
+grep -qE "cannot find the server|Resolving timed out" "$E2E_DIR/nowhere.err" \
+    || e2e_fail "no such host: $(cat "$E2E_DIR/nowhere.err")"
+[ "$(dav_slots nowhere Dec2026apt.dat)" = "1 Gym" ] || e2e_fail "no such host: the month changed"
+[ -e "$E2E_DIR/nowhere/.korvelda-sync.state" ] && e2e_fail "no such host: a state was written"
 
 # An ETag mismatch: the first conditional PUT answered 412; the run decides it and goes on.
 dav_book_set m Dec2026apt.dat 1 "Gym at seven"
