@@ -11,11 +11,13 @@ dav_machine m "$PROXY_URL"
 dav_book m Dec2026apt.dat 1 "Gym" 2 "Swim"
 dav_sync m
 [ "$DAV_STATUS" = 0 ] || e2e_fail "first sync: $(cat "$E2E_DIR/m.err")"
-# Credentials with every request, the first one too (no 401 round trip), no Expect, and a
-# Content-Type with every body.
+# Credentials with every request, the first one too (no 401 round trip), no Expect, a
+# Content-Type with every body, and one connection for the whole run.
 grep -v ' auth=yes expect=none ' "$E2E_DIR/proxy.port.log" \
     && e2e_fail "a request without credentials or with Expect"
-grep ' body=yes type=none$' "$E2E_DIR/proxy.port.log" && e2e_fail "a body without its Content-Type"
+grep ' body=yes type=none ' "$E2E_DIR/proxy.port.log" && e2e_fail "a body without its Content-Type"
+[ "$(grep -oE 'conn=[0-9]+$' "$E2E_DIR/proxy.port.log" | sort -u | wc -l)" = 1 ] \
+    || e2e_fail "the run opened more than one connection: $(cat "$E2E_DIR/proxy.port.log")"
 [ "$(grep -c ' PUT ' "$E2E_DIR/proxy.port.log")" = 2 ] || e2e_fail "$(cat "$E2E_DIR/proxy.port.log")"
 
 # Each fault in turn, with a change on both sides waiting.
