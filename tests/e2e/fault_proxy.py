@@ -8,6 +8,7 @@ request to 127.0.0.1:UPSTREAM_PORT, and adds the fault that MODE_FILE names (rea
 request, so that a test changes it between runs; "pass" when there is none):
     pass        nothing added
     401         every request answered 401
+    403         every request answered 403 Forbidden
     503-once    the first request answered 503 with Retry-After: 1, the rest passed
     503         every request answered 503 with Retry-After: 1
     silent      requests are read and never answered
@@ -75,6 +76,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
                     self.client_address[1]))
         if mode == "401":
             return self.reply(401, b"no", [("WWW-Authenticate", 'Basic realm="x"')])
+        if mode == "403":
+            return self.reply(403, b"forbidden")
         if mode == "503" or (mode == "503-once" and seen == 1):
             return self.reply(503, b"busy", [("Retry-After", "1")])
         if mode == "silent":

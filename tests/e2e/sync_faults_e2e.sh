@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Faults of the server, through a fault proxy on loopback: the server down, a name that does
-# not resolve, a refused sign-in, a reply cut short, a reply that is no XML. Each ends the
-# run with status 1 and a reason, the month file and the state as they were; the next run
-# finishes the work with no duplicates. An ETag mismatch (412) is decided as a conflict and does not stop the run.
+# not resolve, a refused sign-in, a forbidden collection, a reply cut short, a reply that is
+# no XML. Each ends the run with status 1 and a reason, the month file and the state as they
+# were; the next run finishes the work with no duplicates. An ETag mismatch (412) is decided
+# as a conflict and does not stop the run.
 source "$(dirname "$0")/dav.sh"
 dav_init "$1"
 dav_start
@@ -22,7 +23,7 @@ grep ' body=yes type=none ' "$E2E_DIR/proxy.port.log" && e2e_fail "a body withou
 
 # Each fault in turn, with a change on both sides waiting.
 n=0
-for fault in 401 cut badxml; do
+for fault in 401 403 cut badxml; do
     n=$((n + 1))
     dav_book_set m Dec2026apt.dat $((10 + n)) "Local $fault"
     dav_put "phone$n.ics" "$(dav_event "phone$n" "20261202T$((10 + n))0000" "Phone $fault")" >/dev/null
@@ -35,6 +36,8 @@ for fault in 401 cut badxml; do
     reason=$(tail -1 "$E2E_DIR/m.err")
     case $fault in
         401) want="401 to REPORT: the user or password was refused" ;;
+        # A refused REPORT is tried as a full listing, which is refused in turn.
+        403) want="403 to PROPFIND: access is forbidden" ;;
         cut) want="cut short" ;;
         badxml) want="not XML" ;;
     esac
@@ -77,5 +80,5 @@ dav_fault pass
 [ "$DAV_STATUS" = 0 ] || e2e_fail "412: status $DAV_STATUS: $(cat "$E2E_DIR/m.err")"
 dav_summaries | grep -qx "Gym at seven" || e2e_fail "412: the edit did not arrive: $(dav_summaries)"
 grep -q "^412-once PUT" "$E2E_DIR/proxy.port.log" || e2e_fail "no PUT went through the 412"
-[ "$(dav_list | wc -l)" = 8 ] || e2e_fail "412: server: $(dav_summaries)"
+[ "$(dav_list | wc -l)" = $((2 + 2 * n)) ] || e2e_fail "412: server: $(dav_summaries)"
 e2e_pass
