@@ -3,8 +3,8 @@
 # What building and running need, what the tests add, and what the fuzzers add.
 RUN_PACKAGES  := g++ cmake make libncurses-dev libical-dev libcurl4-openssl-dev libxml2-dev
 TEST_PACKAGES := libgtest-dev tmux faketime groff mandoc python3 clang-format clang-tidy
-# The sync's end-to-end tests run against a real CalDAV server.
-TEST_PACKAGES += radicale curl
+# The sync's end-to-end tests run against a real CalDAV server (over https too).
+TEST_PACKAGES += radicale curl openssl
 # Other calendar programs that read our iCalendar and write theirs.
 TEST_PACKAGES += calcurse python3-icalendar
 # The fuzzers: clang with libFuzzer, and the sanitizer runtime of the clang installed, named

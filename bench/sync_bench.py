@@ -6,9 +6,11 @@
 A book of APPOINTMENTS (7,000: ten years, about 58 a month) is synced first into an empty
 collection, then synced again with nothing changed, RUNS times. For each it prints the wall
 time and Korvelda's own CPU time (user + system of the korvelda process and its helper,
-from wait4), and for the no-change runs their median and the requests they made. Radicale
-listens on 127.0.0.1 at a free port with a throwaway storage folder and is stopped by its
-PID at the end.
+from wait4); for the first sync also the server's CPU time over it (Radicale's, from
+/proc), and for the no-change runs their median, range and the requests they made.
+Radicale listens on 127.0.0.1 at a free port with a throwaway storage folder and is stopped
+by its PID at the end. (Radicale answers in HTTP/1.0 and closes each connection, so against
+it every request has a connection of its own whatever the client keeps.)
 """
 import os
 import re
@@ -83,6 +85,13 @@ def run_sync(korvelda, data):
     return wall, usage.ru_utime + usage.ru_stime, err.decode()
 
 
+def server_cpu(pid):
+    """User + system seconds of the server process so far (all its threads)."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def requests(log_path):
     return len(re.findall(r" request for ", open(log_path).read()))
 
@@ -102,11 +111,13 @@ def main():
         with open(os.path.join(data, "sync.conf"), "w") as f:
             f.write("url = http://127.0.0.1:%d/bench/korvelda/\nuser = bench\n"
                     "password-command = echo bench-pw\ntimeout = 3600\n" % port)
+        server_before = server_cpu(proc.pid)
         wall, cpu, report = run_sync(korvelda, data)
+        server = server_cpu(proc.pid) - server_before
         uploaded = re.search(r"uploaded: (\d+)", report).group(1)
         print("sync first: %s appointments uploaded in %.2f s wall, %.0f ms of Korvelda's CPU "
-              "(%.3f ms each); the rest is the server's PUT time" %
-              (uploaded, wall, cpu * 1000, cpu * 1000 / max(int(uploaded), 1)))
+              "(%.3f ms each), %.1f s of the server's CPU" %
+              (uploaded, wall, cpu * 1000, cpu * 1000 / max(int(uploaded), 1), server))
         walls, cpus, counts = [], [], []
         for _ in range(RUNS):
             before = requests(log_path)
@@ -114,10 +125,10 @@ def main():
             walls.append(wall)
             cpus.append(cpu)
             counts.append(requests(log_path) - before)
-        print("sync no change (%d runs, median): %.1f ms wall, %.1f ms of Korvelda's CPU, "
-              "%d request(s) each (max CPU %.1f ms)" %
+        print("sync no change (%d runs, median): %.1f ms wall, %.1f ms of Korvelda's CPU "
+              "(%.1f to %.1f ms), %d request(s) each" %
               (RUNS, statistics.median(walls) * 1000, statistics.median(cpus) * 1000,
-               max(counts), max(cpus) * 1000))
+               min(cpus) * 1000, max(cpus) * 1000, max(counts)))
     finally:
         if proc:
             proc.send_signal(signal.SIGTERM)

@@ -5,10 +5,11 @@
 #
 #   source "$(dirname "$0")/dav.sh"
 #   dav_init "$1"                       # after lib.sh's e2e_init: the binary
-#   dav_start [--token-age SECONDS]     # Radicale; DAV_PORT, DAV_URL (the collection)
+#   dav_start [--token-age SECONDS] [--tls]  # Radicale; DAV_PORT, DAV_URL (the collection)
 #   dav_machine NAME [URL]              # a data directory $E2E_DIR/NAME with its sync.conf
 #   dav_sync NAME [ARGS]                # korvelda --dir ... --sync; status in $DAV_STATUS,
-#                                       # stderr in $E2E_DIR/NAME.err, stdout in NAME.out
+#                                       # stderr in $E2E_DIR/NAME.err, stdout in NAME.out;
+#                                       # fails when the password is in them or in NAME/
 #   dav_put HREF_NAME ICS / dav_delete HREF_NAME / dav_get HREF_NAME   # the phone
 #   dav_requests                        # requests Radicale has logged so far
 #   dav_proxy; dav_fault MODE           # the fault proxy in front of Radicale: PROXY_URL
@@ -17,6 +18,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DAV_PIDS=()
 DAV_USER=alice
 DAV_PASSWORD=s3cret-pw
+# The password as typed, and as an Authorization header carries it.
+DAV_SECRETS=("$DAV_PASSWORD" "$(printf '%s:%s' "$DAV_USER" "$DAV_PASSWORD" | base64)")
 
 dav_cleanup() {
     local pid
@@ -52,13 +55,26 @@ dav_wait_file() {
 }
 
 dav_start() {
-    local age=2592000
-    [ "${1:-}" = --token-age ] && age=$2
+    local age=2592000 scheme=http tls=""
+    while [ $# -gt 0 ]; do
+        case $1 in
+            --token-age) age=$2; shift 2 ;;
+            # https with the certificate $E2E_DIR/dav/cert.pem (and its key), which the
+            # caller has made
+            --tls) scheme=https; shift
+                   DAV_CURL_TLS=(--cacert "$E2E_DIR/dav/cert.pem")
+                   tls="ssl = True
+certificate = $E2E_DIR/dav/cert.pem
+key = $E2E_DIR/dav/key.pem" ;;
+            *) e2e_fail "dav_start: $1" ;;
+        esac
+    done
     mkdir -p "$E2E_DIR/dav/store"
     printf '%s:%s\n' "$DAV_USER" "$DAV_PASSWORD" >"$E2E_DIR/dav/users"
     cat >"$E2E_DIR/dav/config" <<CONF
 [server]
 hosts = 127.0.0.1:0
+$tls
 [auth]
 type = htpasswd
 htpasswd_filename = $E2E_DIR/dav/users
@@ -82,7 +98,7 @@ CONF
     DAV_PORT=$(grep -oE "Listening on '\[127\.0\.0\.1\]:[0-9]+'" "$E2E_DIR/dav/log" \
                | grep -oE '[0-9]+' | tail -1)
     [ -n "$DAV_PORT" ] || e2e_fail "no port in Radicale's log"
-    DAV_URL="http://127.0.0.1:$DAV_PORT/$DAV_USER/korvelda/"
+    DAV_URL="$scheme://127.0.0.1:$DAV_PORT/$DAV_USER/korvelda/"
 }
 
 dav_machine() {
@@ -104,6 +120,17 @@ dav_sync() {
     DAV_STATUS=0
     timeout 60 "$E2E_BIN" --dir "$E2E_DIR/$name" --sync "$@" \
         >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" || DAV_STATUS=$?
+    # Whatever the run did, nothing secret is in what it printed or in the data directory.
+    dav_no_secret "$E2E_DIR/$name.out" "$E2E_DIR/$name.err" "$E2E_DIR/$name"
+}
+
+# Fails when the password is in one of the files, or in a file under one of the folders.
+dav_no_secret() {
+    local secret found
+    for secret in "${DAV_SECRETS[@]}"; do
+        found=$(grep -rlF -- "$secret" "$@" 2>/dev/null) && e2e_fail "the password is in: $found"
+    done
+    return 0
 }
 
 # The line of the last report of kind KIND ("uploaded", "deleted here", ...): its count.
@@ -111,8 +138,9 @@ dav_count() {
     sed -n "s/^korvelda: sync: \(would be \)\{0,1\}$2: //p" "$E2E_DIR/$1.err" | tail -1
 }
 
+DAV_CURL_TLS=()
 dav_curl() {
-    curl -s -m 10 -u "$DAV_USER:$DAV_PASSWORD" "$@"
+    curl -s -m 10 "${DAV_CURL_TLS[@]}" -u "$DAV_USER:$DAV_PASSWORD" "$@"
 }
 
 dav_put() {

@@ -8,6 +8,7 @@ request to 127.0.0.1:UPSTREAM_PORT, and adds the fault that MODE_FILE names (rea
 request, so that a test changes it between runs; "pass" when there is none):
     pass        nothing added
     401         every request answered 401
+    403         every request answered 403 Forbidden
     503-once    the first request answered 503 with Retry-After: 1, the rest passed
     503         every request answered 503 with Retry-After: 1
     silent      requests are read and never answered
@@ -16,7 +17,8 @@ request, so that a test changes it between runs; "pass" when there is none):
     badxml      every REPORT and PROPFIND answered 207 with text that is no XML
     412-once    the first PUT with If-Match answered 412 Precondition Failed
 Each request is appended to PORT_FILE.log: the mode, the method, whether it carried
-credentials and its Expect header. Stops at SIGTERM; ends by itself after
+credentials, its Expect header, whether it had a body and whether a Content-Type, and the
+client's port (its connection). Connections are kept open between requests (HTTP/1.1). Stops at SIGTERM; ends by itself after
 120 seconds whatever happens.
 """
 import http.client
@@ -67,11 +69,15 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             STATE["seen"] += 1
             seen = STATE["seen"]
             with open(PORT_FILE + ".log", "a") as log:
-                log.write("%s %s auth=%s expect=%s\n" % (
+                log.write("%s %s auth=%s expect=%s body=%s type=%s conn=%d\n" % (
                     mode, self.command, "yes" if self.headers.get("Authorization") else "no",
-                    self.headers.get("Expect") or "none"))
+                    self.headers.get("Expect") or "none", "yes" if body else "no",
+                    "yes" if self.headers.get("Content-Type") else "none",
+                    self.client_address[1]))
         if mode == "401":
             return self.reply(401, b"no", [("WWW-Authenticate", 'Basic realm="x"')])
+        if mode == "403":
+            return self.reply(403, b"forbidden")
         if mode == "503" or (mode == "503-once" and seen == 1):
             return self.reply(503, b"busy", [("Retry-After", "1")])
         if mode == "silent":

@@ -4,7 +4,7 @@
 # program (stripped), its helper, its man page, README and LICENSE where they belong and
 # nothing else, and take away exactly that, with the directories the install made; the man
 # page is clean under groff's and mandoc's warnings, renders, and names every option and
-# variable.
+# variable, and the sync's files, its conflict rule and its timer.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 build="$(dirname "$E2E_BIN")"
@@ -116,7 +116,9 @@ for text in "KORVELDA(1)" NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "E
             "years 1 to 9999" \
             -d --dir --list --notes --export-ics --import-ics --keys -h --help -V --version \
             Jan85apt.dat Dec2026apt.dat notepad.dat LPT1.prn \
-            KORVELDA_DIR KORVELDA_PRINTER KORVELDA_ALARM TERM; do
+            KORVELDA_DIR KORVELDA_PRINTER KORVELDA_ALARM TERM \
+            sync.conf password-command .netrc sync-conflicts.txt "conflict = local" \
+            .korvelda-sync.state korvelda-sync.timer "every 15 minutes"; do
     grep -qF -- "$text" <<<"$page" || e2e_fail "the rendered man page lacks: $text"
 done
 # Every option that --help offers is in the man page too.

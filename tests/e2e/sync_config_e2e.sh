@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sync.conf and the password: a wrong configuration is status 2 before any request, and no
 # secret is repeated; the password comes from its command or from ~/.netrc, which is refused
-# while others may read it; --dry-run says what it would do and changes nothing.
+# while others may read it; either goes over plain http:// only to this machine; --dry-run
+# says what it would do and changes nothing.
 source "$(dirname "$0")/dav.sh"
 dav_init "$1"
 dav_start
@@ -31,8 +32,13 @@ expect2 "a failing password-command" "the password-command failed (status 3)"
 "$E2E_BIN" --dir "$E2E_DIR/m" --dry-run 2>"$E2E_DIR/opt.err" && e2e_fail "--dry-run alone was taken"
 grep -qF -- "--dry-run goes with --sync" "$E2E_DIR/opt.err" || e2e_fail "$(cat "$E2E_DIR/opt.err")"
 
-# ~/.netrc: refused while others may read it, used once it is private.
+# ~/.netrc: its password goes over plain http:// only to this machine too; the file is
+# refused while others may read it, used once it is private.
 mkdir -p "$E2E_DIR/home"
+printf 'url = http://dav.example.org/cal/\nuser = alice\n' >"$conf"
+printf 'machine dav.example.org login alice password hunter2\n' >"$E2E_DIR/home/.netrc"
+chmod 600 "$E2E_DIR/home/.netrc"
+HOME="$E2E_DIR/home" expect2 "~/.netrc's password over plain http" "only to this machine"
 printf 'url = %s\nuser = alice\n' "$DAV_URL" >"$conf"
 printf 'machine 127.0.0.1 login alice password %s\n' "$DAV_PASSWORD" >"$E2E_DIR/home/.netrc"
 chmod 644 "$E2E_DIR/home/.netrc"

@@ -3,9 +3,24 @@
 # through one collection; a phone's events (plain HTTP) arrive in the month files and the
 # organiser's reach the server with the phone's other properties kept; deletions go both
 # ways; a conflict keeps the server's text and writes the local one to sync-conflicts.txt;
-# a run with nothing changed makes one request and writes no file.
+# a run with nothing changed makes one request and writes no file, also after a run that
+# uploaded or changed events (it ends holding a token that includes its own changes); the
+# password is nowhere in what the runs print, in the data directories or in the server's log.
 source "$(dirname "$0")/dav.sh"
 dav_init "$1"
+
+# A run with nothing changed on either side: one request, no file written.
+no_change() {
+    local name=$1 before stamp
+    before=$(dav_requests)
+    stamp=$(stat -c '%n %Y %i' "$E2E_DIR/$name"/* "$E2E_DIR/$name/.korvelda-sync.state")
+    dav_sync "$name"
+    [ "$DAV_STATUS" = 0 ] || e2e_fail "$name: no-change run: $(cat "$E2E_DIR/$name.err")"
+    [ $(( $(dav_requests) - before )) = 1 ] \
+        || e2e_fail "$name: a no-change run $2 made $(( $(dav_requests) - before )) requests"
+    [ "$(stat -c '%n %Y %i' "$E2E_DIR/$name"/* "$E2E_DIR/$name/.korvelda-sync.state")" = "$stamp" ] \
+        || e2e_fail "$name: a no-change run $2 wrote a file"
+}
 dav_start
 dav_machine laptop
 dav_machine desktop
@@ -16,8 +31,7 @@ dav_sync laptop
 [ "$DAV_STATUS" = 0 ] || e2e_fail "first sync: status $DAV_STATUS: $(cat "$E2E_DIR/laptop.err")"
 [ "$(dav_count laptop uploaded)" = 2 ] || e2e_fail "laptop uploaded: $(cat "$E2E_DIR/laptop.err")"
 [ "$(stat -c %a "$E2E_DIR/laptop/.korvelda-sync.state")" = 600 ] || e2e_fail "state not 0600"
-grep -q "$DAV_PASSWORD" "$E2E_DIR/laptop/.korvelda-sync.state" "$E2E_DIR/laptop.err" \
-    "$E2E_DIR/dav/log" && e2e_fail "the password was written somewhere"
+no_change laptop "after its uploads"
 dav_sync desktop
 [ "$DAV_STATUS" = 0 ] || e2e_fail "desktop: $(cat "$E2E_DIR/desktop.err")"
 [ "$(dav_count desktop downloaded)" = 2 ] || e2e_fail "desktop downloaded: $(cat "$E2E_DIR/desktop.err")"
@@ -45,16 +59,11 @@ grep -qx "SUMMARY:Call Bob about the van" <<<"$body" || e2e_fail "the edit did n
 grep -qx "DESCRIPTION:from the phone" <<<"$body" || e2e_fail "the phone's description is lost: $body"
 grep -qx "TRIGGER:-PT10M" <<<"$body" || e2e_fail "the phone's alarm is lost: $body"
 grep -qx "UID:phone1" <<<"$body" || e2e_fail "the phone's UID changed: $body"
+no_change laptop "after its edit of the phone's event"
 
 # Nothing changed: one request, no file written.
 dav_sync desktop   # takes the phone's event and its edit
-before=$(dav_requests)
-stamp=$(stat -c '%Y %i' "$E2E_DIR/desktop/.korvelda-sync.state" "$E2E_DIR/desktop/Dec2026apt.dat")
-dav_sync desktop
-[ "$DAV_STATUS" = 0 ] || e2e_fail "no-change run: $(cat "$E2E_DIR/desktop.err")"
-[ $(( $(dav_requests) - before )) = 1 ] || e2e_fail "a no-change run made $(( $(dav_requests) - before )) requests"
-[ "$(stat -c '%Y %i' "$E2E_DIR/desktop/.korvelda-sync.state" "$E2E_DIR/desktop/Dec2026apt.dat")" = "$stamp" ] \
-    || e2e_fail "a no-change run wrote a file"
+no_change desktop "after its downloads"
 [ "$(dav_slots desktop Dec2026apt.dat)" = "$(dav_slots laptop Dec2026apt.dat)" ] \
     || e2e_fail "the machines differ: $(dav_slots desktop Dec2026apt.dat)"
 
@@ -84,4 +93,5 @@ dav_slots laptop Dec2026apt.dat | grep -qx "23 Dentist at 9:30" || e2e_fail "the
 grep -qF '2026-12-02 08:00  this book'"'"'s "Dentist, bring X-ray" gave way to the server'"'"'s "Dentist at 9:30"' \
     "$E2E_DIR/laptop/sync-conflicts.txt" || e2e_fail "conflicts file: $(cat "$E2E_DIR/laptop/sync-conflicts.txt")"
 [ "$(dav_summaries | grep -c Dentist)" = 1 ] || e2e_fail "server: $(dav_summaries)"
+dav_no_secret "$E2E_DIR/dav/log"
 e2e_pass

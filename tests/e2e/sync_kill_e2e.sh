@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A sync killed with SIGKILL while it uploads leaves events on the server that the next run
-# adopts: no event twice, the month file and the state whole.
+# adopts: no event twice, the month file and the state whole. A second sync started while
+# the first runs does nothing.
 source "$(dirname "$0")/dav.sh"
 dav_init "$1"
 dav_start
@@ -17,7 +18,12 @@ DAV_PIDS+=("$pid")
 killed=no
 for _ in $(seq 400); do
     if [ "$(grep -c 'PUT response status' "$E2E_DIR/dav/log")" -ge 15 ]; then
+        # A second sync in the directory meanwhile does nothing, and says so.
+        second=0
+        "$E2E_BIN" --dir "$E2E_DIR/m" --sync >/dev/null 2>"$E2E_DIR/second.err" || second=$?
         kill -9 "$pid" && killed=yes
+        [ "$second" = 1 ] && grep -qF "another sync is running in this directory" \
+            "$E2E_DIR/second.err" || e2e_fail "a second sync: $second: $(cat "$E2E_DIR/second.err")"
         break
     fi
     sleep 0.01

@@ -328,6 +328,8 @@ TEST(SyncEngine, ServerFaultsEndTheRunWithAReason) {
     };
     const Case cases[] = {
         {HttpResponse{401, "", ""}, "401 to REPORT: the user or password was refused"},
+        // A REPORT refused is tried as a full listing, refused in turn.
+        {HttpResponse{403, "", ""}, "403 to PROPFIND: access is forbidden"},
         {HttpResponse{503, "", ""}, "503 to REPORT"},
         {HttpResponse{207, "<multistatus", ""}, "not XML"},
         {TransportFailure{"cannot reach the server"}, "cannot reach the server"},
