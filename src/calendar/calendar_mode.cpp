@@ -25,13 +25,13 @@ void moveDay(App& app, Change change) {
     CalendarView& view = app.view;
     markDay(app.con, app.view, attr::Normal);
     view.previousDay = view.selected.day;
-    view.selected.day = static_cast<std::int16_t>(
-        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year)));
+    view.selected.day =
+        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year));
     markDay(app.con, app.view, attr::Reverse);
     showSelectedDay(app);
 }
 
-// The month just made selected.month/selected.year on screen: its appointments, grid, mark and day.
+// The selected day's month just chosen, on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
     CalendarView& view = app.view;
     loadMonth(app);

@@ -71,7 +71,7 @@ struct App {
     CalendarView view;      // the month on view: the selected day, the bar, what changed
     ClockState clockState;  // today, the alarms and the chime
     ConsoleState cs;
-    // The month on view (selected.month/selected.year) as it stands in memory, with the file it
+    // The month on view (the selected day's month) as it stands in memory, with the file it
     // came from.
     LoadedMonth monthOnView;
     // monthOnView's month as it was loaded or last saved, before the edits since: what a save
@@ -104,7 +104,7 @@ struct App {
     bool dataLoaded = false;
 };
 
-// The system date into selected.day, selected.month, selected.year.
+// The clock's date, as the calendar takes it, becomes the selected day.
 void readSystemDate(App& app);
 
 }  // namespace korvelda
