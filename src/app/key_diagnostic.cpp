@@ -1,15 +1,14 @@
 #include "app/key_diagnostic.hpp"
 
 #include <array>
-#include <cstdio>
 
 #include "core/console.hpp"
 #include "core/text_line.hpp"
 
 namespace korvelda::app {
 
-const char* keyName(KeyCode code, char* buffer) {
-    static constexpr const char* kExtended[] = {
+TextLine keyName(KeyCode code) {
+    static constexpr std::array<const char*, key::F10 - key::Home + 1> kExtended = {
         "Home", "End",        "PgUp",      "PgDn", "Ctrl+Home", "Ctrl+End", "Ins",
         "Del",  "Ctrl+Right", "Ctrl+Left", "F1",   "F2",        "F3",       "F4",
         "F5",   "F6",         "F7",        "F8",   "F9",        "F10"};
@@ -50,17 +49,19 @@ const char* keyName(KeyCode code, char* buffer) {
     }
     if (name == nullptr && code >= key::Home && code <= key::F10)
         name = kExtended[code - key::Home];
+    TextLine text;
     if (name) {
-        std::snprintf(buffer, 24, "%s", name);
+        text << name;
     } else if (code >= 1 && code <= 26) {
-        std::snprintf(buffer, 24, "Ctrl+%c", 'A' + code - 1);
+        text << "Ctrl+" << static_cast<char>('A' + code - 1);
     } else if (code < 32 || code == 127) {
-        std::snprintf(buffer, 24, "control %d", code);
+        text << "control ";
+        text.number(code);
     } else {
         // The character itself; the cell shows its glyph.
-        std::snprintf(buffer, 24, "'%c'", static_cast<char>(code));
+        text << '\'' << static_cast<char>(code) << '\'';
     }
-    return buffer;
+    return text;
 }
 
 int runKeyDiagnostic(Console& con) {
@@ -80,12 +81,11 @@ int runKeyDiagnostic(Console& con) {
                                ConsoleState::kColumns - 1);
             row = ConsoleState::kRows - 1;
         }
-        std::array<char, 24> name{};
         con.setCursor(row++, 0);
         TextLine line;
         line << '#';
         line.numberLeft(n, 4) << " KeyCode ";
-        line.number(k, 3) << "  " << keyName(k, name.data());
+        line.number(k, 3) << "  " << keyName(k);
         con.write(line);
         if (k == key::F10) break;
     }

@@ -2,6 +2,7 @@
 // user whose terminal sends unusual keys can see what reaches the program.
 #pragma once
 #include "core/keys.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda {
 class Console;
@@ -12,8 +13,7 @@ namespace korvelda::app {}
 namespace korvelda::app {
 
 // The name of a KeyCode as the key table knows it ("Ctrl+Left", "F1", "'a'", "Ctrl+B").
-// Writes into buffer (at least 24 bytes) and returns it.
-const char* keyName(KeyCode code, char* buffer);
+TextLine keyName(KeyCode code);
 
 // Runs the diagnostic on the console until F10; returns the exit status (0).
 int runKeyDiagnostic(Console& con);

@@ -108,7 +108,7 @@ void showCalcOutput(App& app, const CalcOutput& output) {
                 con.writeChar(7);
                 break;
             case CalcShow::Line:
-                showCalcLine(app, s.kind, s.text);
+                showCalcLine(app, s.kind, s.text.data());
                 break;
             case CalcShow::Error:
                 showCalcError(app);
@@ -117,7 +117,7 @@ void showCalcOutput(App& app, const CalcOutput& output) {
                 scrollTapeWindow(app);
                 break;
             case CalcShow::Entry:
-                showEntryLine(app, s.field, s.text);
+                showEntryLine(app, s.field, s.text.data());
                 break;
             case CalcShow::EntryCursor:
                 con.setCursor(kEntryRow, kEntryColumn);

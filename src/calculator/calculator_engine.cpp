@@ -68,7 +68,7 @@ CalcStep entryStep(const CalculatorState& c) {
     } else {
         s.field = kUnitsIndex + 1 - c.pointIndex;
     }
-    std::memcpy(s.text, c.entryText, sizeof s.text);
+    s.text = c.entryText;
     return s;
 }
 
@@ -77,7 +77,7 @@ class Turn {
   public:
     explicit Turn(CalculatorState& c) : c_(c) {
         // Until a register's text is formed, the text on hand is the entry.
-        std::memcpy(onHand_.text, c.entryText, sizeof onHand_.text);
+        onHand_.text = c.entryText;
         onHand_.length = c.entryLength;
         onHand_.pointIndex = c.pointIndex;
     }
@@ -104,9 +104,9 @@ class Turn {
                c_.operand != 0;
     }
     double entryValue() const {
-        return readNumberText({c_.entryText, static_cast<std::size_t>(c_.entryLength)});
+        return readNumberText({c_.entryText.data(), static_cast<std::size_t>(c_.entryLength)});
     }
-    void appendToEntry(char ch) { append(c_.entryText, c_.entryLength, ch); }
+    void appendToEntry(char ch) { append(c_.entryText.data(), c_.entryLength, ch); }
     void clearEntry();
     bool formatOrRaiseError(double value, bool minusInFront = false);
     void raiseError();
@@ -121,7 +121,7 @@ class Turn {
 };
 
 void Turn::clearEntry() {
-    std::memset(c_.entryText, 0, sizeof c_.entryText);
+    c_.entryText.fill(0);
     c_.entryLength = 0;
     c_.pointIndex = 0;
     c_.entryIsRecalledMemory = false;
@@ -169,18 +169,18 @@ void Turn::showLine(CalcLineKind kind, char mark) {
     if (places > 0) {
         if (t.pointIndex == 0) {
             t.pointIndex = t.length;
-            append(t.text, t.length, '.');
+            append(t.text.data(), t.length, '.');
         }
         int after = t.length - t.pointIndex - 1;
-        for (; after < places; ++after) append(t.text, t.length, '0');
-        for (; after < kDecimalColumns; ++after) append(t.text, t.length, ' ');
+        for (; after < places; ++after) append(t.text.data(), t.length, '0');
+        for (; after < kDecimalColumns; ++after) append(t.text.data(), t.length, ' ');
     }
-    append(t.text, t.length, ' ');
-    if (mark != kNoMark) append(t.text, t.length, mark);
+    append(t.text.data(), t.length, ' ');
+    if (mark != kNoMark) append(t.text.data(), t.length, mark);
 
     CalcStep s = step(CalcShow::Line);
     s.kind = kind;
-    std::memcpy(s.text, t.text, sizeof s.text);
+    s.text = t.text;
     out_.push(s);
     t.pointIndex = 0;
 }
@@ -283,7 +283,7 @@ void Turn::operatorKey(CalcOp k, char mark) {
         // its sign for x and /, as a magnitude for + and -.
         double shown = 0;
         if (formatOrRaiseError(c.operand)) {
-            shown = readNumberText({onHand_.text, static_cast<std::size_t>(onHand_.length)});
+            shown = readNumberText({onHand_.text.data(), static_cast<std::size_t>(onHand_.length)});
             if ((k == CalcOp::Multiply || k == CalcOp::Divide) && c.operand < 0) shown = -shown;
         }
         c.accumulator = shown;
@@ -373,7 +373,7 @@ void Turn::recallMemory() {
     }
     const double memory = c.memory;
     if (formatOrRaiseError(memory, memory < 0)) {
-        std::memcpy(c.entryText, onHand_.text, sizeof c.entryText);
+        c.entryText = onHand_.text;
         c.entryLength = onHand_.length;
         c.pointIndex = onHand_.pointIndex;
         c.entryIsRecalledMemory = true;

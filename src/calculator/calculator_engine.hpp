@@ -46,7 +46,7 @@ struct CalcStep {
     int field = 0;
     // A Line: the number text completed to six decimal columns, a blank and the mark, as
     // shown and printed. An Entry: the entry as typed or recalled.
-    char text[kNumberTextCapacity + 1]{};
+    std::array<char, kNumberTextCapacity + 1> text{};
 };
 
 // The steps of one key, in order. The longest key (an operator key that meets ERROR on the

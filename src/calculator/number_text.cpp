@@ -1,5 +1,6 @@
 #include "calculator/number_text.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -63,11 +64,11 @@ double readNumberText(std::string_view text) {
         skipBlanks();
     }
     // Digits and at most one point, copied with a leading 0 so that ".5" and "12." parse.
-    char number[kNumberTextCapacity + 3];
+    std::array<char, kNumberTextCapacity + 3> number{};
     std::size_t n = 0;
     number[n++] = '0';
     bool point = false, digits = false;
-    for (; i < text.size() && n + 1 < sizeof number; ++i) {
+    for (; i < text.size() && n + 1 < number.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             digits = true;
@@ -81,7 +82,7 @@ double readNumberText(std::string_view text) {
     if (!digits) return 0;
     if (number[n - 1] == '.') --n;
     double value = 0;
-    std::from_chars(number, number + n, value, std::chars_format::fixed);
+    std::from_chars(number.data(), number.data() + n, value, std::chars_format::fixed);
     return negative ? -value : value;
 }
 

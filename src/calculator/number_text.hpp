@@ -3,6 +3,7 @@
 // (units digit at index 8), then a blank or the point, then the decimals. Only the
 // magnitude is written; a recalled negative memory value is the one text with a '-' first.
 #pragma once
+#include <array>
 #include <string_view>
 
 namespace korvelda::calculator {
@@ -16,7 +17,7 @@ constexpr double kDisplayNudge = 0.000001;
 constexpr int kNumberTextCapacity = 25;  // characters, not counting the NUL
 
 struct NumberText {
-    char text[kNumberTextCapacity + 1]{};
+    std::array<char, kNumberTextCapacity + 1> text{};
     int length = 0;
     int pointIndex = 0;  // index of the point; 0 when there is none
 };

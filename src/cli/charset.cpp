@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 
 namespace korvelda::cli {
@@ -49,15 +50,15 @@ std::string toCharset(std::string_view utf8, std::string_view codeset) {
     if (cd == reinterpret_cast<iconv_t>(-1)) return toAscii(utf8);
 
     std::string out;
-    char buffer[256];
+    std::array<char, 256> buffer{};
     char* in = const_cast<char*>(utf8.data());  // iconv's type; it only reads the input
     std::size_t inLeft = utf8.size();
     while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
         const std::size_t done = ::iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         const int err = errno;
-        out.append(buffer, outPtr);
+        out.append(buffer.data(), outPtr);
         if (done != static_cast<std::size_t>(-1) || err == E2BIG) continue;
         // A character the set lacks (EILSEQ), or one cut short (EINVAL): one '?' for it.
         out.push_back('?');
@@ -67,10 +68,10 @@ std::string toCharset(std::string_view utf8, std::string_view codeset) {
         inLeft -= n;
     }
     // The sequence that returns a stateful set to its initial state, if it needs one.
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
     ::iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, outPtr);
+    out.append(buffer.data(), outPtr);
     ::iconv_close(cd);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "cli/date_arg.hpp"
 
+#include <array>
+
 namespace korvelda::cli {
 
 namespace {
@@ -17,7 +19,7 @@ std::optional<int> digits(std::string_view text, std::size_t minDigits, std::siz
 
 // The fields of text between '-' separators; false when there are not exactly n.
 template <std::size_t n>
-bool splitFields(std::string_view text, std::string_view (&fields)[n]) {
+bool splitFields(std::string_view text, std::array<std::string_view, n>& fields) {
     std::size_t count = 0;
     for (;;) {
         const std::size_t dash = text.find('-');
@@ -39,7 +41,7 @@ std::optional<Date> makeDate(std::optional<int> year, std::optional<int> month,
 }  // namespace
 
 std::optional<Date> parseDate(std::string_view text) {
-    std::string_view f[3];
+    std::array<std::string_view, 3> f;
     if (!splitFields(text, f)) return std::nullopt;
     if (f[0].size() == 4)
         return makeDate(digits(f[0], 4, 4), digits(f[1], 1, 2), digits(f[2], 1, 2));
@@ -72,7 +74,7 @@ std::optional<int> parseDayCount(std::string_view text) {
 }
 
 std::optional<MonthOfYear> parseMonthOfYear(std::string_view text) {
-    std::string_view f[2];
+    std::array<std::string_view, 2> f;
     if (!splitFields(text, f)) return std::nullopt;
     const std::optional<Date> first = f[0].size() == 4
                                           ? makeDate(digits(f[0], 4, 4), digits(f[1], 1, 2), 1)

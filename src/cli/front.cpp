@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -86,10 +87,10 @@ CalendarInput readCalendarInput(const std::string& file, std::istream& in) {
     // Read in pieces up to a bound that no calendar of this book's size comes near, so that
     // an endless stream (a device, say) ends with a message instead of the memory.
     constexpr std::size_t kMaxCalendarSize = std::size_t{256} << 20;
-    char buffer[65536];
+    std::array<char, 65536> buffer{};
     try {
-        while (stream->read(buffer, sizeof buffer) || stream->gcount() > 0) {
-            input.text.append(buffer, static_cast<std::size_t>(stream->gcount()));
+        while (stream->read(buffer.data(), buffer.size()) || stream->gcount() > 0) {
+            input.text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
             if (input.text.size() > kMaxCalendarSize) {
                 input.error = "cannot read " + shown + ": File too large";
                 input.text.clear();

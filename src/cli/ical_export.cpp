@@ -14,6 +14,7 @@
 #include "core/dates.hpp"
 #include "core/month.hpp"
 #include "core/month_store.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
@@ -49,12 +50,17 @@ std::optional<std::string> writeMonthEvents(std::ostream& out, MonthOfYear my, c
             const int hour = slotStartHour(slot), minute = slotStartMinute(slot);
             // The last slot (6:30) ends at 7:00 PM: no end crosses midnight.
             const int endHour = minute == 30 ? hour + 1 : hour, endMinute = (minute + 30) % 60;
-            char head[160];
-            std::snprintf(head, sizeof head,
-                          "BEGIN:VEVENT\r\nUID:korvelda-%04d%02d%02d-%02d%02d\r\n%s"
-                          "DTSTART:%04d%02d%02dT%02d%02d00\r\nDTEND:%04d%02d%02dT%02d%02d00\r\n",
-                          my.year, my.month, day, hour, minute, stampLine.c_str(), my.year,
-                          my.month, day, hour, minute, my.year, my.month, day, endHour, endMinute);
+            TextLine date;  // YYYYMMDD
+            date.number(my.year, 4, '0').number(my.month, 2, '0').number(day, 2, '0');
+            const auto clock = [](int h, int m) {
+                return TextLine().number(h, 2, '0').number(m, 2, '0');
+            };
+            std::string head = "BEGIN:VEVENT\r\nUID:korvelda-";
+            head.append(date).append("-").append(clock(hour, minute)).append("\r\n");
+            head.append(stampLine);
+            head.append("DTSTART:").append(date).append("T").append(clock(hour, minute));
+            head.append("00\r\nDTEND:").append(date).append("T").append(clock(endHour, endMinute));
+            head.append("00\r\n");
             const std::string summary = summaryOfSlotText(s->text());
             const IcalProperty property(icalproperty_new_summary(summary.c_str()));
             const std::optional<std::string> text =

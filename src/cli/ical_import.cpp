@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
 #include <unordered_set>
 
 #include "cli/ical_handles.hpp"
@@ -24,6 +25,7 @@
 #include "core/month.hpp"
 #include "core/month_store.hpp"
 #include "core/month_update.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
@@ -359,10 +361,9 @@ std::vector<icalproperty*> propertiesOf(icalcomponent* c, icalproperty_kind kind
 }
 
 // The values of one of a rule's BY arrays (ended by ICAL_RECURRENCE_ARRAY_MAX).
-template <std::size_t N>
-std::vector<int> byValues(const short (&values)[N]) {
+std::vector<int> byValues(std::span<const short> values) {
     std::vector<int> out;
-    for (std::size_t i = 0; i < N && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+    for (std::size_t i = 0; i < values.size() && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
         out.push_back(values[i]);
     }
     return out;
@@ -1402,9 +1403,11 @@ ImportReport decide(std::string_view text, const ImportSettings& settings, Month
 }
 
 std::string dateText(const Date& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
+    TextLine text;
+    text.number(d.year, 4, '0') << '-';
+    text.number(d.month, 2, '0') << '-';
+    text.number(d.day, 2, '0');
+    return std::string(text.view());
 }
 
 std::string counted(int n, const char* one, const char* many) {

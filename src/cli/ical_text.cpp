@@ -1,18 +1,21 @@
 #include "cli/ical_text.hpp"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/cp437.hpp"
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
 std::string formatCivilTime(const CivilTime& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute);
-    return text;
+    TextLine text;
+    text.number(t.year, 4, '0') << '-';
+    text.number(t.month, 2, '0') << '-';
+    text.number(t.day, 2, '0') << ' ';
+    text.number(t.hour, 2, '0') << ':';
+    text.number(t.minute, 2, '0');
+    return std::string(text.view());
 }
 
 bool isValidCivilTime(const CivilTime& t) {

@@ -1,5 +1,6 @@
 #include "cli/listing.hpp"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "core/dates.hpp"
 #include "core/month_store.hpp"
 #include "core/note_codec.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
@@ -48,19 +50,24 @@ std::string dayText(const Month& month, const Date& date, ListFormat format, Kee
             month.at(DayIndex::ofDayOfMonth(date.day), SlotIndex::ofNumber(s));
         if (!slot || !keep(*slot)) continue;
         const std::string text = cp437ToUtf8(slot->trimmed());
-        char prefix[64];
         if (format == ListFormat::Line) {
             const int minutes = 8 * 60 + (s - 1) * 30;
-            std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d %02d:%02d", date.year, date.month,
-                          date.day, minutes / 60, minutes % 60);
-            appendLine(out, prefix, text);
+            TextLine prefix;
+            prefix.number(date.year, 4, '0') << '-';
+            prefix.number(date.month, 2, '0') << '-';
+            prefix.number(date.day, 2, '0') << ' ';
+            prefix.number(minutes / 60, 2, '0') << ':';
+            prefix.number(minutes % 60, 2, '0');
+            appendLine(out, std::string(prefix.view()), text);
             continue;
         }
         if (out.empty()) {
-            std::snprintf(prefix, sizeof prefix, "%s %s %d,%d\n",
-                          weekdayNames[weekdayOf(date.day, date.month, date.year)],
-                          monthNames[date.month - 1], date.day, date.year);
-            out += prefix;
+            TextLine heading;
+            heading << weekdayNames[weekdayOf(date.day, date.month, date.year)] << ' '
+                    << monthNames[date.month - 1] << ' ';
+            heading.number(date.day) << ',';
+            heading.number(date.year) << '\n';
+            out += heading.view();
         }
         appendLine(out, std::string(slotLabels[s - 1]) + (s < kFirstAfternoonSlot ? " AM" : " PM"),
                    text);
@@ -134,10 +141,10 @@ SlotTextMatcher::SlotTextMatcher(std::string_view text) {
 
 bool SlotTextMatcher::matches(const Appointment& appointment) const {
     if (!possible_) return false;
-    char folded[kSlotTextLength];
+    std::array<char, kSlotTextLength> folded{};
     const Appointment::Text& bytes = appointment.text();
     for (std::size_t k = 0; k < bytes.size(); ++k) folded[k] = static_cast<char>(capital(bytes[k]));
-    return std::string_view(folded, sizeof folded).find(folded_) != std::string_view::npos;
+    return std::string_view(folded.data(), folded.size()).find(folded_) != std::string_view::npos;
 }
 
 Listing searchAgenda(const std::string& dataDir, std::string_view text, ListFormat format) {

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,7 @@ enum LongOnly : int {
     kTo,
 };
 
-constexpr option kLongOptions[] = {
+constexpr auto kLongOptions = std::to_array<option>({
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"dir", required_argument, nullptr, 'd'},
@@ -151,7 +152,7 @@ constexpr option kLongOptions[] = {
     {"from", required_argument, nullptr, kFrom},
     {"to", required_argument, nullptr, kTo},
     {nullptr, 0, nullptr, 0},
-};
+});
 // '-': the other arguments come back in order (code 1), so that they can be the values of
 // the option before them; ':': a missing value is told apart from an unknown option.
 constexpr const char* kShortOptions = "-:hVd:";
@@ -237,7 +238,7 @@ class Parser {
                 continue;
             }
             const int code =
-                getopt_long(argv.count(), argv.data(), kShortOptions, kLongOptions, nullptr);
+                getopt_long(argv.count(), argv.data(), kShortOptions, kLongOptions.data(), nullptr);
             if (code == -1) break;
             if (auto error = step(code, argv)) return *error;
         }

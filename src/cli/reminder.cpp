@@ -1,11 +1,11 @@
 #include "cli/reminder.hpp"
 
-#include <cstdio>
 #include <span>
 
 #include "cli/listing.hpp"
 #include "core/cp437.hpp"
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::cli {
 
@@ -33,10 +33,11 @@ int slotStartingAt(int minuteOfDay) {
 std::string reminderMessage(LocalMinute at, int slot, const Appointment& appointment) {
     const LocalTime t = localTimeAt(at * 60);
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    char clock[48];
-    std::snprintf(clock, sizeof clock, "It is now %d:%02d:00 %s - ", hour12, t.minute,
-                  t.hour < 12 ? "AM" : "PM");
-    std::string message = clock;
+    TextLine clock;
+    clock << "It is now ";
+    clock.number(hour12) << ':';
+    clock.number(t.minute, 2, '0') << ":00 " << (t.hour < 12 ? "AM" : "PM") << " - ";
+    std::string message(clock.view());
     const char* label = slotLabels[slot - 1];
     while (*label == ' ') ++label;
     message += label;

@@ -1,6 +1,7 @@
 // The adding machine's registers. One set for the whole run; each opening of the
 // calculator starts them afresh.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace korvelda {
@@ -22,7 +23,7 @@ struct CalculatorState {
     double operand = 0;  // the last number combined; after a total, the total
     double memory = 0;
     // The entry: the number being typed, or the memory's number text after F5.
-    char entryText[26]{};
+    std::array<char, 26> entryText{};
     int entryLength = 0;              // 0: the entry is empty
     int pointIndex = 0;               // index of the point in entryText; 0: none
     CalcOp pendingOp = CalcOp::None;  // the operation waiting for its second number

@@ -148,7 +148,7 @@ void Console::putAttrText(int row, int column, std::span<const std::uint8_t> tex
     if (text.empty()) return;
     setCursor(row, column);
     const int n = std::min(static_cast<int>(text.size()), ConsoleState::kColumns - s_.cursorColumn);
-    Cell* cells = s_.cells[s_.cursorRow] + s_.cursorColumn;
+    Cell* cells = s_.cells[static_cast<std::size_t>(s_.cursorRow)].data() + s_.cursorColumn;
     for (int i = 0; i < n; ++i) cells[i] = Cell{text[static_cast<std::size_t>(i)], attribute};
     s_.cursorColumn += n - 1;
 }

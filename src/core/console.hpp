@@ -48,7 +48,7 @@ struct ConsoleState {
 
     std::uint8_t DisplayAttribute = attr::Normal;
 
-    Cell cells[kRows][kColumns]{};  // all zero until the first blanking
+    std::array<std::array<Cell, kColumns>, kRows> cells{};  // all zero until the first blanking
     int cursorRow = 0;
     int cursorColumn = 0;
     bool cursorVisible = true;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/app.hpp"
+#include "core/posix_calls.hpp"
 
 namespace korvelda {
 
@@ -84,7 +85,7 @@ mode_t currentUmask() {
 }
 
 void syncDirectory(const std::string& dir) {
-    const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(openFile(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return;
     // The rename is done and the file complete whatever this gives: some file systems
     // cannot sync a directory, and the save must not then be reported as failed.
@@ -157,7 +158,7 @@ Result<std::optional<FileContents>> readDataFile(const std::string& path, std::s
     if (static_cast<std::uint64_t>(st.st_size) > maxSize) return errnoError(EFBIG);
     // O_NONBLOCK: should something else have taken the name meanwhile, the open does not
     // wait for it; the descriptor's own stat decides.
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd fd(openFile(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd) {
         if (errno == ENOENT) return std::optional<FileContents>();
         return errnoError(errno);
@@ -212,7 +213,7 @@ std::uint64_t systemRandom() {
     if (::getrandom(&value, sizeof value, 0) == sizeof value) return value;
     // Without getrandom: /dev/urandom. Failing both, the name is a guessable one, which
     // O_EXCL|O_NOFOLLOW still keeps from being redirected.
-    if (const UniqueFd fd(::open("/dev/urandom", O_RDONLY | O_CLOEXEC)); fd) {
+    if (const UniqueFd fd(openFile("/dev/urandom", O_RDONLY | O_CLOEXEC)); fd) {
         if (::read(fd.get(), &value, sizeof value) == sizeof value) return value;
     }
     return static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
@@ -225,8 +226,8 @@ Result<TempFile> createTempFile(const std::string& dir, RandomSource random) {
     int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = dataPath(dir, tempFileName(random()));
-        UniqueFd fd(::open(path.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+        UniqueFd fd(openFile(
+            path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
         if (fd) return TempFile{std::move(fd), std::move(path)};
         error = errno;
         if (error != EEXIST && error != EINTR) break;

@@ -58,6 +58,19 @@ class TextLine {
         return *this;
     }
 
+    // n in lower-case hexadecimal, at least width digits with zeros before it ("%016llx").
+    TextLine& hex(std::uint64_t n, int width = 0) {
+        std::array<char, 16> digits{};
+        std::size_t count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[n % 16];
+            n /= 16;
+        } while (n > 0);
+        for (int i = static_cast<int>(count); i < width; ++i) put('0');
+        while (count > 0) put(digits[--count]);
+        return *this;
+    }
+
     std::string_view view() const { return {text_.data(), size_}; }
     operator std::string_view() const { return view(); }
     std::size_t size() const { return size_; }

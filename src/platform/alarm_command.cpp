@@ -1,5 +1,7 @@
 #include "platform/alarm_command.hpp"
 
+#include <array>
+
 namespace korvelda::platform {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr int kLeftForPrinting = 32;
 
 StartedCommand AlarmCommand::start(std::string_view message, AlarmKind kind, bool watched) {
     const std::string text(message);
-    const char* const args[] = {"korvelda", text.c_str(), alarmKindName(kind)};
+    const std::array<const char*, 3> args = {"korvelda", text.c_str(), alarmKindName(kind)};
     ShellCommand shell;
     shell.script = command_.c_str();
     shell.args = args;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,10 +17,10 @@ constexpr std::string_view kToolsProgram = "korvelda-tools";
 
 // The folder of the running program ("" when it cannot be found).
 std::string ownFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::array<char, PATH_MAX> path{};
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
     if (length <= 0) return "";
-    const std::string self(path, static_cast<std::size_t>(length));
+    const std::string self(path.data(), static_cast<std::size_t>(length));
     return self.substr(0, self.rfind('/') + 1);
 }
 
@@ -28,12 +29,12 @@ std::string ownFolder() {
 void complain(const std::string& message, bool terminalGone) {
     // After a hang-up standard error is usually the vanished terminal too.
     if (terminalGone && ::isatty(STDERR_FILENO)) return;
-    std::fprintf(stderr, "korvelda: %s\n", message.c_str());
+    std::fputs(("korvelda: " + message + "\n").c_str(), stderr);
 }
 
 std::string shownDirectory(const std::string& dir) {
-    char buf[PATH_MAX];
-    return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
+    std::array<char, PATH_MAX> buf{};
+    return ::realpath(dir.c_str(), buf.data()) ? std::string(buf.data()) : dir;
 }
 
 bool lockDataDirectory(InstanceLock& lock, const std::string& dir) {
@@ -58,7 +59,9 @@ int finish(const cli::Outcome& outcome) {
     std::fputs(outcome.err.c_str(), stderr);
     std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "korvelda: cannot write the output: %s\n", std::strerror(errno));
+        const std::string message =
+            std::string("korvelda: cannot write the output: ") + std::strerror(errno) + "\n";
+        std::fputs(message.c_str(), stderr);
         return 1;
     }
     return outcome.status;

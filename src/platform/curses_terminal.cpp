@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include <cwchar>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/cp437.hpp"
+#include "core/posix_calls.hpp"
 #include "platform/signals.hpp"
 
 namespace korvelda::platform {
@@ -44,7 +47,7 @@ std::vector<KeyString> readTerminfoKeys() {
         const char* name;
         RawKey key;
     };
-    static constexpr Cap kCaps[] = {
+    static constexpr auto kCaps = std::to_array<Cap>({
         {"kcuu1", {0, scan::Up}},
         {"kcud1", {0, scan::Down}},
         {"kcub1", {0, scan::Left}},
@@ -71,7 +74,7 @@ std::vector<KeyString> readTerminfoKeys() {
         {"kf10", {0, 0x44}},
         {"kf11", {0, scan::F11}},
         {"kf12", {0, scan::F12}},
-    };
+    });
     std::vector<KeyString> keys;
     for (const Cap& c : kCaps) {
         if (const char* s = capability(c.name)) keys.push_back({s, c.key});
@@ -128,10 +131,10 @@ namespace {
 
 // The line-drawing character (as acsc names it) standing in for a box-drawing glyph
 // 179..218 where the locale cannot show the glyph itself.
-constexpr char kAcsForBox[] =
+constexpr std::string_view kAcsForBox =
     "xuuukkuxkjjjkmvwtqntt"
     "mlvwtqnvvwwmmllnnjl";
-static_assert(sizeof kAcsForBox - 1 == 218 - 179 + 1);
+static_assert(kAcsForBox.size() == 218 - 179 + 1);
 
 bool utf8Locale() {
     const char* cs = ::nl_langinfo(CODESET);
@@ -212,7 +215,7 @@ void CursesTerminal::checkSize() {
 }
 
 void CursesTerminal::present(const ConsoleState& screen) {
-    std::memcpy(model_.cells, screen.cells, sizeof model_.cells);
+    model_.cells = screen.cells;
     model_.cursorRow = screen.cursorRow;
     model_.cursorColumn = screen.cursorColumn;
     model_.cursorVisible = screen.cursorVisible;
@@ -232,16 +235,17 @@ void CursesTerminal::draw() {
     for (int r = 0; r < ConsoleState::kRows; ++r) {
         // Most rows are as shown (a second of the clock changes one cell): one comparison
         // of the row passes them by.
-        if (!fullRedraw_ &&
-            std::memcmp(model_.cells[r], shown_.cells[r], sizeof model_.cells[r]) == 0) {
+        if (!fullRedraw_ && std::memcmp(model_.cells[r].data(), shown_.cells[r].data(),
+                                        sizeof model_.cells[r]) == 0) {
             continue;
         }
         for (int c = 0; c < ConsoleState::kColumns; ++c) {
-            const Cell cell = model_.cells[r][c];
-            const Cell old = shown_.cells[r][c];
+            const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(c);
+            const Cell cell = model_.cells[row][column];
+            const Cell old = shown_.cells[row][column];
             if (fullRedraw_ || cell.ch != old.ch || cell.attr != old.attr) {
                 drawCell(r, c, cell);
-                shown_.cells[r][c] = cell;
+                shown_.cells[row][column] = cell;
             }
         }
     }
@@ -263,10 +267,10 @@ void CursesTerminal::drawCell(int row, int column, Cell cell) {
     if (cell.attr & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
 
     if (utf8_) {
-        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+        std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
         if (::wcwidth(text[0]) != 1) text[0] = L'?';
         cchar_t cc;
-        setcchar(&cc, text, attrs, 0, nullptr);
+        setcchar(&cc, text.data(), attrs, 0, nullptr);
         mvadd_wch(row, column, &cc);
         return;
     }
@@ -281,11 +285,10 @@ void CursesTerminal::drawCell(int row, int column, Cell cell) {
 }
 
 void CursesTerminal::drawNotice() {
-    char text[96];
-    std::snprintf(text, sizeof text, "Please make the terminal at least 80x25 (it is %dx%d).", COLS,
-                  LINES);
+    const std::string text = "Please make the terminal at least 80x25 (it is " +
+                             std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
     erase();
-    mvaddnstr(0, 0, text, COLS);
+    mvaddnstr(0, 0, text.c_str(), COLS);
     if (cursorState_ != 0) {
         curs_set(0);
         cursorState_ = 0;
@@ -326,7 +329,7 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
         if (takeSuspend() && !hungUp_) suspend();
         if (takeResize() && !hungUp_) {
             winsize ws{};
-            if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+            if (terminalWindowSize(STDOUT_FILENO, ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
                 resizeterm(ws.ws_row, ws.ws_col);
             }
             checkSize();
@@ -337,9 +340,10 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
         int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
         if (pendingLength_ > 0) {
             const int age = static_cast<int>(now - lastByteMs_);
-            const Decoded d = decodeKey({pending_, pendingLength_}, age, options_);
+            const Decoded d = decodeKey({pending_.data(), pendingLength_}, age, options_);
             if (d.status == Decoded::Key) {
-                std::memmove(pending_, pending_ + d.consumed, pendingLength_ - d.consumed);
+                std::memmove(pending_.data(), pending_.data() + d.consumed,
+                             pendingLength_ - d.consumed);
                 pendingLength_ -= d.consumed;
                 if (tooSmall_) {
                     bell();  // the screen cannot be seen: the key is refused
@@ -356,8 +360,8 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
             return false;
         }
 
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-        const int n = ::poll(fds, signalWakeFd() >= 0 ? 2 : 1, wait);
+        std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}}};
+        const int n = ::poll(fds.data(), signalWakeFd() >= 0 ? 2 : 1, wait);
         if (n < 0) {
             if (errno == EINTR) continue;
             endOnLostTerminal();
@@ -365,9 +369,9 @@ bool CursesTerminal::waitKey(int timeoutMs, RawKey& out) {
         if (fds[1].revents) drainSignalWake();
         if (fds[0].revents & POLLNVAL) endOnLostTerminal();  // no keyboard at all any more
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            if (pendingLength_ == sizeof pending_) pendingLength_ = 0;  // garbage: dropped
-            const ssize_t got =
-                ::read(STDIN_FILENO, pending_ + pendingLength_, sizeof pending_ - pendingLength_);
+            if (pendingLength_ == pending_.size()) pendingLength_ = 0;  // garbage: dropped
+            const ssize_t got = ::read(STDIN_FILENO, pending_.data() + pendingLength_,
+                                       pending_.size() - pendingLength_);
             if (got > 0) {
                 pendingLength_ += static_cast<std::size_t>(got);
                 lastByteMs_ = monotonicMs();

@@ -1,6 +1,7 @@
 // The real terminal, through ncursesw: shows the cell screen at the top left of the
 // terminal and reads the keyboard byte by byte through the key decoder.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -57,7 +58,7 @@ class CursesTerminal : public Terminal {
     [[noreturn]] void endOnLostTerminal();
 
     struct Shown {
-        Cell cells[ConsoleState::kRows][ConsoleState::kColumns];
+        std::array<std::array<Cell, ConsoleState::kColumns>, ConsoleState::kRows> cells;
         int cursorRow, cursorColumn;
         bool cursorVisible;
     };
@@ -73,7 +74,7 @@ class CursesTerminal : public Terminal {
 
     std::vector<KeyString> terminfoKeys_;
     DecoderOptions options_;
-    std::uint8_t pending_[64];
+    std::array<std::uint8_t, 64> pending_{};
     std::size_t pendingLength_ = 0;
     std::int64_t lastByteMs_ = 0;
 };

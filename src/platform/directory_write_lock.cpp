@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/posix_calls.hpp"
+
 namespace korvelda::platform {
 
 namespace {
@@ -26,7 +28,7 @@ void DirectoryWriteLock::release() {
 
 WriteLockResult DirectoryWriteLock::acquire() {
     if (fd_ >= 0) return {true, ""};
-    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFile(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return {false, std::string("cannot lock the directory: ") + std::strerror(errno)};
     const auto deadline = std::chrono::steady_clock::now() + bound_;
     for (;;) {

@@ -7,12 +7,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "core/posix_calls.hpp"
 
 namespace korvelda::platform {
 
@@ -28,8 +32,8 @@ bool oldVersionHolds(int dirFd) {
         !S_ISREG(st.st_mode)) {
         return false;
     }
-    const int fd = ::openat(dirFd, InstanceLock::kOldFileName,
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openFileAt(dirFd, InstanceLock::kOldFileName,
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -64,6 +68,13 @@ bool earlierVersionLocksDirectory(int dirFd, std::chrono::milliseconds writersPa
     }
 }
 
+// n in lower-case hexadecimal, without a prefix.
+std::string hexDigits(unsigned long long n) {
+    std::array<char, 2 * sizeof n> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16);
+    return {digits.data(), written.ptr};
+}
+
 const char* roleName(InstanceLock::Role role) {
     switch (role) {
         case InstanceLock::Role::Organiser:
@@ -80,9 +91,8 @@ const char* roleName(InstanceLock::Role role) {
 
 std::string InstanceLock::socketName(Role role, unsigned long long device,
                                      unsigned long long inode) {
-    char name[80];
-    std::snprintf(name, sizeof name, "korvelda/%s/%llx:%llx", roleName(role), device, inode);
-    return name;
+    return std::string("korvelda/") + roleName(role) + "/" + hexDigits(device) + ":" +
+           hexDigits(inode);
 }
 
 void InstanceLock::release() {
@@ -95,7 +105,7 @@ InstanceLock::Result InstanceLock::acquire(const std::string& dataDir, Role role
     release();
     // The directory is opened (not only looked at) so that its identity and the look for an
     // earlier version's lock file concern one and the same directory.
-    const int dirFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = openFile(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return {Status::CannotLock, errno};
     struct stat st {};
     if (::fstat(dirFd, &st) != 0) {

@@ -1,5 +1,8 @@
 #include "platform/key_decoder.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "core/cp437.hpp"
 
 namespace korvelda::platform {
@@ -30,7 +33,7 @@ struct ScanSet {
     std::uint8_t plain, ctrl, shift, alt;
 };
 
-constexpr ScanSet kNamedScans[NamedCount] = {
+constexpr std::array<ScanSet, NamedCount> kNamedScans = {{
     {0x48, 0x8D, 0, 0x98},    {0x50, 0x91, 0, 0xA0},    {0x4B, 0x73, 0, 0x9B},
     {0x4D, 0x74, 0, 0x9D},    {0x47, 0x77, 0, 0x97},    {0x4F, 0x75, 0, 0x9F},
     {0x49, 0x84, 0, 0x99},    {0x51, 0x76, 0, 0xA1},    {0x52, 0x92, 0, 0xA2},
@@ -39,7 +42,7 @@ constexpr ScanSet kNamedScans[NamedCount] = {
     {0x3F, 0x62, 0x58, 0x6C}, {0x40, 0x63, 0x59, 0x6D}, {0x41, 0x64, 0x5A, 0x6E},
     {0x42, 0x65, 0x5B, 0x6F}, {0x43, 0x66, 0x5C, 0x70}, {0x44, 0x67, 0x5D, 0x71},
     {0x85, 0x89, 0x87, 0x8B}, {0x86, 0x8A, 0x88, 0x8C},
-};
+}};
 
 // Modifier bits as terminals number them (the parameter is 1 + these).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
@@ -67,9 +70,9 @@ int modifierBits(int parameter) {
 
 // The keypad's application sequences share their final byte between SS3 and CSI forms.
 bool keypadKey(std::uint8_t final, bool digits, RawKey& out) {
-    static constexpr char kFinals[] = "pqrstuvwxy";
-    static constexpr Named kWithoutNumLock[] = {Ins,   End,   Down, PgDn, Left,
-                                                Begin, Right, Home, Up,   PgUp};
+    static constexpr std::string_view kFinals = "pqrstuvwxy";
+    static constexpr std::array<Named, 10> kWithoutNumLock = {Ins,   End,   Down, PgDn, Left,
+                                                              Begin, Right, Home, Up,   PgUp};
     for (int i = 0; i < 10; ++i) {
         if (final == static_cast<std::uint8_t>(kFinals[i])) {
             out =
@@ -198,7 +201,7 @@ bool cursorKey(std::uint8_t final, Named& out) {
 }
 
 struct Sequence {
-    int params[4] = {0, 0, 0, 0};
+    std::array<int, 4> params = {0, 0, 0, 0};
     int count = 0;     // parameters seen
     bool odd = false;  // private markers, intermediates, too many parameters
     std::uint8_t final = 0;
@@ -299,7 +302,7 @@ RawKey ss3Key(const Sequence& s, bool keypadDigits) {
     Named n{};
     RawKey k{};
     if (s.final >= 'a' && s.final <= 'd') {  // rxvt: Ctrl+arrows
-        static constexpr Named kArrows[] = {Up, Down, Right, Left};
+        static constexpr std::array<Named, 4> kArrows = {Up, Down, Right, Left};
         return s.count == 0 ? namedKey(kArrows[s.final - 'a'], kCtrl) : kUnknown;
     }
     if (cursorKey(s.final, n)) {
@@ -312,11 +315,11 @@ RawKey ss3Key(const Sequence& s, bool keypadDigits) {
 
 // Alt+letter and Alt+digit carry the PC's scan codes (which the key table turns into 255).
 RawKey altKey(std::uint8_t ch) {
-    static constexpr char kLetters[] =
+    static constexpr std::string_view kLetters =
         "qwertyuiop"
         "asdfghjkl"
         "zxcvbnm";
-    static constexpr std::uint8_t kLetterScans[] = {
+    static constexpr std::array<std::uint8_t, 26> kLetterScans = {
         0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1E, 0x1F, 0x20,
         0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
     const std::uint8_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<std::uint8_t>(ch + 32) : ch;

@@ -23,6 +23,7 @@
 #include "cli/options.hpp"
 #include "cli/tool_commands.hpp"
 #include "core/app.hpp"
+#include "core/text_line.hpp"
 #include "platform/alarm_command.hpp"
 #include "platform/command_line.hpp"
 #include "platform/curses_terminal.hpp"
@@ -52,12 +53,14 @@ int run(bool keyDiagnostic, const std::string& dataDir) {
         // anything is locked, read or drawn.
         const LocalTime now = platform::SystemClock().now();
         if (!yearInCalendar(now.year)) {
-            char text[128];
-            std::snprintf(text, sizeof text,
-                          "the system clock says %04d-%02d-%02d; the calendar runs from the "
-                          "year %d to %d",
-                          now.year, now.month, now.day, kFirstYear, kLastYear);
-            complain(text, false);
+            TextLine text;
+            text << "the system clock says ";
+            text.number(now.year, 4, '0') << '-';
+            text.number(now.month, 2, '0') << '-';
+            text.number(now.day, 2, '0') << "; the calendar runs from the year ";
+            text.number(kFirstYear) << " to ";
+            text.number(kLastYear);
+            complain(std::string(text.view()), false);
             return 1;
         }
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "cli/reminder.hpp"
 #include "platform/alarm_command.hpp"
@@ -25,7 +27,9 @@ namespace korvelda::platform {
 
 namespace {
 
-void say(const std::string& message) { std::fprintf(stderr, "korvelda: %s\n", message.c_str()); }
+void say(const std::string& message) {
+    std::fputs(("korvelda: " + message + "\n").c_str(), stderr);
+}
 
 // A descriptor, closed when this goes.
 class OwnedFd {
@@ -59,8 +63,8 @@ enum class Written { Yes, Ended, Failed };
 Written writeLine(const std::string& line, int signals) {
     std::size_t done = 0;
     while (done < line.size()) {
-        pollfd p[2] = {{STDOUT_FILENO, POLLOUT, 0}, {signals, POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
+        std::array<pollfd, 2> p = {{{STDOUT_FILENO, POLLOUT, 0}, {signals, POLLIN, 0}}};
+        if (::poll(p.data(), p.size(), -1) < 0) {
             if (errno == EINTR) continue;
             return Written::Failed;
         }
@@ -87,19 +91,19 @@ struct Running {
 
 // A command that has ended: a failure is said with its status.
 void sayIfFailed(int status, const std::string& message) {
-    char text[96];
+    std::string text;
     if (WIFEXITED(status)) {
         const int code = WEXITSTATUS(status);
         if (code == 0) return;
-        std::snprintf(text, sizeof text, "the alarm command failed with status %d%s", code,
-                      code == 127 ? " (command not found)" : "");
+        text = "the alarm command failed with status " + std::to_string(code) +
+               (code == 127 ? " (command not found)" : "");
     } else if (WIFSIGNALED(status)) {
-        std::snprintf(text, sizeof text, "the alarm command was ended by signal %d (%s)",
-                      WTERMSIG(status), ::strsignal(WTERMSIG(status)));
+        text = "the alarm command was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               ::strsignal(WTERMSIG(status)) + ")";
     } else {
         return;
     }
-    say(std::string(text) + " for: " + message);
+    say(text + " for: " + message);
 }
 
 // Commands that never end are given up after this many, left to the reaper: the oldest
@@ -196,8 +200,8 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
 
     InstanceLock lock;
     const InstanceLock::Result locked = lock.acquire(dataDir, InstanceLock::Role::Reminder);
-    char shown[PATH_MAX];
-    const std::string where = ::realpath(dataDir.c_str(), shown) ? shown : dataDir;
+    std::array<char, PATH_MAX> shown{};
+    const std::string where = ::realpath(dataDir.c_str(), shown.data()) ? shown.data() : dataDir;
     if (locked.status == InstanceLock::Status::Busy) {
         say("a reminder is already running for " + where + "; only one may run there");
         return 1;
@@ -220,8 +224,8 @@ int runReminder(const std::string& dataDir, int leadMinutes, const std::string& 
         }
         ringer.collectEnded();
 
-        pollfd p[2] = {{signals.get(), POLLIN, 0}, {commandEndedFd(), POLLIN, 0}};
-        if (::poll(p, 2, msToNextMinute(clock.now())) < 0 && errno != EINTR) {
+        std::array<pollfd, 2> p = {{{signals.get(), POLLIN, 0}, {commandEndedFd(), POLLIN, 0}}};
+        if (::poll(p.data(), p.size(), msToNextMinute(clock.now())) < 0 && errno != EINTR) {
             say("cannot wait: " + std::string(std::strerror(errno)));
             return 1;
         }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 
@@ -29,9 +30,9 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_al
               "the SIGCHLD handler may only touch lock-free atomics");
 
 constexpr int kEntries = 64;
-Entry entries[kEntries];
+std::array<Entry, kEntries> entries;
 // Becomes readable when a command was reaped.
-int endedPipe[2] = {-1, -1};
+std::array<int, 2> endedPipe = {-1, -1};
 
 void onChildEnded(int) {
     const int saved = errno;
@@ -57,7 +58,7 @@ void onChildEnded(int) {
 // Installs the SIGCHLD handler once. False (errno set) when it cannot be.
 bool installReaper() {
     if (endedPipe[0] >= 0) return true;
-    if (::pipe2(endedPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    if (::pipe2(endedPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
     struct sigaction sa {};
     sa.sa_handler = onChildEnded;
     sigemptyset(&sa.sa_mask);
@@ -146,8 +147,8 @@ StartedCommand startShellCommand(const ShellCommand& command, bool watched) {
         result.error = E2BIG;
         return result;
     }
-    char* argv[3 + kMostArgs + 1] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
-                                     const_cast<char*>(command.script)};
+    std::array<char*, 3 + kMostArgs + 1> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                                 const_cast<char*>(command.script)};
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         argv[3 + i] = const_cast<char*>(command.args[i]);
     }
@@ -159,7 +160,7 @@ StartedCommand startShellCommand(const ShellCommand& command, bool watched) {
     sigaddset(&child, SIGCHLD);
     ::pthread_sigmask(SIG_BLOCK, &child, &old);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, "/bin/sh", actions, &setup.attr, argv, environ);
+    const int rc = ::posix_spawn(&pid, "/bin/sh", actions, &setup.attr, argv.data(), environ);
     if (rc == 0) {
         entry->pid.store(pid);
         entry->state.store(watched ? Watched : Detached);
@@ -171,18 +172,18 @@ StartedCommand startShellCommand(const ShellCommand& command, bool watched) {
     }
     result.status = StartStatus::Started;
     result.pid = pid;
-    result.entry = static_cast<int>(entry - entries);
+    result.entry = static_cast<int>(entry - entries.data());
     return result;
 }
 
 WatchedCommand::~WatchedCommand() {
-    Entry& e = entries[entry_];
+    Entry& e = entries[static_cast<std::size_t>(entry_)];
     int expected = Watched;
     if (!e.state.compare_exchange_strong(expected, Detached)) e.state.store(Free);
 }
 
 std::optional<int> WatchedCommand::endStatus() const {
-    const Entry& e = entries[entry_];
+    const Entry& e = entries[static_cast<std::size_t>(entry_)];
     if (e.state.load() != Ended) return std::nullopt;
     return e.status.load();
 }
@@ -190,8 +191,8 @@ std::optional<int> WatchedCommand::endStatus() const {
 int commandEndedFd() { return endedPipe[0]; }
 
 void drainCommandEnded() {
-    char buf[64];
-    while (::read(endedPipe[0], buf, sizeof buf) > 0) {
+    std::array<char, 64> buf{};
+    while (::read(endedPipe[0], buf.data(), buf.size()) > 0) {
     }
 }
 

@@ -5,15 +5,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+
+#include "core/posix_calls.hpp"
 
 namespace korvelda::platform {
 
 namespace {
 
-int wakePipe[2] = {-1, -1};
+std::array<int, 2> wakePipe = {-1, -1};
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t suspendRequested = 0;
@@ -21,7 +24,7 @@ volatile sig_atomic_t suspendRequested = 0;
 // Filled before the terminal is changed and only read by the crash handler.
 termios savedModes{};
 volatile sig_atomic_t haveModes = 0;
-char resetBytes[256];
+std::array<char, 256> resetBytes{};
 volatile sig_atomic_t resetLength = 0;
 
 void wake() {
@@ -48,7 +51,7 @@ void onResize(int) {
 
 void onCrash(int sig) {
     if (resetLength > 0) {
-        (void)!::write(STDOUT_FILENO, resetBytes, static_cast<std::size_t>(resetLength));
+        (void)!::write(STDOUT_FILENO, resetBytes.data(), static_cast<std::size_t>(resetLength));
     }
     if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     ::signal(sig, SIG_DFL);
@@ -66,10 +69,10 @@ void handle(int sig, void (*fn)(int), int flags) {
 }  // namespace
 
 void installSignalHandlers() {
-    if (wakePipe[0] < 0 && ::pipe(wakePipe) == 0) {
+    if (wakePipe[0] < 0 && ::pipe(wakePipe.data()) == 0) {
         for (int fd : wakePipe) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            addStatusFlags(fd, O_NONBLOCK);
+            fileControl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
     // SA_RESTART: a save or a print under way is not cut short; the key wait is woken
@@ -89,8 +92,8 @@ void installSignalHandlers() {
 int signalWakeFd() { return wakePipe[0]; }
 
 void drainSignalWake() {
-    char buf[64];
-    while (wakePipe[0] >= 0 && ::read(wakePipe[0], buf, sizeof buf) > 0) {
+    std::array<char, 64> buf{};
+    while (wakePipe[0] >= 0 && ::read(wakePipe[0], buf.data(), buf.size()) > 0) {
     }
 }
 
@@ -130,8 +133,8 @@ void setCrashRestore(const termios* modes, const char* bytes, std::size_t length
         haveModes = 1;
     }
     if (bytes) {
-        if (length > sizeof resetBytes) length = sizeof resetBytes;
-        std::memcpy(resetBytes, bytes, length);
+        if (length > resetBytes.size()) length = resetBytes.size();
+        std::memcpy(resetBytes.data(), bytes, length);
         resetLength = static_cast<sig_atomic_t>(length);
     }
 }

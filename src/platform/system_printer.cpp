@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/data_files.hpp"
+#include "core/posix_calls.hpp"
 #include "core/terminal.hpp"
 #include "core/unique_fd.hpp"
 #include "platform/shell_commands.hpp"
@@ -40,9 +41,9 @@ Wait pollOrEnd(pollfd& target, int timeoutMs) {
         if (const int sig = takeTerminationSignal()) throw TerminationRequest{sig};
         const std::int64_t left = end - nowMs();
         if (left <= 0) return Wait::TimedOut;
-        pollfd fds[2] = {target, {signalWakeFd(), POLLIN, 0}};
+        std::array<pollfd, 2> fds = {target, {signalWakeFd(), POLLIN, 0}};
         fds[0].revents = 0;
-        const int n = ::poll(fds, signalWakeFd() >= 0 ? 2 : 1, static_cast<int>(left));
+        const int n = ::poll(fds.data(), signalWakeFd() >= 0 ? 2 : 1, static_cast<int>(left));
         if (n < 0) {
             if (errno == EINTR) continue;
             return Wait::Failed;
@@ -84,8 +85,8 @@ PrintResult appendToPath(const std::string& path, std::string_view bytes,
                          const PrinterLimits& limits) {
     // Non-blocking from the open on: a named pipe with no reader is refused (ENXIO) at
     // once, and a reader or device that stops taking data cannot hold the program.
-    UniqueFd fd(::open(path.c_str(),
-                       O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    UniqueFd fd(openFile(path.c_str(),
+                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
     if (!fd) return PrintResult::notReady(reasonOf(errno));
     if (auto error = writeAll(fd.get(), bytes, limits.stallMs)) {
         return PrintResult::notReady(*error);
@@ -106,17 +107,17 @@ PrintResult pipeToCommand(const std::string& command, std::string_view bytes,
     if (command.find_first_not_of(" \t") == std::string::npos) {
         return PrintResult::notReady("no command");
     }
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return PrintResult::notReady(reasonOf(errno));
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) return PrintResult::notReady(reasonOf(errno));
     UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
-    ::fcntl(writeEnd.get(), F_SETFL, ::fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
+    addStatusFlags(writeEnd.get(), O_NONBLOCK);
     // Room for the whole job where the system allows it: then handing it over never waits
     // for the command to read.
     constexpr std::size_t kMostRoom = 1 << 20;
-    const int room = ::fcntl(writeEnd.get(), F_GETPIPE_SZ);
+    const int room = fileControl(writeEnd.get(), F_GETPIPE_SZ);
     if (room > 0 && bytes.size() > static_cast<std::size_t>(room)) {
-        ::fcntl(writeEnd.get(), F_SETPIPE_SZ,
-                static_cast<int>(bytes.size() < kMostRoom ? bytes.size() : kMostRoom));
+        fileControl(writeEnd.get(), F_SETPIPE_SZ,
+                    static_cast<int>(bytes.size() < kMostRoom ? bytes.size() : kMostRoom));
     }
 
     ShellCommand shell;

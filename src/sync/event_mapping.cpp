@@ -2,13 +2,14 @@
 
 #include <libical/ical.h>
 
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <span>
 
 #include "cli/ical_text.hpp"
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::sync {
 
@@ -80,10 +81,12 @@ std::optional<cli::CivilTime> localStart(icalcomponent* cal, icalcomponent* even
 // constructors refuse the years after 3000.
 icalproperty* floatingTimeProperty(icalproperty_kind kind, int year, int month, int day, int hour,
                                    int minute) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", year, month, day, hour, minute);
+    TextLine text;
+    text.number(year, 4, '0').number(month, 2, '0').number(day, 2, '0') << 'T';
+    text.number(hour, 2, '0').number(minute, 2, '0') << "00";
+    const std::string value(text.view());
     icalproperty* property = icalproperty_new(kind);
-    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text));
+    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, value.c_str()));
     return property;
 }
 
@@ -103,11 +106,12 @@ void setStamp(icalcomponent* event, std::time_t stamp) {
 }  // namespace
 
 std::string summaryOf(const SlotBytes& text) {
-    std::uint8_t bytes[kSlotTextLength];
+    std::array<std::uint8_t, kSlotTextLength> bytes{};
     for (int i = 0; i < kSlotTextLength; ++i) {
-        bytes[i] = i < static_cast<int>(text.size())
-                       ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])
-                       : ' ';
+        bytes[static_cast<std::size_t>(i)] =
+            i < static_cast<int>(text.size())
+                ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])
+                : ' ';
     }
     return cli::summaryOfSlotText(std::span<const std::uint8_t, kSlotTextLength>(bytes));
 }

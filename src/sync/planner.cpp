@@ -1,6 +1,8 @@
 #include "sync/planner.hpp"
 
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace korvelda::sync {
 
@@ -11,6 +13,7 @@ struct View {
     const ServerEvent* event = nullptr;
     bool fits = false;  // fills a slot (and won it)
     SlotKey slot;
+    bool handled = false;  // decided
 };
 
 class Planner {
@@ -23,8 +26,9 @@ class Planner {
         for (const auto& [href, entry] : in_.state.events) {
             if (entry.slot) reconcile(href, entry);
         }
-        for (const auto& [href, view] : views_) {
-            if (handled_.count(href)) continue;
+        for (const ServerEvent& e : in_.server) {  // in href order, as the engine lists them
+            const View& view = views_.at(e.href);
+            if (view.handled) continue;
             if (view.fits && view.event->fetched) {
                 place(*view.event, view.slot, view.event->mapped.text);
             } else {
@@ -41,7 +45,8 @@ class Planner {
 
   private:
     void buildViews() {
-        std::map<SlotKey, std::string> winner;  // lowest href of the events that fit a slot
+        std::map<SlotKey, std::string_view> winner;  // lowest href of the events that fit a slot
+        views_.reserve(in_.server.size());
         for (const ServerEvent& e : in_.server) {
             View v;
             v.event = &e;
@@ -54,8 +59,8 @@ class Planner {
                 v.slot = *it->second.slot;
             }
             if (v.fits) {
-                auto [w, inserted] = winner.emplace(v.slot, e.href);
-                if (!inserted && e.href < w->second) w->second = e.href;
+                auto [w, inserted] = winner.emplace(v.slot, std::string_view(e.href));
+                if (!inserted && std::string_view(e.href) < w->second) w->second = e.href;
             }
             views_[e.href] = v;
         }
@@ -96,6 +101,10 @@ class Planner {
         }
     }
 
+    void markHandled(const std::string& href) {
+        if (const auto it = views_.find(href); it != views_.end()) it->second.handled = true;
+    }
+
     const View* viewOf(const std::string& href) const {
         const auto it = views_.find(href);
         return it == views_.end() ? nullptr : &it->second;
@@ -110,13 +119,13 @@ class Planner {
               const SlotBytes& text) {
         plan_.events[href] = StateEntry{etag, slot, textHash(text)};
         claimed_.insert(slot);
-        handled_.insert(href);
+        markHandled(href);
     }
 
     void foreign(const ServerEvent& e) {
         plan_.events[e.href] = StateEntry{e.etag, std::nullopt, 0};
         ++plan_.leftToServer;
-        handled_.insert(e.href);
+        markHandled(e.href);
     }
 
     void erase(const SlotKey& slot, const SlotBytes& before) {
@@ -152,7 +161,7 @@ class Planner {
         const View* view = viewOf(href);
 
         if (!view) {  // deleted on the server
-            handled_.insert(href);
+            markHandled(href);
             if (localChanged) return;  // an edit wins: uploaded as a new event at the end
             if (!localDeleted) erase(slot, *here);
             return;
@@ -167,7 +176,7 @@ class Planner {
         if (!serverChanged) {
             if (localDeleted) {
                 plan_.serverDeletes.push_back({href, e.etag});
-                handled_.insert(href);
+                markHandled(href);
             } else if (localChanged) {
                 plan_.updates.push_back({href, e.etag, slot, *here});
                 link(href, e.etag, slot, *here);
@@ -212,10 +221,10 @@ class Planner {
 
     const PlanInput& in_;
     Plan plan_;
-    std::map<std::string, View> views_;
-    std::set<SlotKey> claimed_;      // local slots linked to a server event
-    std::set<SlotKey> erased_;       // local slots this plan erases
-    std::set<std::string> handled_;  // hrefs decided
+    // By href; the keys are views of the hrefs of the input's listing.
+    std::unordered_map<std::string_view, View> views_;
+    std::set<SlotKey> claimed_;  // local slots linked to a server event
+    std::set<SlotKey> erased_;   // local slots this plan erases
 };
 
 }  // namespace

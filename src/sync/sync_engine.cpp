@@ -1,12 +1,12 @@
 #include "sync/sync_engine.hpp"
 
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
 
 #include "cli/ical_text.hpp"
+#include "core/text_line.hpp"
 #include "sync/book.hpp"
 #include "sync/event_mapping.hpp"
 #include "sync/multistatus.hpp"
@@ -431,11 +431,11 @@ class Engine {
 
     std::optional<Failure> upload(Plan& plan, const Upload& u) {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            char uid[40];
-            std::snprintf(uid, sizeof uid, "%016llx%016llx",
-                          static_cast<unsigned long long>(req_.random()),
-                          static_cast<unsigned long long>(req_.random()));
-            const std::string href = collection_ + uid + ".ics";
+            // The first number drawn is the UID's second half.
+            const std::uint64_t second = req_.random();
+            const std::uint64_t first = req_.random();
+            const TextLine uid = TextLine().hex(first, 16).hex(second, 16);
+            const std::string href = collection_ + std::string(uid.view()) + ".ics";
             HttpRequest r;
             r.method = "PUT";
             r.url = urlOf(href);
@@ -543,12 +543,14 @@ class Engine {
     }
 
     std::optional<Failure> saveState() {
+        // Nothing changed: nothing is written (a state written in another order included).
+        if (stateLoaded_ && token_ == state_.token && events_ == state_.events) {
+            return std::nullopt;
+        }
         SyncState next;
         next.url = req_.config.url;
         next.token = token_;
-        next.events = events_;
-        // Nothing changed: nothing is written (a state written in another order included).
-        if (stateLoaded_ && next == state_) return std::nullopt;
+        next.events = std::move(events_);
         const std::string text = encodeState(next);
         if (text == stateText_) return std::nullopt;
         const auto saved =

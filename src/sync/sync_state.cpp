@@ -1,10 +1,10 @@
 #include "sync/sync_state.hpp"
 
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "core/dates.hpp"
+#include "core/text_line.hpp"
 
 namespace korvelda::sync {
 
@@ -73,10 +73,10 @@ std::optional<T> number(std::string_view s, int base = 10) {
 // "YYYYMMDD-SS" (slot 1..22) or "-" for none.
 std::string slotField(const std::optional<SlotKey>& slot) {
     if (!slot) return "-";
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d", slot->year, slot->month, slot->day,
-                  slot->slot);
-    return text;
+    TextLine text;
+    text.number(slot->year, 4, '0').number(slot->month, 2, '0').number(slot->day, 2, '0') << '-';
+    text.number(slot->slot, 2, '0');
+    return std::string(text.view());
 }
 
 std::optional<std::optional<SlotKey>> parseSlotField(std::string_view s) {
@@ -99,10 +99,13 @@ StateError lineError(int line, const char* what) {
 }  // namespace
 
 std::string slotKeyText(const SlotKey& key) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", key.year, key.month, key.day,
-                  8 + (key.slot - 1) / 2, (key.slot - 1) % 2 * 30);
-    return text;
+    TextLine text;
+    text.number(key.year, 4, '0') << '-';
+    text.number(key.month, 2, '0') << '-';
+    text.number(key.day, 2, '0') << ' ';
+    text.number(8 + (key.slot - 1) / 2, 2, '0') << ':';
+    text.number((key.slot - 1) % 2 * 30, 2, '0');
+    return std::string(text.view());
 }
 
 std::uint64_t textHash(std::string_view text) {
@@ -119,10 +122,9 @@ std::string encodeState(const SyncState& state) {
     out += "url " + escapeField(state.url) + "\n";
     out += "token " + escapeField(state.token) + "\n";
     for (const auto& [href, entry] : state.events) {
-        char hash[20];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
+        const TextLine hash = TextLine().hex(entry.hash, 16);
         out += "event " + escapeField(href) + " " + escapeField(entry.etag) + " " +
-               slotField(entry.slot) + " " + hash + "\n";
+               slotField(entry.slot) + " " + std::string(hash.view()) + "\n";
     }
     out += "end\n";
     return out;

@@ -26,8 +26,7 @@ TEST(KeyDiagnostic, NamesOfKeyCodes) {
         {130, "'\x82'"},
     };
     for (const auto& [code, name] : cases) {
-        char buffer[24];
-        EXPECT_STREQ(keyName(code, buffer), name) << int(code);
+        EXPECT_EQ(keyName(code).view(), name) << int(code);
     }
 }
 

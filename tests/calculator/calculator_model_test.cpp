@@ -27,13 +27,13 @@ std::string describe(const CalcStep& s) {
         case CalcShow::FreshLine:
             return "FreshLine";
         case CalcShow::Entry:
-            return "Entry " + std::to_string(s.field) + " '" + s.text + "'";
+            return "Entry " + std::to_string(s.field) + " '" + s.text.data() + "'";
         case CalcShow::Line:
             break;
     }
     static const char* const kinds[] = {"Entry",     "Total",          "Memory",
                                         "MemoryAdd", "MemorySubtract", "SquareRoot"};
-    return std::string("Line ") + kinds[static_cast<int>(s.kind)] + " '" + s.text + "'";
+    return std::string("Line ") + kinds[static_cast<int>(s.kind)] + " '" + s.text.data() + "'";
 }
 
 Steps describe(const CalcOutput& out) {
@@ -181,7 +181,7 @@ TEST(CalculatorModel, PlacesAndTapeLeaveTheEntry) {
     press(calc, "12");
     EXPECT_EQ(describe(choosePlaces(calc, 3)), Steps{"EntryCursor"});
     EXPECT_EQ(calc.decimalPlaces, 3);
-    EXPECT_EQ(std::string(calc.entryText), "12");
+    EXPECT_EQ(std::string(calc.entryText.data()), "12");
     EXPECT_EQ(describe(press(calc, "+")),
               Steps({"Line Entry '" + sp(7) + "12.000    +'", "EntryCursor"}));  // the new places
 

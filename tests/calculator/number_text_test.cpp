@@ -44,7 +44,7 @@ TEST(NumberText, FormsNineIntegerPlacesAndCutsTheDecimals) {
         const bool fits = formatNumberText(c.value, c.places, false, t);
         SCOPED_TRACE(testing::Message() << c.value << " with " << c.places << " places");
         EXPECT_EQ(fits, !c.text.empty());
-        EXPECT_EQ(std::string(t.text, static_cast<std::size_t>(t.length)), c.text);
+        EXPECT_EQ(std::string(t.text.data(), static_cast<std::size_t>(t.length)), c.text);
         EXPECT_EQ(t.text[t.length], '\0');
         const std::size_t point = c.text.find('.');
         EXPECT_EQ(t.pointIndex, point == std::string::npos ? 0 : static_cast<int>(point));
@@ -54,9 +54,9 @@ TEST(NumberText, FormsNineIntegerPlacesAndCutsTheDecimals) {
 TEST(NumberText, RecalledNegativeValueHasItsMinusInFront) {
     NumberText t;
     ASSERT_TRUE(formatNumberText(-15, 0, true, t));
-    EXPECT_EQ(std::string(t.text), "-" + blanks(7) + "15" + blanks(7));
+    EXPECT_EQ(std::string(t.text.data()), "-" + blanks(7) + "15" + blanks(7));
     ASSERT_TRUE(formatNumberText(-0.25, 2, true, t));
-    EXPECT_EQ(std::string(t.text), "-" + blanks(8) + "0.25");
+    EXPECT_EQ(std::string(t.text.data()), "-" + blanks(8) + "0.25");
     EXPECT_EQ(t.pointIndex, 10);
 }
 
@@ -64,7 +64,7 @@ TEST(NumberText, AValueThatDoesNotFitLeavesTheTextAsItWas) {
     NumberText t;
     ASSERT_TRUE(formatNumberText(7, 0, false, t));
     EXPECT_FALSE(formatNumberText(5e9, 0, false, t));
-    EXPECT_EQ(std::string(t.text), blanks(8) + "7" + blanks(7));
+    EXPECT_EQ(std::string(t.text.data()), blanks(8) + "7" + blanks(7));
 }
 
 TEST(NumberText, ReadsBackTypedAndShownTexts) {

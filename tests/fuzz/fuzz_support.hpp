@@ -80,7 +80,8 @@ inline bool rowEightClear(const ConsoleState& cs) {
 inline bool sameOutsideRowEight(const ConsoleState& before, const ConsoleState& after) {
     for (int r = 0; r < ConsoleState::kRows; ++r) {
         const int columns = r == 8 ? 25 : ConsoleState::kColumns;
-        if (std::memcmp(before.cells[r], after.cells[r], columns * sizeof(Cell)) != 0) {
+        if (std::memcmp(before.cells[r].data(), after.cells[r].data(), columns * sizeof(Cell)) !=
+            0) {
             return false;
         }
     }

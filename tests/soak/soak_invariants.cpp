@@ -76,7 +76,7 @@ Legends captureLegends() {
         app.con.clearScreen();
         writers[m](app.con);
         for (int r = 0; r < 2; ++r) {
-            std::memcpy(legends.rows[m][r], app.cs.cells[kLegendTopRow + r],
+            std::memcpy(legends.rows[m][r], app.cs.cells[kLegendTopRow + r].data(),
                         sizeof legends.rows[m][r]);
         }
     }

@@ -94,7 +94,7 @@ TEST(SoakChecks, StateOutOfRange) {
         Harness h;
         startInMainMenu(h);
         h.app.mode = mode::Calculator;
-        std::memcpy(h.app.calc.entryText, "12", 3);
+        std::memcpy(h.app.calc.entryText.data(), "12", 3);
         h.app.calc.entryLength = 2;
         ASSERT_FALSE(checkState(h.app, Wait::Prompt, true));
         p.plant(h.app);

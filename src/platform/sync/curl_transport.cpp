@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <thread>
 
@@ -79,7 +80,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 
 struct CurlTransport::Handle {
     CURL* curl = nullptr;
-    char error[CURL_ERROR_SIZE]{};
+    std::array<char, CURL_ERROR_SIZE> error{};
     Handle() : curl(curl_easy_init()) {}
     ~Handle() {
         if (curl) curl_easy_cleanup(curl);
@@ -136,7 +137,7 @@ sync::HttpResult CurlTransport::sendOnce(const sync::HttpRequest& request, int& 
     if (request.ifNoneMatchAny) add("If-None-Match: *");
 
     handle_->error[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle_->error);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle_->error.data());
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -170,7 +171,7 @@ sync::HttpResult CurlTransport::sendOnce(const sync::HttpRequest& request, int& 
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     if (code != CURLE_OK) {
         std::string why = reply.tooLarge      ? std::string("the reply is too large")
-                          : handle_->error[0] ? std::string(handle_->error)
+                          : handle_->error[0] ? std::string(handle_->error.data())
                                               : std::string(curl_easy_strerror(code));
         std::string what;
         switch (code) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "cli/front.hpp"
 #include "core/data_files.hpp"
+#include "core/posix_calls.hpp"
 #include "platform/directory_write_lock.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/sync/curl_transport.hpp"
@@ -31,7 +33,7 @@ namespace {
 // A password command may ask through a pinentry; longer than this it is not waited for.
 constexpr int kPasswordCommandSeconds = 120;
 
-void say(const std::string& line) { std::fprintf(stderr, "korvelda: %s\n", line.c_str()); }
+void say(const std::string& line) { std::fputs(("korvelda: " + line + "\n").c_str(), stderr); }
 
 struct Secret {
     std::optional<std::string> value;
@@ -42,8 +44,8 @@ struct Secret {
 // The first line of what the command prints, run by /bin/sh with no terminal input.
 Secret runPasswordCommand(const std::string& command) {
     Secret s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
         s.problem = std::string("cannot run the password-command: ") + std::strerror(errno);
         s.status = 1;
         return s;
@@ -58,9 +60,11 @@ Secret runPasswordCommand(const std::string& command) {
     }
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
-        const int null = ::open("/dev/null", O_RDONLY);
+        const int null = openFile("/dev/null", O_RDONLY);
         if (null >= 0) ::dup2(null, STDIN_FILENO);
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        const std::array<char*, 4> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                           const_cast<char*>(command.c_str()), nullptr};
+        ::execv("/bin/sh", argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -82,11 +86,11 @@ Secret runPasswordCommand(const std::string& command) {
             timedOut = ready == 0;
             break;
         }
-        char buf[512];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        std::array<char, 512> buf{};
+        const ssize_t n = ::read(fds[0], buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        if (out.size() < 65536) out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() < 65536) out.append(buf.data(), static_cast<std::size_t>(n));
     }
     ::close(fds[0]);
     if (timedOut) ::kill(pid, SIGKILL);
