@@ -225,6 +225,9 @@ void linePromptKey(App& app, KeyCode k) {
         case LinePurpose::Chime:
             clock::finishChime(app, *ended, answer);
             break;
+        case LinePurpose::MonthAnswer:
+            calendar::finishMonthAnswer(app, *ended, answer);
+            break;
     }
     if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
 }

@@ -121,9 +121,7 @@ void calendarKey(App& app, KeyCode key) {
                         app.clockState.today.day);
             break;
         case key::F4:
-            if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {
-                changeMonth(app, choice->month, choice->year, view.selected.day);
-            }
+            beginMonthAnswer(app);
             break;
         case key::F5:
             searchAppointments(app);
@@ -159,6 +157,13 @@ void finishAppointment(App& app, const LineResult& typed) {
     app.con.hideCursor();
     app.view.scheduleStale = true;
     app.view.changed = true;
+}
+
+void finishMonthAnswer(App& app, const LineResult& typed,
+                       const std::array<std::uint8_t, 8>& answer) {
+    if (const std::optional<MonthChoice> choice = endMonthAnswer(app, typed, answer)) {
+        changeMonth(app, choice->month, choice->year, app.view.selected.day);
+    }
 }
 
 void eraseCurrentSlot(App& app) {

@@ -36,6 +36,7 @@ enum class LinePurpose : std::uint8_t {
     Note,         // the note pad's Ins, typed into the note
     AlarmTime,    // time mode's Set Alarm, typed into the prompt's answer
     Chime,        // time mode's Set Chime, typed into the prompt's answer
+    MonthAnswer,  // calendar mode's F4, typed into the prompt's answer
 };
 
 // A typed field open over the mode that asked for it: the main loop hands it every key until
