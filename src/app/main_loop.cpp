@@ -8,6 +8,7 @@
 
 #include "app/title_screen.hpp"
 #include "calculator/calculator.hpp"
+#include "calendar/appointment_search.hpp"
 #include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
@@ -48,8 +49,10 @@ void idleSecond(App& app) {
 
 }  // namespace
 
+bool waitsForAnswer(const App& app) { return app.linePrompt || app.keyQuestion; }
+
 bool letsIdleWorkRun(const App& app) {
-    if (app.linePrompt) return false;
+    if (waitsForAnswer(app)) return false;
     return app.mode == mode::MainMenu || app.mode == mode::Calendar || app.mode == mode::Time;
 }
 
@@ -228,8 +231,29 @@ void linePromptKey(App& app, KeyCode k) {
         case LinePurpose::MonthAnswer:
             calendar::finishMonthAnswer(app, *ended, answer);
             break;
+        case LinePurpose::LeadTime:
+            clock::finishLeadTime(app, *ended, answer);
+            break;
+        case LinePurpose::SearchText:
+            calendar::finishSearchText(app, *ended);
+            break;
     }
-    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
+}
+
+// A key of the question that is open; once none is open, over the main screen, the clock is
+// shown as after any key there.
+void keyQuestionKey(App& app, KeyCode k) {
+    switch (*app.keyQuestion) {
+        case KeyQuestion::AllAppointmentAlarms:
+        case KeyQuestion::OneAppointmentAlarm:
+            clock::appointmentAlarmKey(app, k);
+            break;
+        case KeyQuestion::ContinueSearch:
+            calendar::continueSearchKey(app, k);
+            break;
+    }
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
 }
 
 // A key of a tool that has the screen. When the tool closes, the main menu has the main
@@ -275,6 +299,10 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         linePromptKey(app, k);
         return std::nullopt;
     }
+    if (app.keyQuestion) {
+        keyQuestionKey(app, k);
+        return std::nullopt;
+    }
     if (isTool(app.mode)) {
         toolKey(app, k);
         return std::nullopt;
@@ -302,9 +330,9 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         default:
             break;
     }
-    // A tool or a typed field opened by this key has the screen or the cursor: no clock is
-    // drawn meanwhile.
-    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+    // A tool, a typed field or a question opened by this key has the screen or the cursor: no
+    // clock is drawn meanwhile.
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);

@@ -30,10 +30,13 @@ void startUp(App& app);
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode key);
 // The rule of the idle work (the clock, today's date, the alarms, the chime, a month saved by
 // another program): it runs only while the main screen waits for a key, in the main menu,
-// calendar mode or time mode, with no typed field open. While the note pad, the calculator,
-// the Print Calendar list, the title screen or any question waits for its key the clock
+// calendar mode or time mode, with no typed field or question open. While the note pad, the
+// calculator, the Print Calendar list, the title screen or any question waits for its key the clock
 // stands still, and what falls due meanwhile does not sound.
 bool letsIdleWorkRun(const App& app);
+// A typed field (App::linePrompt) or a question of one key (App::keyQuestion) is open: the
+// main loop's next key is its.
+bool waitsForAnswer(const App& app);
 // The modes of the tools that have the screen until their F10: the note pad, the calculator
 // and the Print Calendar list. Their keys go to the tool alone (no row-8 message is dismissed,
 // no clock drawn after them).

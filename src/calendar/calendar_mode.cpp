@@ -124,7 +124,7 @@ void calendarKey(App& app, KeyCode key) {
             beginMonthAnswer(app);
             break;
         case key::F5:
-            searchAppointments(app);
+            beginSearch(app);
             break;
         case key::F10:
             app.mode = mode::MainMenu;

@@ -49,20 +49,6 @@ int alarmMinute(const char* typed, int count) {
     return value;
 }
 
-// A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
-int readLeadTime(App& app, int column, bool hideAtEnd) {
-    std::array<std::uint8_t, 2> digits{};
-    const LineResult typed = editLine(app, leadTimeField(column), digits);
-    if (typed.end == LineEnd::Esc) return -1;
-    clearRowEight(app);
-    if (hideAtEnd) app.con.hideCursor();
-    int lead = 0;
-    for (int i = 0; i < typed.length; ++i) {
-        lead = lead * 10 + (digits[static_cast<std::size_t>(i)] - '0');
-    }
-    return lead;
-}
-
 // Slot s (1..22) of the day of the month on view that has today's number.
 const std::optional<Appointment>& todaysSlot(const App& app, int s) {
     return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.clockState.today.day),
@@ -139,39 +125,155 @@ TimeKey resetTime(App& app) {
     return TimeKey::NewMainScreen;
 }
 
-// Set Appointment Alarms works on today's day: the panel shows it during the questions.
-void appointmentAlarms(App& app) {
+// Set Appointment Alarms' questions are over: the selected day comes back, shown as before
+// the questions.
+void endAppointmentAlarms(App& app, bool clearRow) {
     CalendarView& view = app.view;
-    const int today = app.clockState.today.day;
-    if (!todayInMonthOnView(app)) {
-        // No such day in the month on view: the questions stand over a blank heading and an
-        // empty panel, and the selected day comes back after them.
-        Console& con = app.con;
-        con.setCursor(calendar::kDateHeadingRow, 1);
-        con.clearToEndOfLine();
-        calendar::clearSchedulePanel(app.con);
-        setAppointmentAlarms(app);
+    app.con.hideCursor();
+    if (clearRow) clearRowEight(app);
+    const AppointmentAlarmQuestions questions = *app.alarmQuestions;
+    app.alarmQuestions.reset();
+    if (!questions.todayOnView) {
         view.scheduleStale = true;
         calendar::showSelectedDay(app);
         return;
     }
-    const int remembered = view.selected.day;
-    view.selected.day = today;
-    if (remembered != today) {
-        view.slot = 1;
-        view.scheduleStale = true;
-        calendar::showSelectedDay(app);
-    }
-    setAppointmentAlarms(app);
-    view.selected.day = remembered;
-    if (today != view.selected.day) {
+    view.selected.day = questions.keptDay;
+    if (app.clockState.today.day != view.selected.day) {
         calendar::drawMonthGrid(app.con, app.view);
         calendar::markDay(app.con, app.view, attr::Reverse);
         view.scheduleStale = true;
     }
 }
 
+void askAboutAll(App& app) {
+    ask(app, "Set alarm for all appointments (Y/N) ? ");
+    app.con.showCursor();
+    app.keyQuestion = KeyQuestion::AllAppointmentAlarms;
+}
+
+// The minutes before typed at column (the main loop feeds them; finishLeadTime takes them).
+void askLeadTime(App& app, std::string_view question, int column) {
+    ask(app, question);
+    app.linePrompt.emplace(LinePurpose::LeadTime, leadTimeField(column));
+    app.linePrompt->editor.start(app);  // room for two digits: it cannot end at once
+}
+
+// The question about the next of today's appointments from slot `from` on, blinking; when
+// none is left the questions are over.
+void askAboutNext(App& app, int from) {
+    Console& con = app.con;
+    for (int s = from; s <= kSlotsPerDay; ++s) {
+        if (!hasAppointment(app, s)) continue;
+        paintAppointment(app, s, attr::Blink);
+        clearRowEight(app);
+        con.setCursor(kPromptRow, kPromptColumn);
+        con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
+        con.showCursor();
+        app.alarmQuestions->slot = s;
+        app.keyQuestion = KeyQuestion::OneAppointmentAlarm;
+        return;
+    }
+    endAppointmentAlarms(app, true);
+}
+
+// The appointment asked about stops blinking, and carries the bar again if it is the bar's
+// slot.
+void stopBlinking(App& app, int s) {
+    paintAppointment(app, s, s == app.view.slot ? attr::Reverse : attr::Normal);
+}
+
 }  // namespace
+
+void beginAppointmentAlarms(App& app) {
+    CalendarView& view = app.view;
+    const int today = app.clockState.today.day;
+    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(app),
+                                        .keptDay = view.selected.day};
+    if (!questions.todayOnView) {
+        // No such day in the month on view: the questions stand over a blank heading and an
+        // empty panel.
+        Console& con = app.con;
+        con.setCursor(calendar::kDateHeadingRow, 1);
+        con.clearToEndOfLine();
+        calendar::clearSchedulePanel(app.con);
+    } else {
+        view.selected.day = today;
+        if (questions.keptDay != today) {
+            view.slot = 1;
+            view.scheduleStale = true;
+            calendar::showSelectedDay(app);
+        }
+    }
+    app.alarmQuestions = questions;
+    // The alarms of an earlier answer are forgotten, whatever this one gives.
+    app.clockState.appointmentAlarms.fill(std::nullopt);
+    askAboutAll(app);
+}
+
+void appointmentAlarmKey(App& app, KeyCode key) {
+    const KeyCode answer = upper(key);
+    const bool aboutAll = app.keyQuestion == KeyQuestion::AllAppointmentAlarms;
+    if (answer != 'Y' && answer != 'N' && answer != key::Esc) {
+        if (aboutAll) askAboutAll(app);  // asked again; the one-by-one question waits on
+        return;
+    }
+    app.keyQuestion.reset();
+    if (aboutAll) {
+        if (answer == key::Esc) {
+            endAppointmentAlarms(app, true);
+        } else if (answer == 'Y') {
+            app.con.hideCursor();
+            askLeadTime(app, "Set alarm for 0 to 15 minutes before appointments: ", 76);
+        } else {
+            askAboutNext(app, 1);
+        }
+        return;
+    }
+    const int s = app.alarmQuestions->slot;
+    if (answer == 'Y') {
+        askLeadTime(app, "Set alarm for 0 to 15 minutes before appointment: ", 75);
+        return;
+    }
+    stopBlinking(app, s);
+    if (answer == key::Esc) {
+        endAppointmentAlarms(app, true);
+    } else {
+        askAboutNext(app, s + 1);
+    }
+}
+
+void finishLeadTime(App& app, const LineResult& typed, const std::array<std::uint8_t, 8>& digits) {
+    const int s = app.alarmQuestions->slot;
+    const bool aboutAll = s == 0;
+    std::optional<int> lead;
+    if (typed.end != LineEnd::Esc) {
+        clearRowEight(app);
+        if (!aboutAll) app.con.hideCursor();
+        int minutes = 0;
+        for (int i = 0; i < typed.length; ++i) {
+            minutes = minutes * 10 + (digits[static_cast<std::size_t>(i)] - '0');
+        }
+        lead = minutes;
+    }
+    if (aboutAll) {
+        if (lead) {
+            for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+                if (hasAppointment(app, slot)) storeAppointmentAlarm(app, slot, *lead);
+            }
+        }
+        // Esc leaves row 8 cleared; the minutes leave it as they cleared it.
+        endAppointmentAlarms(app, !lead);
+        return;
+    }
+    if (lead) storeAppointmentAlarm(app, s, *lead);
+    stopBlinking(app, s);
+    if (lead) {
+        askAboutNext(app, s + 1);
+    } else {
+        endAppointmentAlarms(app, true);
+    }
+}
 
 bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day) {
     auto separator = [&](int& i) {
@@ -287,7 +389,7 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             beginChime(app);
             break;
         case key::F5:
-            appointmentAlarms(app);
+            beginAppointmentAlarms(app);
             break;
         case key::F10:
             app.mode = mode::MainMenu;
@@ -351,62 +453,6 @@ void finishChime(App& app, const LineResult& answer, const std::array<std::uint8
     }
     con.hideCursor();
     clearRowEight(app);
-}
-
-void setAppointmentAlarms(App& app) {
-    const CalendarView& view = app.view;
-    Console& con = app.con;
-    // The alarms of an earlier answer are forgotten, whatever this one gives.
-    app.clockState.appointmentAlarms.fill(std::nullopt);
-    KeyCode answer;
-    do {
-        ask(app, "Set alarm for all appointments (Y/N) ? ");
-        con.showCursor();
-        answer = upper(con.readKey());
-    } while (answer != 'Y' && answer != 'N' && answer != key::Esc);
-
-    bool left = answer == key::Esc;
-    if (answer == 'Y') {
-        con.hideCursor();
-        ask(app, "Set alarm for 0 to 15 minutes before appointments: ");
-        const int lead = readLeadTime(app, 76, false);
-        if (lead < 0) {
-            left = true;
-        } else {
-            for (int s = 1; s <= kSlotsPerDay; ++s) {
-                if (hasAppointment(app, s)) storeAppointmentAlarm(app, s, lead);
-            }
-        }
-    } else if (answer == 'N') {
-        for (int s = 1; s <= kSlotsPerDay && !left; ++s) {
-            if (!hasAppointment(app, s)) continue;
-            paintAppointment(app, s, attr::Blink);
-            clearRowEight(app);
-            con.setCursor(kPromptRow, kPromptColumn);
-            con.write(TextLine() << "Set alarm for " << slotLabels[s - 1]
-                                 << " appointment (Y/N) ?");
-            con.showCursor();
-            KeyCode key;
-            do {
-                key = upper(con.readKey());
-            } while (key != 'Y' && key != 'N' && key != key::Esc);
-            if (key == key::Esc) {
-                left = true;
-            } else if (key == 'Y') {
-                ask(app, "Set alarm for 0 to 15 minutes before appointment: ");
-                const int lead = readLeadTime(app, 75, true);
-                if (lead < 0) {
-                    left = true;
-                } else {
-                    storeAppointmentAlarm(app, s, lead);
-                }
-            }
-            // The text stops blinking, and carries the bar again if it is the bar's slot.
-            paintAppointment(app, s, s == view.slot ? attr::Reverse : attr::Normal);
-        }
-    }
-    con.hideCursor();
-    if (left || answer == 'N') clearRowEight(app);
 }
 
 }  // namespace korvelda::clock

@@ -87,8 +87,15 @@ void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8
 // the chime, any other answer beeps and asks again, Esc leaves it as it was.
 void beginChime(App& app);
 void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters);
-// The questions about today's appointments, on the appointment table of the month on view.
-void setAppointmentAlarms(App& app);
+// Set Appointment Alarms: the questions about today's appointments, on the appointment
+// table of the month on view, asked over today's schedule (the day selected before comes
+// back after them). Y sets an alarm before every appointment, N asks about each one,
+// blinking; Esc leaves them. The alarms of an earlier answer are forgotten. The main loop
+// feeds the questions: appointmentAlarmKey the Y/N questions, finishLeadTime the minutes
+// typed.
+void beginAppointmentAlarms(App& app);
+void appointmentAlarmKey(App& app, KeyCode key);
+void finishLeadTime(App& app, const LineResult& typed, const std::array<std::uint8_t, 8>& digits);
 
 // The console dialogues that set the program clock's date or time, from row 12 of a
 // cleared screen. Enter alone (or Esc) keeps the value; a wrong answer is asked again.

@@ -24,12 +24,12 @@ using testing::records;
 using testing::timeModeScreen;
 
 // Hands one key to the main loop's one step in time mode, with the keys scripted so far for
-// what it asks (a typed answer the main loop feeds goes on through its steps until it ends);
-// false when the script ran out.
+// what it asks (a typed answer or a question the main loop feeds goes on through its steps
+// until it ends); false when the script ran out.
 bool command(Harness& h, KeyCode key) {
     return h.drive([key](App& app) {
         handleMainLoopKey(app, key);
-        while (app.linePrompt) handleMainLoopKey(app, waitForKey(app));
+        while (waitsForAnswer(app)) handleMainLoopKey(app, waitForKey(app));
     });
 }
 
