@@ -213,7 +213,7 @@ void linePromptKey(App& app, KeyCode k) {
     const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
     if (!ended) return;
     const LinePurpose purpose = app.linePrompt->purpose;
-    const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+    const LineAnswer answer = app.linePrompt->answer;
     app.linePrompt.reset();
     switch (purpose) {
         case LinePurpose::Appointment:
@@ -227,6 +227,16 @@ void linePromptKey(App& app, KeyCode k) {
             break;
         case LinePurpose::Chime:
             clock::finishChime(app, *ended, answer);
+            break;
+        case LinePurpose::DateAnswer:
+            if (clock::finishDateLine(app, *ended, answer) == clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
+            break;
+        case LinePurpose::TimeAnswer:
+            if (clock::finishTimeLine(app, *ended, answer) == clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
             break;
         case LinePurpose::MonthAnswer:
             calendar::finishMonthAnswer(app, *ended, answer);

@@ -159,8 +159,7 @@ void finishAppointment(App& app, const LineResult& typed) {
     app.view.changed = true;
 }
 
-void finishMonthAnswer(App& app, const LineResult& typed,
-                       const std::array<std::uint8_t, 8>& answer) {
+void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
     if (const std::optional<MonthChoice> choice = endMonthAnswer(app, typed, answer)) {
         changeMonth(app, choice->month, choice->year, app.view.selected.day);
     }

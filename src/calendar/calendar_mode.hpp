@@ -38,8 +38,7 @@ void beginAppointment(App& app);
 // show until the panel is redrawn); the schedule is to be drawn afresh.
 void finishAppointment(App& app, const LineResult& typed);
 // F4's answer ended: the month it names comes on view (see changeMonth's refusals).
-void finishMonthAnswer(App& app, const LineResult& typed,
-                       const std::array<std::uint8_t, 8>& answer);
+void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer);
 // Empties the current slot; the bar stays on it as 32 spaces.
 void eraseCurrentSlot(App& app);
 

@@ -43,7 +43,7 @@ void beginMonthAnswer(App& app) {
 }
 
 std::optional<MonthChoice> endMonthAnswer(App& app, const LineResult& typed,
-                                          const std::array<std::uint8_t, 8>& answer) {
+                                          const LineAnswer& answer) {
     Console& con = app.con;
     const MonthChoice onView{app.view.selected.month, app.view.selected.year};
     std::optional<MonthChoice> result;

@@ -39,7 +39,7 @@ void beginMonthAnswer(App& app);
 // a number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
 // and the cursor hidden.
 std::optional<MonthChoice> endMonthAnswer(App& app, const LineResult& typed,
-                                          const std::array<std::uint8_t, 8>& answer);
+                                          const LineAnswer& answer);
 
 // The month an answer of `length` characters names, or onView when it names none.
 MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);

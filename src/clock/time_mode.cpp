@@ -81,16 +81,22 @@ void storeAppointmentAlarm(App& app, int s, int lead) {
     app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
-// One line typed on the console where the cursor stands: Enter ends it (the length), Esc
-// gives -1. Ends with a new line.
-int readConsoleLine(App& app, std::span<std::uint8_t> line) {
-    Console& con = app.con;
-    const LineField field =
-        consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, static_cast<int>(line.size()));
-    const LineResult typed = editLine(app, field, line);
-    con.write("\n");
-    return typed.end == LineEnd::Esc ? -1 : typed.length;
+// One line of a console dialogue typed where the cursor stands, after the question written
+// there (the main loop feeds it; finishConsoleLine takes it).
+void askConsoleLine(App& app, std::string_view question, LinePurpose purpose, int room) {
+    app.con.write(question);
+    const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, room);
+    app.linePrompt.emplace(purpose, field);
+    app.linePrompt->editor.start(app);  // room for a character at least: it cannot end at once
 }
+
+constexpr std::string_view kDateQuestion = "Enter new date (mm-dd-yy): ";
+constexpr int kDateRoom = 10;
+constexpr std::string_view kTimeQuestion = "Enter new time: ";
+constexpr int kTimeRoom = 8;
+static_assert(kDateRoom <= std::tuple_size_v<LineAnswer> &&
+                  kTimeRoom <= std::tuple_size_v<LineAnswer>,
+              "the dialogues' answers are kept in the prompt");
 
 // Reads up to maxDigits digits at text[i]; false when there is none.
 bool number(const char* text, int length, int& i, int maxDigits, int& value, int& digits) {
@@ -103,26 +109,14 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
     return digits > 0;
 }
 
-TimeKey resetDate(App& app) {
-    CalendarView& view = app.view;
-    // The month on view is saved before the date can move away from it; a month that
-    // cannot be saved stays on view with its edits, and the date stays.
+// Reset Date: the month on view is saved before the date can move away from it; a month
+// that cannot be saved stays on view with its edits, and the date stays.
+void resetDate(App& app) {
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
         showRowEightMessage(app, error->message);
-        return TimeKey::Handled;
+        return;
     }
-    runDateCommand(app);
-    readSystemDate(app);
-    calendar::loadMonth(app);
-    app.clockState.today = view.selected;
-    view.scheduleStale = true;
-    return TimeKey::NewMainScreen;
-}
-
-TimeKey resetTime(App& app) {
-    runTimeCommand(app);
-    app.view.scheduleStale = true;
-    return TimeKey::NewMainScreen;
+    beginDateCommand(app);
 }
 
 // Set Appointment Alarms' questions are over: the selected day comes back, shown as before
@@ -243,7 +237,7 @@ void appointmentAlarmKey(App& app, KeyCode key) {
     }
 }
 
-void finishLeadTime(App& app, const LineResult& typed, const std::array<std::uint8_t, 8>& digits) {
+void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits) {
     const int s = app.alarmQuestions->slot;
     const bool aboutAll = s == 0;
     std::optional<int> lead;
@@ -315,7 +309,7 @@ bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& 
     return true;
 }
 
-void runDateCommand(App& app) {
+void beginDateCommand(App& app) {
     Console& con = app.con;
     con.clearScreen();
     con.setCursor(12, 0);
@@ -328,22 +322,10 @@ void runDateCommand(App& app) {
     current.number(t.day, 2, '0') << '-';
     current.number(t.year, 4, '0') << '\n';
     con.write(current);
-    for (;;) {
-        con.write("Enter new date (mm-dd-yy): ");
-        std::array<std::uint8_t, 10> line{};
-        const int n = readConsoleLine(app, line);
-        if (n <= 0) break;
-        int year, month, day;
-        if (parseDateAnswer(reinterpret_cast<const char*>(line.data()), n, year, month, day)) {
-            app.clock.setDate(year, month, day);
-            break;
-        }
-        con.write("Invalid date\n");
-    }
-    con.hideCursor();
+    askConsoleLine(app, kDateQuestion, LinePurpose::DateAnswer, kDateRoom);
 }
 
-void runTimeCommand(App& app) {
+void beginTimeCommand(App& app) {
     Console& con = app.con;
     con.clearScreen();
     con.setCursor(12, 0);
@@ -356,19 +338,54 @@ void runTimeCommand(App& app) {
     current.number(t.second, 2, '0') << '.';
     current.number(t.millisecond / 10, 2, '0') << '\n';
     con.write(current);
-    for (;;) {
-        con.write("Enter new time: ");
-        std::array<std::uint8_t, 8> line{};
-        const int n = readConsoleLine(app, line);
-        if (n <= 0) break;
-        int hour, minute, second;
-        if (parseTimeAnswer(reinterpret_cast<const char*>(line.data()), n, hour, minute, second)) {
-            app.clock.setTime(hour, minute, second);
-            break;
+    askConsoleLine(app, kTimeQuestion, LinePurpose::TimeAnswer, kTimeRoom);
+}
+
+namespace {
+
+// A line of the date (date) or time dialogue typed.
+TimeKey finishConsoleLine(App& app, bool date, const LineResult& typed, const LineAnswer& line) {
+    Console& con = app.con;
+    con.write("\n");
+    const LinePurpose purpose = date ? LinePurpose::DateAnswer : LinePurpose::TimeAnswer;
+    if (typed.end != LineEnd::Esc && typed.length > 0) {
+        const char* text = reinterpret_cast<const char*>(line.data());
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        if (date && !parseDateAnswer(text, typed.length, year, month, day)) {
+            con.write("Invalid date\n");
+            askConsoleLine(app, kDateQuestion, purpose, kDateRoom);
+            return TimeKey::Handled;
         }
-        con.write("Invalid time\n");
+        if (!date && !parseTimeAnswer(text, typed.length, hour, minute, second)) {
+            con.write("Invalid time\n");
+            askConsoleLine(app, kTimeQuestion, purpose, kTimeRoom);
+            return TimeKey::Handled;
+        }
+        if (date) {
+            app.clock.setDate(year, month, day);
+        } else {
+            app.clock.setTime(hour, minute, second);
+        }
     }
     con.hideCursor();
+    // The dialogue is over: the main screen afresh, on the date now set.
+    if (date) {
+        readSystemDate(app);
+        calendar::loadMonth(app);
+        app.clockState.today = app.view.selected;
+    }
+    app.view.scheduleStale = true;
+    return TimeKey::NewMainScreen;
+}
+
+}  // namespace
+
+TimeKey finishDateLine(App& app, const LineResult& typed, const LineAnswer& line) {
+    return finishConsoleLine(app, true, typed, line);
+}
+
+TimeKey finishTimeLine(App& app, const LineResult& typed, const LineAnswer& line) {
+    return finishConsoleLine(app, false, typed, line);
 }
 
 void drawTimeLegend(Console& con) {
@@ -379,9 +396,11 @@ void drawTimeLegend(Console& con) {
 TimeKey timeModeKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            return resetDate(app);
+            resetDate(app);
+            break;
         case key::F2:
-            return resetTime(app);
+            beginTimeCommand(app);
+            break;
         case key::F3:
             beginAlarm(app);
             break;
@@ -409,13 +428,13 @@ void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
     app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+        const LineAnswer answer = app.linePrompt->answer;
         app.linePrompt.reset();
         finishAlarm(app, *typed, answer);
     }
 }
 
-void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed) {
+void finishAlarm(App& app, const LineResult& answer, const LineAnswer& typed) {
     Console& con = app.con;
     if (answer.end == LineEnd::Enter) {
         const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
@@ -433,13 +452,13 @@ void beginChime(App& app) {
     ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
     app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const std::array<std::uint8_t, 8> letters = app.linePrompt->answer;
+        const LineAnswer letters = app.linePrompt->answer;
         app.linePrompt.reset();
         finishChime(app, *typed, letters);
     }
 }
 
-void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters) {
+void finishChime(App& app, const LineResult& answer, const LineAnswer& letters) {
     Console& con = app.con;
     if (answer.end != LineEnd::Esc) {
         if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {

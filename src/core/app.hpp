@@ -37,6 +37,8 @@ enum class LinePurpose : std::uint8_t {
     AlarmTime,    // time mode's Set Alarm, typed into the prompt's answer
     Chime,        // time mode's Set Chime, typed into the prompt's answer
     MonthAnswer,  // calendar mode's F4, typed into the prompt's answer
+    DateAnswer,   // Reset Date's dialogue, typed into the prompt's answer
+    TimeAnswer,   // Reset Time's dialogue, typed into the prompt's answer
     LeadTime,     // Set Appointment Alarms' minutes before, typed into the prompt's answer
     SearchText,   // calendar mode's F5, typed into the search's text
 };
@@ -53,7 +55,7 @@ struct LinePrompt {
     LinePrompt& operator=(const LinePrompt&) = delete;
 
     LinePurpose purpose;
-    std::array<std::uint8_t, 8> answer{};
+    LineAnswer answer{};
     LineEditor editor;
 };
 

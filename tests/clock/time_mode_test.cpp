@@ -450,10 +450,8 @@ TEST(ResetTime, ChangesTheClockShownAndLaterReadings) {
     Harness h({2026, 12, 31, 16, 5, 19, 0});
     timeModeScreen(h);
     h.type("7:30:05\r");
-    EXPECT_FALSE(h.drive([](App& app) {
-        handleMainLoopKey(app, key::F2);
-        waitForKey(app);
-    }));
+    EXPECT_TRUE(command(h, key::F2));
+    EXPECT_FALSE(h.drive([](App& app) { waitForKey(app); }));
     EXPECT_EQ(h.text(5, 45, 11), " 7:30:05 AM");
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,2026   ");
     EXPECT_EQ(h.row(23).substr(0, 17), " <F1> Reset Date ");
