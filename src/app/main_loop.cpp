@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/key_diagnostic.hpp"
 #include "app/title_screen.hpp"
 #include "calculator/calculator.hpp"
 #include "calendar/appointment_search.hpp"
@@ -66,6 +67,15 @@ KeyCode waitForKey(App& app) {
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
         idleSecond(app);
     }
+}
+
+int runKeyDiagnostic(Console& con) {
+    KeyDiagnostic test;
+    test.start(con);
+    while (test.key(con, con.readKey())) {
+    }
+    KeyDiagnostic::end(con);
+    return 0;
 }
 
 void showMainScreen(App& app, MainScreenLegend legend) {

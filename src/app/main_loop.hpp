@@ -8,6 +8,7 @@
 #include "core/keys.hpp"
 
 namespace korvelda {
+class Console;
 struct App;
 }  // namespace korvelda
 
@@ -45,6 +46,9 @@ bool isTool(ProgramMode mode);
 // blocking until a key or the next second of the program clock, never spinning; otherwise a
 // plain wait for the key.
 KeyCode waitForKey(App& app);
+// korvelda --keys, a program of its own: the key test (KeyDiagnostic) fed every key until
+// F10 (no idle work); returns the exit status (0).
+int runKeyDiagnostic(Console& con);
 void mainMenuKey(App& app, KeyCode key);
 // Which legend the main screen shows.
 enum class MainScreenLegend : std::uint8_t { MainMenu, Time };
