@@ -57,7 +57,7 @@ bool letsIdleWorkRun(const App& app) {
     return app.mode == mode::MainMenu || app.mode == mode::Calendar || app.mode == mode::Time;
 }
 
-KeyCode waitForKey(App& app) {
+std::optional<KeyCode> waitForKey(App& app) {
     if (!letsIdleWorkRun(app)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
@@ -65,6 +65,7 @@ KeyCode waitForKey(App& app) {
         // the next wake-up, at most a second later.
         const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
+        if (app.con.keysEnded()) return std::nullopt;
         idleSecond(app);
     }
 }
@@ -72,7 +73,10 @@ KeyCode waitForKey(App& app) {
 int runKeyDiagnostic(Console& con) {
     KeyDiagnostic test;
     test.start(con);
-    while (test.key(con, con.readKey())) {
+    for (;;) {
+        const std::optional<KeyCode> k = con.readKey();
+        if (!k) return 0;  // no more keys: the test's screen stays
+        if (!test.key(con, *k)) break;
     }
     KeyDiagnostic::end(con);
     return 0;
@@ -366,9 +370,9 @@ RunEnd runProgram(App& app) {
     try {
         startUp(app);
         for (;;) {
-            if (std::optional<RunEnd> end = handleMainLoopKey(app, waitForKey(app))) {
-                return std::move(*end);
-            }
+            const std::optional<KeyCode> k = waitForKey(app);
+            if (!k) return RunEnd{.status = 0, .error = std::nullopt, .keysEnded = true};
+            if (std::optional<RunEnd> end = handleMainLoopKey(app, *k)) return std::move(*end);
         }
     } catch (const TerminationRequest&) {
         if (app.mode == mode::Calculator) calculator::releaseKeypad(app);

@@ -19,6 +19,9 @@ namespace korvelda::app {
 struct RunEnd {
     int status = 0;
     std::optional<Error> error;
+    // The terminal gave no more keys (a test's script ran out): the run stopped where it
+    // stood, at its key wait, with nothing saved.
+    bool keysEnded = false;
 };
 
 // Start-up, main loop and quit. Status 0, or 1 after a failed save.
@@ -44,8 +47,8 @@ bool waitsForAnswer(const App& app);
 bool isTool(ProgramMode mode);
 // The key wait of the main loop: where letsIdleWorkRun allows it, the idle work between keys,
 // blocking until a key or the next second of the program clock, never spinning; otherwise a
-// plain wait for the key.
-KeyCode waitForKey(App& app);
+// plain wait for the key. Nothing when the terminal gives no more keys.
+std::optional<KeyCode> waitForKey(App& app);
 // korvelda --keys, a program of its own: the key test (KeyDiagnostic) fed every key until
 // F10 (no idle work); returns the exit status (0).
 int runKeyDiagnostic(Console& con);

@@ -24,7 +24,8 @@ void showList(Harness& h, int month, int year) {
     h.app.con.clearScreen();
     h.drive([](App& app) {
         openPrintList(app);
-        while (printListKey(app, app.con.readKey()) == ToolKey::Handled) {
+        while (const std::optional<KeyCode> k = app.con.readKey()) {
+            if (printListKey(app, *k) != ToolKey::Handled) break;
         }
     });
 }

@@ -29,7 +29,7 @@ using testing::timeModeScreen;
 bool command(Harness& h, KeyCode key) {
     return h.drive([key](App& app) {
         handleMainLoopKey(app, key);
-        while (waitsForAnswer(app)) handleMainLoopKey(app, waitForKey(app));
+        testing::answerOpenQuestions(app);
     });
 }
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data + skip, size - skip), [](App& app) {
             beginAppointmentAlarms(app);
-            while (waitsForAnswer(app)) handleMainLoopKey(app, waitForKey(app));
+            testing::answerOpenQuestions(app);
         });
     FUZZ_CHECK(end.ended, "Esc ends the questions");
 
