@@ -243,12 +243,14 @@ void linePromptKey(App& app, KeyCode k) {
             clock::finishChime(app, *ended, answer);
             break;
         case LinePurpose::DateAnswer:
-            if (clock::finishDateLine(app, *ended, answer) == clock::TimeKey::NewMainScreen) {
+            if (clock::finishDialogueLine(app, clock::Dialogue::Date, *ended, answer) ==
+                clock::TimeKey::NewMainScreen) {
                 showMainScreen(app, MainScreenLegend::Time);
             }
             break;
         case LinePurpose::TimeAnswer:
-            if (clock::finishTimeLine(app, *ended, answer) == clock::TimeKey::NewMainScreen) {
+            if (clock::finishDialogueLine(app, clock::Dialogue::Time, *ended, answer) ==
+                clock::TimeKey::NewMainScreen) {
                 showMainScreen(app, MainScreenLegend::Time);
             }
             break;

@@ -30,19 +30,17 @@ bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* te
 
 // Writes the characters j .. j + length - 1 (from 1) of the appointment in slot s of the day
 // on view with attribute.
-void paintHit(App& app, const Appointment& appointment, int s, int j, int length,
+void paintHit(Console& con, const Appointment& appointment, int s, int j, int length,
               std::uint8_t attribute) {
     const SlotPlace place = slotPlace(s);
-    app.con.putAttrText(
-        place.row, place.column + j - 1,
-        std::span(appointment.text())
-            .subspan(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(length)),
-        attribute);
+    con.putAttrText(place.row, place.column + j - 1,
+                    std::span(appointment.text())
+                        .subspan(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(length)),
+                    attribute);
 }
 
 // "Continue search ? (Y/N) " on row 8, the cursor shown for the answer.
-void askToContinue(App& app) {
-    Console& con = app.con;
+void askToContinue(Console& con) {
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.setCursor(kPromptRow, kPromptColumn);
@@ -51,9 +49,9 @@ void askToContinue(App& app) {
 }
 
 // The search's place holds a hit: the text is there in an appointment.
-bool atHit(const App& app, const AppointmentSearch& search) {
-    const std::optional<Appointment>& slot = app.monthOnView.month.at(
-        DayIndex::ofDayOfMonth(search.day), SlotIndex::ofNumber(search.slot));
+bool atHit(const Month& month, const AppointmentSearch& search) {
+    const std::optional<Appointment>& slot =
+        month.at(DayIndex::ofDayOfMonth(search.day), SlotIndex::ofNumber(search.slot));
     return slot && windowMatches(*slot, search.character, search.text.data(), search.length);
 }
 
@@ -61,14 +59,14 @@ bool atHit(const App& app, const AppointmentSearch& search) {
 // slots and first characters; false when there is none. Appointments of days past the
 // month's end (a 31st of April in the file) stay in the month and in the file, but are no
 // day to show.
-bool findHit(const App& app, AppointmentSearch& search) {
-    const int lastDay = daysInMonth(app.view.selected.month, app.view.selected.year);
+bool findHit(const Month& month, const CalendarDate& onView, AppointmentSearch& search) {
+    const int lastDay = daysInMonth(onView.month, onView.year);
     for (; search.day <= lastDay; ++search.day, search.slot = 1) {
         for (; search.slot <= kSlotsPerDay; ++search.slot, search.character = 1) {
             // Windows start at 1 .. 32 - length, and always at 1.
             for (; search.character == 1 || search.character + search.length <= kSlotTextLength;
                  ++search.character) {
-                if (atHit(app, search)) return true;
+                if (atHit(month, search)) return true;
             }
         }
     }
@@ -76,9 +74,8 @@ bool findHit(const App& app, AppointmentSearch& search) {
 }
 
 // The appointment of the search's place.
-const Appointment& hitAppointment(const App& app) {
-    return *app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.search->day),
-                                     SlotIndex::ofNumber(app.search->slot));
+const Appointment& hitAppointment(const Month& month, const AppointmentSearch& search) {
+    return *month.at(DayIndex::ofDayOfMonth(search.day), SlotIndex::ofNumber(search.slot));
 }
 
 // The hit at the search's place shown blinking (its day brought on view first), and the
@@ -93,8 +90,9 @@ void showHit(App& app) {
         showSelectedDay(app, SlotBar::Hidden);
         search.dayOnView = search.day;
     }
-    paintHit(app, hitAppointment(app), search.slot, search.character, search.length, attr::Blink);
-    askToContinue(app);
+    paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot, search.character,
+             search.length, attr::Blink);
+    askToContinue(app.con);
     app.keyQuestion = KeyQuestion::ContinueSearch;
 }
 
@@ -117,7 +115,7 @@ void endSearch(App& app) {
 
 // The next hit from the search's place shown, or the search ended when there is none.
 void showNextHit(App& app) {
-    if (findHit(app, *app.search)) {
+    if (findHit(app.monthOnView.month, app.view.selected, *app.search)) {
         showHit(app);
     } else {
         endSearch(app);
@@ -162,12 +160,12 @@ void continueSearchKey(App& app, KeyCode key) {
     } else if (answer == 'Y') {
         app.keyQuestion.reset();
         AppointmentSearch& search = *app.search;
-        paintHit(app, hitAppointment(app), search.slot, search.character, search.length,
-                 attr::Normal);
+        paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot,
+                 search.character, search.length, attr::Normal);
         ++search.character;
         showNextHit(app);
     } else {
-        askToContinue(app);  // asked again
+        askToContinue(app.con);  // asked again
     }
 }
 

@@ -160,7 +160,8 @@ void finishAppointment(App& app, const LineResult& typed) {
 }
 
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
-    if (const std::optional<MonthChoice> choice = endMonthAnswer(app, typed, answer)) {
+    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
+    if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
         changeMonth(app, choice->month, choice->year, app.view.selected.day);
     }
 }

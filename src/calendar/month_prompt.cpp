@@ -42,10 +42,8 @@ void beginMonthAnswer(App& app) {
     app.linePrompt->editor.start(app);  // room for six characters: it cannot end at once
 }
 
-std::optional<MonthChoice> endMonthAnswer(App& app, const LineResult& typed,
+std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,
                                           const LineAnswer& answer) {
-    Console& con = app.con;
-    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
     std::optional<MonthChoice> result;
     if (typed.end != LineEnd::Esc) {
         result =

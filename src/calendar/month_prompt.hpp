@@ -7,6 +7,7 @@
 #include "core/line_editor.hpp"
 
 namespace korvelda {
+class Console;
 struct App;
 }  // namespace korvelda
 
@@ -38,7 +39,7 @@ void beginMonthAnswer(App& app);
 // month and year 19YY; one that fits neither form, names no month 1..12 or has a non-digit in
 // a number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
 // and the cursor hidden.
-std::optional<MonthChoice> endMonthAnswer(App& app, const LineResult& typed,
+std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,
                                           const LineAnswer& answer);
 
 // The month an answer of `length` characters names, or onView when it names none.

@@ -341,12 +341,11 @@ void beginTimeCommand(App& app) {
     askConsoleLine(app, kTimeQuestion, LinePurpose::TimeAnswer, kTimeRoom);
 }
 
-namespace {
-
-// A line of the date (date) or time dialogue typed.
-TimeKey finishConsoleLine(App& app, bool date, const LineResult& typed, const LineAnswer& line) {
+TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
+                           const LineAnswer& line) {
     Console& con = app.con;
     con.write("\n");
+    const bool date = dialogue == Dialogue::Date;
     const LinePurpose purpose = date ? LinePurpose::DateAnswer : LinePurpose::TimeAnswer;
     if (typed.end != LineEnd::Esc && typed.length > 0) {
         const char* text = reinterpret_cast<const char*>(line.data());
@@ -376,16 +375,6 @@ TimeKey finishConsoleLine(App& app, bool date, const LineResult& typed, const Li
     }
     app.view.scheduleStale = true;
     return TimeKey::NewMainScreen;
-}
-
-}  // namespace
-
-TimeKey finishDateLine(App& app, const LineResult& typed, const LineAnswer& line) {
-    return finishConsoleLine(app, true, typed, line);
-}
-
-TimeKey finishTimeLine(App& app, const LineResult& typed, const LineAnswer& line) {
-    return finishConsoleLine(app, false, typed, line);
 }
 
 void drawTimeLegend(Console& con) {

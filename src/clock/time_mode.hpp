@@ -99,13 +99,14 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
 
 // The console dialogues that set the program clock's date (Reset Date, after the month on
 // view is saved) or time (Reset Time), from row 12 of a cleared screen. The main loop feeds
-// their lines; finishDateLine and finishTimeLine take each: Enter alone (or Esc) keeps the value, a
+// their lines; finishDialogueLine takes each: Enter alone (or Esc) keeps the value, a
 // wrong answer is asked again, and once the dialogue is over the main screen is to be shown afresh
 // (NewMainScreen).
 void beginDateCommand(App& app);
 void beginTimeCommand(App& app);
-TimeKey finishDateLine(App& app, const LineResult& typed, const LineAnswer& line);
-TimeKey finishTimeLine(App& app, const LineResult& typed, const LineAnswer& line);
+enum class Dialogue : std::uint8_t { Date, Time };
+TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
+                           const LineAnswer& line);
 
 // A typed date: month, day and year separated by '-', '/' or '.'; a two-digit year is
 // 1980 to 2079. A typed time: h:mm or h:mm:ss, 24-hour. False when the text is no valid
