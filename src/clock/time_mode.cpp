@@ -49,40 +49,38 @@ int alarmMinute(const char* typed, int count) {
     return value;
 }
 
-// Slot s (1..22) of the day of the month on view that has today's number.
-const std::optional<Appointment>& todaysSlot(const App& app, int s) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.clockState.today.day),
-                                    SlotIndex::ofNumber(s));
+// Slot s (1..22) of the day of the month (on view) that has today's number.
+const std::optional<Appointment>& todaysSlot(const Month& month, int today, int s) {
+    return month.at(DayIndex::ofDayOfMonth(today), SlotIndex::ofNumber(s));
 }
 
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
-void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    const Appointment shown = todaysSlot(app, s).value_or(Appointment());
+void paintAppointment(Console& con, const Month& month, int today, int s, std::uint8_t attribute) {
+    const Appointment shown = todaysSlot(month, today, s).value_or(Appointment());
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, shown.shown(), attribute);
+    con.putAttrText(place.row, place.column, shown.shown(), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
 // view. The records of such a day stay in the file, but it is a day without appointments.
-bool todayInMonthOnView(const App& app) {
-    const int today = app.clockState.today.day;
-    return today >= 1 && today <= daysInMonth(app.view.selected.month, app.view.selected.year);
+bool todayInMonthOnView(const CalendarDate& onView, int today) {
+    return today >= 1 && today <= daysInMonth(onView.month, onView.year);
 }
 
-bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app) && todaysSlot(app, s).has_value();
+bool hasAppointment(const Month& month, const CalendarDate& onView, int today, int s) {
+    return todayInMonthOnView(onView, today) && todaysSlot(month, today, s).has_value();
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
-void storeAppointmentAlarm(App& app, int s, int lead) {
+void storeAppointmentAlarm(ClockState& clock, const Month& month, int s, int lead) {
     AppointmentAlarm alarm{.minute = 480 + 30 * (s - 1) - lead};
-    alarm.text = todaysSlot(app, s).value_or(Appointment()).text();
-    app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
+    alarm.text = todaysSlot(month, clock.today.day, s).value_or(Appointment()).text();
+    clock.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
 // One line of a console dialogue typed where the cursor stands, after the question written
-// there (the main loop feeds it; finishConsoleLine takes it).
+// there (the main loop feeds it; finishDialogueLine takes it).
 void askConsoleLine(App& app, std::string_view question, LinePurpose purpose, int room) {
     app.con.write(question);
     const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, room);
@@ -158,8 +156,9 @@ void askLeadTime(App& app, std::string_view question, int column) {
 void askAboutNext(App& app, int from) {
     Console& con = app.con;
     for (int s = from; s <= kSlotsPerDay; ++s) {
-        if (!hasAppointment(app, s)) continue;
-        paintAppointment(app, s, attr::Blink);
+        const int today = app.clockState.today.day;
+        if (!hasAppointment(app.monthOnView.month, app.view.selected, today, s)) continue;
+        paintAppointment(con, app.monthOnView.month, today, s, attr::Blink);
         clearRowEight(app);
         con.setCursor(kPromptRow, kPromptColumn);
         con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
@@ -173,8 +172,8 @@ void askAboutNext(App& app, int from) {
 
 // The appointment asked about stops blinking, and carries the bar again if it is the bar's
 // slot.
-void stopBlinking(App& app, int s) {
-    paintAppointment(app, s, s == app.view.slot ? attr::Reverse : attr::Normal);
+void stopBlinking(Console& con, const Month& month, int today, int barSlot, int s) {
+    paintAppointment(con, month, today, s, s == barSlot ? attr::Reverse : attr::Normal);
 }
 
 }  // namespace
@@ -182,7 +181,7 @@ void stopBlinking(App& app, int s) {
 void beginAppointmentAlarms(App& app) {
     CalendarView& view = app.view;
     const int today = app.clockState.today.day;
-    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(app),
+    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(view.selected, today),
                                         .keptDay = view.selected.day};
     if (!questions.todayOnView) {
         // No such day in the month on view: the questions stand over a blank heading and an
@@ -229,7 +228,7 @@ void appointmentAlarmKey(App& app, KeyCode key) {
         askLeadTime(app, "Set alarm for 0 to 15 minutes before appointment: ", 75);
         return;
     }
-    stopBlinking(app, s);
+    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
     if (answer == key::Esc) {
         endAppointmentAlarms(app, true);
     } else {
@@ -253,15 +252,18 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
     if (aboutAll) {
         if (lead) {
             for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-                if (hasAppointment(app, slot)) storeAppointmentAlarm(app, slot, *lead);
+                if (hasAppointment(app.monthOnView.month, app.view.selected,
+                                   app.clockState.today.day, slot)) {
+                    storeAppointmentAlarm(app.clockState, app.monthOnView.month, slot, *lead);
+                }
             }
         }
         // Esc leaves row 8 cleared; the minutes leave it as they cleared it.
         endAppointmentAlarms(app, !lead);
         return;
     }
-    if (lead) storeAppointmentAlarm(app, s, *lead);
-    stopBlinking(app, s);
+    if (lead) storeAppointmentAlarm(app.clockState, app.monthOnView.month, s, *lead);
+    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
     if (lead) {
         askAboutNext(app, s + 1);
     } else {
