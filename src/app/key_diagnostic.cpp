@@ -64,8 +64,7 @@ TextLine keyName(KeyCode code) {
     return text;
 }
 
-int runKeyDiagnostic(Console& con) {
-    constexpr int kFirstRow = 3;
+void KeyDiagnostic::start(Console& con) {
     con.readVideoMode();
     con.clearScreen();
     con.setCursor(0, 0);
@@ -73,27 +72,29 @@ int runKeyDiagnostic(Console& con) {
     con.setCursor(1, 0);
     con.write("(The numeric keypad gives what a PC keypad without NumLock gives.)");
     con.hideCursor();
-    int row = kFirstRow;
-    for (int n = 1;; ++n) {
-        const KeyCode k = con.readKey();
-        if (row > ConsoleState::kRows - 1) {
-            con.scrollWindowUp(1, kFirstRow, 0, ConsoleState::kRows - 1,
-                               ConsoleState::kColumns - 1);
-            row = ConsoleState::kRows - 1;
-        }
-        con.setCursor(row++, 0);
-        TextLine line;
-        line << '#';
-        line.numberLeft(n, 4) << " KeyCode ";
-        line.number(k, 3) << "  " << keyName(k);
-        con.write(line);
-        if (k == key::F10) break;
+    row_ = kFirstRow;
+    count_ = 0;
+}
+
+bool KeyDiagnostic::key(Console& con, KeyCode k) {
+    if (row_ > ConsoleState::kRows - 1) {
+        con.scrollWindowUp(1, kFirstRow, 0, ConsoleState::kRows - 1, ConsoleState::kColumns - 1);
+        row_ = ConsoleState::kRows - 1;
     }
+    con.setCursor(row_++, 0);
+    TextLine line;
+    line << '#';
+    line.numberLeft(++count_, 4) << " KeyCode ";
+    line.number(k, 3) << "  " << keyName(k);
+    con.write(line);
+    return k != key::F10;
+}
+
+void KeyDiagnostic::end(Console& con) {
     con.clearScreen();
     con.setCursor(0, 0);
     con.showCursor();
     con.present();
-    return 0;
 }
 
 }  // namespace korvelda::app

@@ -15,7 +15,20 @@ namespace korvelda::app {
 // The name of a KeyCode as the key table knows it ("Ctrl+Left", "F1", "'a'", "Ctrl+B").
 TextLine keyName(KeyCode code);
 
-// Runs the diagnostic on the console until F10; returns the exit status (0).
-int runKeyDiagnostic(Console& con);
+// The diagnostic's screen, fed one key at a time (by runKeyDiagnostic in main_loop.hpp):
+// start draws the heading, each key adds its line (the oldest scrolled away when the screen
+// is full) and answers whether the test goes on (false after F10); end leaves the screen
+// blank with the cursor shown.
+class KeyDiagnostic {
+  public:
+    void start(Console& con);
+    bool key(Console& con, KeyCode k);
+    static void end(Console& con);
+
+  private:
+    static constexpr int kFirstRow = 3;
+    int row_ = kFirstRow;
+    int count_ = 0;
+};
 
 }  // namespace korvelda::app

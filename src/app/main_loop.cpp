@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/key_diagnostic.hpp"
 #include "app/title_screen.hpp"
 #include "calculator/calculator.hpp"
+#include "calendar/appointment_search.hpp"
 #include "calendar/calendar_mode.hpp"
 #include "calendar/month_file.hpp"
 #include "calendar/month_view.hpp"
@@ -49,12 +51,14 @@ void idleSecond(App& app) {
 
 }  // namespace
 
+bool waitsForAnswer(const App& app) { return app.linePrompt || app.keyQuestion; }
+
 bool letsIdleWorkRun(const App& app) {
-    if (app.linePrompt) return false;
+    if (waitsForAnswer(app)) return false;
     return app.mode == mode::MainMenu || app.mode == mode::Calendar || app.mode == mode::Time;
 }
 
-KeyCode waitForKey(App& app) {
+std::optional<KeyCode> waitForKey(App& app) {
     if (!letsIdleWorkRun(app)) return app.con.readKey();
     for (;;) {
         // One wake-up a second, just after the program clock's second has changed. The wait
@@ -62,8 +66,21 @@ KeyCode waitForKey(App& app) {
         // the next wake-up, at most a second later.
         const int wait = app.clock.msToNextSecond() + 1;
         if (KeyCode k = app.con.pollKeyWithin(wait)) return k;
+        if (app.con.keysEnded()) return std::nullopt;
         idleSecond(app);
     }
+}
+
+int runKeyDiagnostic(Console& con) {
+    KeyDiagnostic test;
+    test.start(con);
+    for (;;) {
+        const std::optional<KeyCode> k = con.readKey();
+        if (!k) return 0;  // no more keys: the test's screen stays
+        if (!test.key(con, *k)) break;
+    }
+    KeyDiagnostic::end(con);
+    return 0;
 }
 
 void showMainScreen(App& app, MainScreenLegend legend) {
@@ -212,7 +229,7 @@ void linePromptKey(App& app, KeyCode k) {
     const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
     if (!ended) return;
     const LinePurpose purpose = app.linePrompt->purpose;
-    const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+    const LineAnswer answer = app.linePrompt->answer;
     app.linePrompt.reset();
     switch (purpose) {
         case LinePurpose::Appointment:
@@ -227,8 +244,44 @@ void linePromptKey(App& app, KeyCode k) {
         case LinePurpose::Chime:
             clock::finishChime(app, *ended, answer);
             break;
+        case LinePurpose::DateAnswer:
+            if (clock::finishDialogueLine(app, clock::Dialogue::Date, *ended, answer) ==
+                clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
+            break;
+        case LinePurpose::TimeAnswer:
+            if (clock::finishDialogueLine(app, clock::Dialogue::Time, *ended, answer) ==
+                clock::TimeKey::NewMainScreen) {
+                showMainScreen(app, MainScreenLegend::Time);
+            }
+            break;
+        case LinePurpose::MonthAnswer:
+            calendar::finishMonthAnswer(app, *ended, answer);
+            break;
+        case LinePurpose::LeadTime:
+            clock::finishLeadTime(app, *ended, answer);
+            break;
+        case LinePurpose::SearchText:
+            calendar::finishSearchText(app, *ended);
+            break;
     }
-    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
+}
+
+// A key of the question that is open; once none is open, over the main screen, the clock is
+// shown as after any key there.
+void keyQuestionKey(App& app, KeyCode k) {
+    switch (*app.keyQuestion) {
+        case KeyQuestion::AllAppointmentAlarms:
+        case KeyQuestion::OneAppointmentAlarm:
+            clock::appointmentAlarmKey(app, k);
+            break;
+        case KeyQuestion::ContinueSearch:
+            calendar::continueSearchKey(app, k);
+            break;
+    }
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
 }
 
 // A key of a tool that has the screen. When the tool closes, the main menu has the main
@@ -274,6 +327,10 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         linePromptKey(app, k);
         return std::nullopt;
     }
+    if (app.keyQuestion) {
+        keyQuestionKey(app, k);
+        return std::nullopt;
+    }
     if (isTool(app.mode)) {
         toolKey(app, k);
         return std::nullopt;
@@ -301,9 +358,9 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         default:
             break;
     }
-    // A tool or a typed field opened by this key has the screen or the cursor: no clock is
-    // drawn meanwhile.
-    if (!isTool(app.mode) && !app.linePrompt) clock::showClock(app.con);
+    // A tool, a typed field or a question opened by this key has the screen or the cursor: no
+    // clock is drawn meanwhile.
+    if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
     if (app.mode == mode::Quit) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
@@ -317,9 +374,9 @@ RunEnd runProgram(App& app) {
     try {
         startUp(app);
         for (;;) {
-            if (std::optional<RunEnd> end = handleMainLoopKey(app, waitForKey(app))) {
-                return std::move(*end);
-            }
+            const std::optional<KeyCode> k = waitForKey(app);
+            if (!k) return RunEnd{.status = 0, .error = std::nullopt, .keysEnded = true};
+            if (std::optional<RunEnd> end = handleMainLoopKey(app, *k)) return std::move(*end);
         }
     } catch (const TerminationRequest&) {
         if (app.mode == mode::Calculator) calculator::releaseKeypad(app.terminal);

@@ -8,6 +8,7 @@
 #include "core/keys.hpp"
 
 namespace korvelda {
+class Console;
 struct App;
 }  // namespace korvelda
 
@@ -18,6 +19,9 @@ namespace korvelda::app {
 struct RunEnd {
     int status = 0;
     std::optional<Error> error;
+    // The terminal gave no more keys (a test's script ran out): the run stopped where it
+    // stood, at its key wait, with nothing saved.
+    bool keysEnded = false;
 };
 
 // Start-up, main loop and quit. Status 0, or 1 after a failed save.
@@ -30,18 +34,24 @@ void startUp(App& app);
 std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode key);
 // The rule of the idle work (the clock, today's date, the alarms, the chime, a month saved by
 // another program): it runs only while the main screen waits for a key, in the main menu,
-// calendar mode or time mode, with no typed field open. While the note pad, the calculator,
-// the Print Calendar list, the title screen or any question waits for its key the clock
+// calendar mode or time mode, with no typed field or question open. While the note pad, the
+// calculator, the Print Calendar list, the title screen or any question waits for its key the clock
 // stands still, and what falls due meanwhile does not sound.
 bool letsIdleWorkRun(const App& app);
+// A typed field (App::linePrompt) or a question of one key (App::keyQuestion) is open: the
+// main loop's next key is its.
+bool waitsForAnswer(const App& app);
 // The modes of the tools that have the screen until their F10: the note pad, the calculator
 // and the Print Calendar list. Their keys go to the tool alone (no row-8 message is dismissed,
 // no clock drawn after them).
 bool isTool(ProgramMode mode);
 // The key wait of the main loop: where letsIdleWorkRun allows it, the idle work between keys,
 // blocking until a key or the next second of the program clock, never spinning; otherwise a
-// plain wait for the key.
-KeyCode waitForKey(App& app);
+// plain wait for the key. Nothing when the terminal gives no more keys.
+std::optional<KeyCode> waitForKey(App& app);
+// korvelda --keys, a program of its own: the key test (KeyDiagnostic) fed every key until
+// F10 (no idle work); returns the exit status (0).
+int runKeyDiagnostic(Console& con);
 void mainMenuKey(App& app, KeyCode key);
 // Which legend the main screen shows.
 enum class MainScreenLegend : std::uint8_t { MainMenu, Time };

@@ -17,20 +17,6 @@ std::uint8_t capital(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
-// Reads the search text into text (capitals for a to z). False when Esc ended it.
-bool readSearchText(App& app, std::array<std::uint8_t, kMaxText + 1>& text, int& length) {
-    Console& con = app.con;
-    con.setCursor(kPromptRow, kPromptColumn);
-    con.clearToEndOfLine();
-    con.write("Search for: ");
-    const LineResult typed = editLine(app, kSearchField, std::span(text.data(), kMaxText));
-    if (typed.end == LineEnd::Esc) return false;
-    text[static_cast<std::size_t>(typed.length)] = 0;
-    length = typed.length;
-    con.hideCursor();
-    return true;
-}
-
 // Whether the characters j .. j + length - 1 (from 1) of the appointment are the text.
 bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* text, int length) {
     const std::size_t from = static_cast<std::size_t>(j - 1);
@@ -44,79 +30,78 @@ bool windowMatches(const Appointment& appointment, int j, const std::uint8_t* te
 
 // Writes the characters j .. j + length - 1 (from 1) of the appointment in slot s of the day
 // on view with attribute.
-void paintHit(App& app, const Appointment& appointment, int s, int j, int length,
+void paintHit(Console& con, const Appointment& appointment, int s, int j, int length,
               std::uint8_t attribute) {
     const SlotPlace place = slotPlace(s);
-    app.con.putAttrText(
-        place.row, place.column + j - 1,
-        std::span(appointment.text())
-            .subspan(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(length)),
-        attribute);
+    con.putAttrText(place.row, place.column + j - 1,
+                    std::span(appointment.text())
+                        .subspan(static_cast<std::size_t>(j - 1), static_cast<std::size_t>(length)),
+                    attribute);
 }
 
-// "Continue search ? (Y/N) " until Y or N; true for Y.
-bool askToContinue(App& app) {
-    Console& con = app.con;
-    for (;;) {
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.clearToEndOfLine();
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.write("Continue search ? (Y/N) ");
-        con.showCursor();
-        const std::uint8_t answer = capital(con.readKey());
-        con.hideCursor();
-        if (answer == 'Y') return true;
-        if (answer == 'N') return false;
-    }
+// "Continue search ? (Y/N) " on row 8, the cursor shown for the answer.
+void askToContinue(Console& con) {
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.clearToEndOfLine();
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.write("Continue search ? (Y/N) ");
+    con.showCursor();
 }
 
-// Shows each hit of the text in the appointment of day, slot s; false when the user said N.
-bool showSlotHits(App& app, const Appointment& appointment, int day, int s,
-                  const std::uint8_t* text, int length, int& dayOnView) {
-    CalendarView& view = app.view;
-    // Windows start at 1 .. 32 - length, and always at 1.
-    for (int j = 1; j == 1 || j + length <= kSlotTextLength; ++j) {
-        if (!windowMatches(appointment, j, text, length)) continue;
-        if (day != dayOnView) {
-            markDay(app.con, app.view, attr::Normal);
-            view.selected.day = day;
-            markDay(app.con, app.view, attr::Reverse);
-            showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
-            dayOnView = day;
-        }
-        paintHit(app, appointment, s, j, length, attr::Blink);
-        if (!askToContinue(app)) return false;
-        paintHit(app, appointment, s, j, length, attr::Normal);
-    }
-    return true;
+// The search's place holds a hit: the text is there in an appointment.
+bool atHit(const Month& month, const AppointmentSearch& search) {
+    const std::optional<Appointment>& slot =
+        month.at(DayIndex::ofDayOfMonth(search.day), SlotIndex::ofNumber(search.slot));
+    return slot && windowMatches(*slot, search.character, search.text.data(), search.length);
 }
 
-// Walks the month's appointments; false when the user said N.
-bool showHits(App& app, const std::uint8_t* text, int length) {
-    int dayOnView = 0;  // the day this search last brought on view
-    // Appointments of days past the month's end (a 31st of April in the file) stay in the
-    // month and in the file, but are no day to show.
-    const int lastDay = daysInMonth(app.view.selected.month, app.view.selected.year);
-    for (int day = 1; day <= lastDay; ++day) {
-        for (int s = 1; s <= kSlotsPerDay; ++s) {
-            const std::optional<Appointment>& slot =
-                app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
-            if (slot && !showSlotHits(app, *slot, day, s, text, length, dayOnView)) return false;
+// Moves the search's place on to the next hit from where it stands, in the order of days,
+// slots and first characters; false when there is none. Appointments of days past the
+// month's end (a 31st of April in the file) stay in the month and in the file, but are no
+// day to show.
+bool findHit(const Month& month, const CalendarDate& onView, AppointmentSearch& search) {
+    const int lastDay = daysInMonth(onView.month, onView.year);
+    for (; search.day <= lastDay; ++search.day, search.slot = 1) {
+        for (; search.slot <= kSlotsPerDay; ++search.slot, search.character = 1) {
+            // Windows start at 1 .. 32 - length, and always at 1.
+            for (; search.character == 1 || search.character + search.length <= kSlotTextLength;
+                 ++search.character) {
+                if (atHit(month, search)) return true;
+            }
         }
     }
-    return true;
+    return false;
 }
 
-}  // namespace
+// The appointment of the search's place.
+const Appointment& hitAppointment(const Month& month, const AppointmentSearch& search) {
+    return *month.at(DayIndex::ofDayOfMonth(search.day), SlotIndex::ofNumber(search.slot));
+}
 
-void searchAppointments(App& app) {
+// The hit at the search's place shown blinking (its day brought on view first), and the
+// question whether to go on.
+void showHit(App& app) {
+    AppointmentSearch& search = *app.search;
+    CalendarView& view = app.view;
+    if (search.day != search.dayOnView) {
+        markDay(app.con, app.view, attr::Normal);
+        view.selected.day = search.day;
+        markDay(app.con, app.view, attr::Reverse);
+        showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
+        search.dayOnView = search.day;
+    }
+    paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot, search.character,
+             search.length, attr::Blink);
+    askToContinue(app.con);
+    app.keyQuestion = KeyQuestion::ContinueSearch;
+}
+
+// The search is over: the day selected before it is on view again.
+void endSearch(App& app) {
     Console& con = app.con;
     CalendarView& view = app.view;
-    const int keptDay = view.selected.day;
-    std::array<std::uint8_t, kMaxText + 1> text{};
-    int length = 0;
-    if (readSearchText(app, text, length)) showHits(app, text.data(), length);
-
+    const int keptDay = app.search->keptDay;
+    app.search.reset();
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     markDay(app.con, app.view, attr::Normal);
@@ -126,6 +111,62 @@ void searchAppointments(App& app) {
     showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
     refreshSchedulePanel(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
     highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
+}
+
+// The next hit from the search's place shown, or the search ended when there is none.
+void showNextHit(App& app) {
+    if (findHit(app.monthOnView.month, app.view.selected, *app.search)) {
+        showHit(app);
+    } else {
+        endSearch(app);
+    }
+}
+
+}  // namespace
+
+static_assert(kSearchField.room + 1 <= std::tuple_size_v<decltype(AppointmentSearch::text)>,
+              "the search's text holds the field and its end");
+
+void beginSearch(App& app) {
+    Console& con = app.con;
+    app.search.emplace();
+    app.search->keptDay = app.view.selected.day;
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.clearToEndOfLine();
+    con.write("Search for: ");
+    app.linePrompt.emplace(LinePurpose::SearchText, kSearchField,
+                           std::span(app.search->text.data(), kMaxText));
+    app.linePrompt->editor.start(app);  // room for 32 characters: it cannot end at once
+}
+
+void finishSearchText(App& app, const LineResult& typed) {
+    if (typed.end == LineEnd::Esc) {
+        endSearch(app);
+        return;
+    }
+    AppointmentSearch& search = *app.search;
+    search.text[static_cast<std::size_t>(typed.length)] = 0;
+    search.length = typed.length;
+    app.con.hideCursor();
+    showNextHit(app);
+}
+
+void continueSearchKey(App& app, KeyCode key) {
+    const std::uint8_t answer = capital(key);
+    app.con.hideCursor();
+    if (answer == 'N') {
+        app.keyQuestion.reset();
+        endSearch(app);
+    } else if (answer == 'Y') {
+        app.keyQuestion.reset();
+        AppointmentSearch& search = *app.search;
+        paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot,
+                 search.character, search.length, attr::Normal);
+        ++search.character;
+        showNextHit(app);
+    } else {
+        askToContinue(app.con);  // asked again
+    }
 }
 
 }  // namespace korvelda::calendar

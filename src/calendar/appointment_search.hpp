@@ -1,5 +1,6 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
+#include "core/keys.hpp"
 #include "core/line_editor.hpp"
 #include "core/month.hpp"
 
@@ -22,9 +23,13 @@ constexpr LineField kSearchField{.row = kPromptRow,
                                  .enterMinimum = 0,
                                  .escCancels = true};
 
-// Asks "Search for: " on row 8, then shows every place of the month's appointments that
-// holds the text (a to z matched without regard to case), blinking, asking whether to go
-// on. Afterwards the day selected before is on view again with the bar on slot 1.
-void searchAppointments(App& app);
+// F5 in calendar mode: asks "Search for: " on row 8, then shows every place of the month's
+// appointments that holds the text (a to z matched without regard to case), blinking, asking
+// whether to go on. Afterwards the day selected before is on view again with the bar on slot
+// 1. The main loop feeds it: finishSearchText takes the text typed, continueSearchKey the
+// answers.
+void beginSearch(App& app);
+void finishSearchText(App& app, const LineResult& typed);
+void continueSearchKey(App& app, KeyCode key);
 
 }  // namespace korvelda::calendar

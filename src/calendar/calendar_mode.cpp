@@ -25,13 +25,13 @@ void moveDay(App& app, Change change) {
     CalendarView& view = app.view;
     markDay(app.con, app.view, attr::Normal);
     view.previousDay = view.selected.day;
-    view.selected.day = static_cast<std::int16_t>(
-        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year)));
+    view.selected.day =
+        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year));
     markDay(app.con, app.view, attr::Reverse);
     showSelectedDay(app.con, app.view, app.monthOnView.month);
 }
 
-// The month just made selected.month/selected.year on screen: its appointments, grid, mark and day.
+// The selected day's month just chosen, on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
     CalendarView& view = app.view;
     loadMonth(app);
@@ -121,12 +121,10 @@ void calendarKey(App& app, KeyCode key) {
                         app.clockState.today.day);
             break;
         case key::F4:
-            if (const std::optional<MonthChoice> choice = askScheduleMonth(app)) {
-                changeMonth(app, choice->month, choice->year, view.selected.day);
-            }
+            beginMonthAnswer(app);
             break;
         case key::F5:
-            searchAppointments(app);
+            beginSearch(app);
             break;
         case key::F10:
             app.mode = mode::MainMenu;
@@ -159,6 +157,13 @@ void finishAppointment(App& app, const LineResult& typed) {
     app.con.hideCursor();
     app.view.scheduleStale = true;
     app.view.changed = true;
+}
+
+void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
+    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
+    if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
+        changeMonth(app, choice->month, choice->year, app.view.selected.day);
+    }
 }
 
 void eraseCurrentSlot(App& app) {

@@ -1,5 +1,6 @@
 // Calendar mode: moving through days and months, typing and erasing appointments.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "core/keys.hpp"
@@ -36,6 +37,8 @@ void beginAppointment(App& app);
 // When the typing ends: Enter blanks the rest of the stored text (the cells keep what they
 // show until the panel is redrawn); the schedule is to be drawn afresh.
 void finishAppointment(App& app, const LineResult& typed);
+// F4's answer ended: the month it names comes on view (see changeMonth's refusals).
+void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer);
 // Empties the current slot; the bar stays on it as 32 spaces.
 void eraseCurrentSlot(App& app);
 

@@ -30,15 +30,20 @@ MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView) 
     return {month, year};
 }
 
-std::optional<MonthChoice> askScheduleMonth(App& app) {
+static_assert(kMonthAnswerField.room <= std::tuple_size_v<decltype(LinePrompt::answer)>,
+              "the month's answer is kept in the prompt");
+
+void beginMonthAnswer(App& app) {
     Console& con = app.con;
-    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Schedule for which month ? (MM-YY) ");
+    app.linePrompt.emplace(LinePurpose::MonthAnswer, kMonthAnswerField);
+    app.linePrompt->editor.start(app);  // room for six characters: it cannot end at once
+}
 
-    std::array<std::uint8_t, kMonthAnswerField.room> answer{};
-    const LineResult typed = editLine(app, kMonthAnswerField, answer);
+std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,
+                                          const LineAnswer& answer) {
     std::optional<MonthChoice> result;
     if (typed.end != LineEnd::Esc) {
         result =

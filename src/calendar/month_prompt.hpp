@@ -1,11 +1,13 @@
 // The month prompt of calendar mode: "Schedule for which month ? (MM-YY)" on row 8.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "core/line_editor.hpp"
 
 namespace korvelda {
+class Console;
 struct App;
 }  // namespace korvelda
 
@@ -30,11 +32,15 @@ constexpr LineField kMonthAnswerField{.row = kPromptRow,
                                       .enterMinimum = 4,
                                       .escCancels = true};
 
-// Reads an answer of the form M-YY or MM-YY (the last '-' decides) and returns its month and
-// year 19YY. An answer that fits neither form, names no month 1..12 or has a non-digit in a
-// number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
-// when it returns.
-std::optional<MonthChoice> askScheduleMonth(App& app);
+// F4 in calendar mode: the question asked on row 8 and its answer opened (the main loop feeds
+// it, and calendar mode's finishMonthAnswer takes what it names).
+void beginMonthAnswer(App& app);
+// When the answer ends: an answer of the form M-YY or MM-YY (the last '-' decides) names its
+// month and year 19YY; one that fits neither form, names no month 1..12 or has a non-digit in
+// a number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
+// and the cursor hidden.
+std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,
+                                          const LineAnswer& answer);
 
 // The month an answer of `length` characters names, or onView when it names none.
 MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);

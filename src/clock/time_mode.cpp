@@ -49,62 +49,52 @@ int alarmMinute(const char* typed, int count) {
     return value;
 }
 
-// A lead time of up to two digits typed at column; -1 when Esc leaves the dialogue.
-int readLeadTime(App& app, int column, bool hideAtEnd) {
-    std::array<std::uint8_t, 2> digits{};
-    const LineResult typed = editLine(app, leadTimeField(column), digits);
-    if (typed.end == LineEnd::Esc) return -1;
-    clearRowEight(app);
-    if (hideAtEnd) app.con.hideCursor();
-    int lead = 0;
-    for (int i = 0; i < typed.length; ++i) {
-        lead = lead * 10 + (digits[static_cast<std::size_t>(i)] - '0');
-    }
-    return lead;
-}
-
-// Slot s (1..22) of the day of the month on view that has today's number.
-const std::optional<Appointment>& todaysSlot(const App& app, int s) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.clockState.today.day),
-                                    SlotIndex::ofNumber(s));
+// Slot s (1..22) of the day of the month (on view) that has today's number.
+const std::optional<Appointment>& todaysSlot(const Month& month, int today, int s) {
+    return month.at(DayIndex::ofDayOfMonth(today), SlotIndex::ofNumber(s));
 }
 
 // Slot s's text of today's day, written cell by cell with the attribute, up to its first
 // byte 13 as the schedule panel shows it.
-void paintAppointment(App& app, int s, std::uint8_t attribute) {
-    const Appointment shown = todaysSlot(app, s).value_or(Appointment());
+void paintAppointment(Console& con, const Month& month, int today, int s, std::uint8_t attribute) {
+    const Appointment shown = todaysSlot(month, today, s).value_or(Appointment());
     const calendar::SlotPlace place = calendar::slotPlace(s);
-    app.con.putAttrText(place.row, place.column, shown.shown(), attribute);
+    con.putAttrText(place.row, place.column, shown.shown(), attribute);
 }
 
 // Whether the month on view has a day with today's number: not the 31st with November on
 // view. The records of such a day stay in the file, but it is a day without appointments.
-bool todayInMonthOnView(const App& app) {
-    const int today = app.clockState.today.day;
-    return today >= 1 && today <= daysInMonth(app.view.selected.month, app.view.selected.year);
+bool todayInMonthOnView(const CalendarDate& onView, int today) {
+    return today >= 1 && today <= daysInMonth(onView.month, onView.year);
 }
 
-bool hasAppointment(const App& app, int s) {
-    return todayInMonthOnView(app) && todaysSlot(app, s).has_value();
+bool hasAppointment(const Month& month, const CalendarDate& onView, int today, int s) {
+    return todayInMonthOnView(onView, today) && todaysSlot(month, today, s).has_value();
 }
 
 // The alarm, and beside it the slot and text it is for, as they are now.
-void storeAppointmentAlarm(App& app, int s, int lead) {
+void storeAppointmentAlarm(ClockState& clock, const Month& month, int s, int lead) {
     AppointmentAlarm alarm{.minute = 480 + 30 * (s - 1) - lead};
-    alarm.text = todaysSlot(app, s).value_or(Appointment()).text();
-    app.clockState.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
+    alarm.text = todaysSlot(month, clock.today.day, s).value_or(Appointment()).text();
+    clock.appointmentAlarms[static_cast<std::size_t>(s - 1)] = alarm;
 }
 
-// One line typed on the console where the cursor stands: Enter ends it (the length), Esc
-// gives -1. Ends with a new line.
-int readConsoleLine(App& app, std::span<std::uint8_t> line) {
-    Console& con = app.con;
-    const LineField field =
-        consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, static_cast<int>(line.size()));
-    const LineResult typed = editLine(app, field, line);
-    con.write("\n");
-    return typed.end == LineEnd::Esc ? -1 : typed.length;
+// One line of a console dialogue typed where the cursor stands, after the question written
+// there (the main loop feeds it; finishDialogueLine takes it).
+void askConsoleLine(App& app, std::string_view question, LinePurpose purpose, int room) {
+    app.con.write(question);
+    const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, room);
+    app.linePrompt.emplace(purpose, field);
+    app.linePrompt->editor.start(app);  // room for a character at least: it cannot end at once
 }
+
+constexpr std::string_view kDateQuestion = "Enter new date (mm-dd-yy): ";
+constexpr int kDateRoom = 10;
+constexpr std::string_view kTimeQuestion = "Enter new time: ";
+constexpr int kTimeRoom = 8;
+static_assert(kDateRoom <= std::tuple_size_v<LineAnswer> &&
+                  kTimeRoom <= std::tuple_size_v<LineAnswer>,
+              "the dialogues' answers are kept in the prompt");
 
 // Reads up to maxDigits digits at text[i]; false when there is none.
 bool number(const char* text, int length, int& i, int maxDigits, int& value, int& digits) {
@@ -117,61 +107,169 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
     return digits > 0;
 }
 
-TimeKey resetDate(App& app) {
-    CalendarView& view = app.view;
-    // The month on view is saved before the date can move away from it; a month that
-    // cannot be saved stays on view with its edits, and the date stays.
+// Reset Date: the month on view is saved before the date can move away from it; a month
+// that cannot be saved stays on view with its edits, and the date stays.
+void resetDate(App& app) {
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
         showRowEightMessage(app, error->message);
-        return TimeKey::Handled;
+        return;
     }
-    runDateCommand(app);
-    readSystemDate(app);
-    calendar::loadMonth(app);
-    app.clockState.today = view.selected;
-    view.scheduleStale = true;
-    return TimeKey::NewMainScreen;
+    beginDateCommand(app);
 }
 
-TimeKey resetTime(App& app) {
-    runTimeCommand(app);
-    app.view.scheduleStale = true;
-    return TimeKey::NewMainScreen;
-}
-
-// Set Appointment Alarms works on today's day: the panel shows it during the questions.
-void appointmentAlarms(App& app) {
+// Set Appointment Alarms' questions are over: the selected day comes back, shown as before
+// the questions.
+void endAppointmentAlarms(App& app, bool clearRow) {
     CalendarView& view = app.view;
-    const int today = app.clockState.today.day;
-    if (!todayInMonthOnView(app)) {
-        // No such day in the month on view: the questions stand over a blank heading and an
-        // empty panel, and the selected day comes back after them.
-        Console& con = app.con;
-        con.setCursor(calendar::kDateHeadingRow, 1);
-        con.clearToEndOfLine();
-        calendar::clearSchedulePanel(app.con);
-        setAppointmentAlarms(app);
+    app.con.hideCursor();
+    if (clearRow) clearRowEight(app);
+    const AppointmentAlarmQuestions questions = *app.alarmQuestions;
+    app.alarmQuestions.reset();
+    if (!questions.todayOnView) {
         view.scheduleStale = true;
         calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
         return;
     }
-    const int remembered = view.selected.day;
-    view.selected.day = today;
-    if (remembered != today) {
-        view.slot = 1;
-        view.scheduleStale = true;
-        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
-    }
-    setAppointmentAlarms(app);
-    view.selected.day = remembered;
-    if (today != view.selected.day) {
+    view.selected.day = questions.keptDay;
+    if (app.clockState.today.day != view.selected.day) {
         calendar::drawMonthGrid(app.con, app.view);
         calendar::markDay(app.con, app.view, attr::Reverse);
         view.scheduleStale = true;
     }
 }
 
+void askAboutAll(App& app) {
+    ask(app, "Set alarm for all appointments (Y/N) ? ");
+    app.con.showCursor();
+    app.keyQuestion = KeyQuestion::AllAppointmentAlarms;
+}
+
+// The minutes before typed at column (the main loop feeds them; finishLeadTime takes them).
+void askLeadTime(App& app, std::string_view question, int column) {
+    ask(app, question);
+    app.linePrompt.emplace(LinePurpose::LeadTime, leadTimeField(column));
+    app.linePrompt->editor.start(app);  // room for two digits: it cannot end at once
+}
+
+// The question about the next of today's appointments from slot `from` on, blinking; when
+// none is left the questions are over.
+void askAboutNext(App& app, int from) {
+    Console& con = app.con;
+    for (int s = from; s <= kSlotsPerDay; ++s) {
+        const int today = app.clockState.today.day;
+        if (!hasAppointment(app.monthOnView.month, app.view.selected, today, s)) continue;
+        paintAppointment(con, app.monthOnView.month, today, s, attr::Blink);
+        clearRowEight(app);
+        con.setCursor(kPromptRow, kPromptColumn);
+        con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
+        con.showCursor();
+        app.alarmQuestions->slot = s;
+        app.keyQuestion = KeyQuestion::OneAppointmentAlarm;
+        return;
+    }
+    endAppointmentAlarms(app, true);
+}
+
+// The appointment asked about stops blinking, and carries the bar again if it is the bar's
+// slot.
+void stopBlinking(Console& con, const Month& month, int today, int barSlot, int s) {
+    paintAppointment(con, month, today, s, s == barSlot ? attr::Reverse : attr::Normal);
+}
+
 }  // namespace
+
+void beginAppointmentAlarms(App& app) {
+    CalendarView& view = app.view;
+    const int today = app.clockState.today.day;
+    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(view.selected, today),
+                                        .keptDay = view.selected.day};
+    if (!questions.todayOnView) {
+        // No such day in the month on view: the questions stand over a blank heading and an
+        // empty panel.
+        Console& con = app.con;
+        con.setCursor(calendar::kDateHeadingRow, 1);
+        con.clearToEndOfLine();
+        calendar::clearSchedulePanel(app.con);
+    } else {
+        view.selected.day = today;
+        if (questions.keptDay != today) {
+            view.slot = 1;
+            view.scheduleStale = true;
+            calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
+        }
+    }
+    app.alarmQuestions = questions;
+    // The alarms of an earlier answer are forgotten, whatever this one gives.
+    app.clockState.appointmentAlarms.fill(std::nullopt);
+    askAboutAll(app);
+}
+
+void appointmentAlarmKey(App& app, KeyCode key) {
+    const KeyCode answer = upper(key);
+    const bool aboutAll = app.keyQuestion == KeyQuestion::AllAppointmentAlarms;
+    if (answer != 'Y' && answer != 'N' && answer != key::Esc) {
+        if (aboutAll) askAboutAll(app);  // asked again; the one-by-one question waits on
+        return;
+    }
+    app.keyQuestion.reset();
+    if (aboutAll) {
+        if (answer == key::Esc) {
+            endAppointmentAlarms(app, true);
+        } else if (answer == 'Y') {
+            app.con.hideCursor();
+            askLeadTime(app, "Set alarm for 0 to 15 minutes before appointments: ", 76);
+        } else {
+            askAboutNext(app, 1);
+        }
+        return;
+    }
+    const int s = app.alarmQuestions->slot;
+    if (answer == 'Y') {
+        askLeadTime(app, "Set alarm for 0 to 15 minutes before appointment: ", 75);
+        return;
+    }
+    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    if (answer == key::Esc) {
+        endAppointmentAlarms(app, true);
+    } else {
+        askAboutNext(app, s + 1);
+    }
+}
+
+void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits) {
+    const int s = app.alarmQuestions->slot;
+    const bool aboutAll = s == 0;
+    std::optional<int> lead;
+    if (typed.end != LineEnd::Esc) {
+        clearRowEight(app);
+        if (!aboutAll) app.con.hideCursor();
+        int minutes = 0;
+        for (int i = 0; i < typed.length; ++i) {
+            minutes = minutes * 10 + (digits[static_cast<std::size_t>(i)] - '0');
+        }
+        lead = minutes;
+    }
+    if (aboutAll) {
+        if (lead) {
+            for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+                if (hasAppointment(app.monthOnView.month, app.view.selected,
+                                   app.clockState.today.day, slot)) {
+                    storeAppointmentAlarm(app.clockState, app.monthOnView.month, slot, *lead);
+                }
+            }
+        }
+        // Esc leaves row 8 cleared; the minutes leave it as they cleared it.
+        endAppointmentAlarms(app, !lead);
+        return;
+    }
+    if (lead) storeAppointmentAlarm(app.clockState, app.monthOnView.month, s, *lead);
+    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    if (lead) {
+        askAboutNext(app, s + 1);
+    } else {
+        endAppointmentAlarms(app, true);
+    }
+}
 
 bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day) {
     auto separator = [&](int& i) {
@@ -213,7 +311,7 @@ bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& 
     return true;
 }
 
-void runDateCommand(App& app) {
+void beginDateCommand(App& app) {
     Console& con = app.con;
     con.clearScreen();
     con.setCursor(12, 0);
@@ -226,22 +324,10 @@ void runDateCommand(App& app) {
     current.number(t.day, 2, '0') << '-';
     current.number(t.year, 4, '0') << '\n';
     con.write(current);
-    for (;;) {
-        con.write("Enter new date (mm-dd-yy): ");
-        std::array<std::uint8_t, 10> line{};
-        const int n = readConsoleLine(app, line);
-        if (n <= 0) break;
-        int year, month, day;
-        if (parseDateAnswer(reinterpret_cast<const char*>(line.data()), n, year, month, day)) {
-            app.clock.setDate(year, month, day);
-            break;
-        }
-        con.write("Invalid date\n");
-    }
-    con.hideCursor();
+    askConsoleLine(app, kDateQuestion, LinePurpose::DateAnswer, kDateRoom);
 }
 
-void runTimeCommand(App& app) {
+void beginTimeCommand(App& app) {
     Console& con = app.con;
     con.clearScreen();
     con.setCursor(12, 0);
@@ -254,19 +340,43 @@ void runTimeCommand(App& app) {
     current.number(t.second, 2, '0') << '.';
     current.number(t.millisecond / 10, 2, '0') << '\n';
     con.write(current);
-    for (;;) {
-        con.write("Enter new time: ");
-        std::array<std::uint8_t, 8> line{};
-        const int n = readConsoleLine(app, line);
-        if (n <= 0) break;
-        int hour, minute, second;
-        if (parseTimeAnswer(reinterpret_cast<const char*>(line.data()), n, hour, minute, second)) {
-            app.clock.setTime(hour, minute, second);
-            break;
+    askConsoleLine(app, kTimeQuestion, LinePurpose::TimeAnswer, kTimeRoom);
+}
+
+TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
+                           const LineAnswer& line) {
+    Console& con = app.con;
+    con.write("\n");
+    const bool date = dialogue == Dialogue::Date;
+    const LinePurpose purpose = date ? LinePurpose::DateAnswer : LinePurpose::TimeAnswer;
+    if (typed.end != LineEnd::Esc && typed.length > 0) {
+        const char* text = reinterpret_cast<const char*>(line.data());
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        if (date && !parseDateAnswer(text, typed.length, year, month, day)) {
+            con.write("Invalid date\n");
+            askConsoleLine(app, kDateQuestion, purpose, kDateRoom);
+            return TimeKey::Handled;
         }
-        con.write("Invalid time\n");
+        if (!date && !parseTimeAnswer(text, typed.length, hour, minute, second)) {
+            con.write("Invalid time\n");
+            askConsoleLine(app, kTimeQuestion, purpose, kTimeRoom);
+            return TimeKey::Handled;
+        }
+        if (date) {
+            app.clock.setDate(year, month, day);
+        } else {
+            app.clock.setTime(hour, minute, second);
+        }
     }
     con.hideCursor();
+    // The dialogue is over: the main screen afresh, on the date now set.
+    if (date) {
+        readSystemDate(app);
+        calendar::loadMonth(app);
+        app.clockState.today = app.view.selected;
+    }
+    app.view.scheduleStale = true;
+    return TimeKey::NewMainScreen;
 }
 
 void drawTimeLegend(Console& con) {
@@ -277,9 +387,11 @@ void drawTimeLegend(Console& con) {
 TimeKey timeModeKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            return resetDate(app);
+            resetDate(app);
+            break;
         case key::F2:
-            return resetTime(app);
+            beginTimeCommand(app);
+            break;
         case key::F3:
             beginAlarm(app);
             break;
@@ -287,7 +399,7 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             beginChime(app);
             break;
         case key::F5:
-            appointmentAlarms(app);
+            beginAppointmentAlarms(app);
             break;
         case key::F10:
             app.mode = mode::MainMenu;
@@ -307,13 +419,13 @@ void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
     app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const std::array<std::uint8_t, 8> answer = app.linePrompt->answer;
+        const LineAnswer answer = app.linePrompt->answer;
         app.linePrompt.reset();
         finishAlarm(app, *typed, answer);
     }
 }
 
-void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed) {
+void finishAlarm(App& app, const LineResult& answer, const LineAnswer& typed) {
     Console& con = app.con;
     if (answer.end == LineEnd::Enter) {
         const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
@@ -331,13 +443,13 @@ void beginChime(App& app) {
     ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
     app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const std::array<std::uint8_t, 8> letters = app.linePrompt->answer;
+        const LineAnswer letters = app.linePrompt->answer;
         app.linePrompt.reset();
         finishChime(app, *typed, letters);
     }
 }
 
-void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters) {
+void finishChime(App& app, const LineResult& answer, const LineAnswer& letters) {
     Console& con = app.con;
     if (answer.end != LineEnd::Esc) {
         if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {
@@ -351,62 +463,6 @@ void finishChime(App& app, const LineResult& answer, const std::array<std::uint8
     }
     con.hideCursor();
     clearRowEight(app);
-}
-
-void setAppointmentAlarms(App& app) {
-    const CalendarView& view = app.view;
-    Console& con = app.con;
-    // The alarms of an earlier answer are forgotten, whatever this one gives.
-    app.clockState.appointmentAlarms.fill(std::nullopt);
-    KeyCode answer;
-    do {
-        ask(app, "Set alarm for all appointments (Y/N) ? ");
-        con.showCursor();
-        answer = upper(con.readKey());
-    } while (answer != 'Y' && answer != 'N' && answer != key::Esc);
-
-    bool left = answer == key::Esc;
-    if (answer == 'Y') {
-        con.hideCursor();
-        ask(app, "Set alarm for 0 to 15 minutes before appointments: ");
-        const int lead = readLeadTime(app, 76, false);
-        if (lead < 0) {
-            left = true;
-        } else {
-            for (int s = 1; s <= kSlotsPerDay; ++s) {
-                if (hasAppointment(app, s)) storeAppointmentAlarm(app, s, lead);
-            }
-        }
-    } else if (answer == 'N') {
-        for (int s = 1; s <= kSlotsPerDay && !left; ++s) {
-            if (!hasAppointment(app, s)) continue;
-            paintAppointment(app, s, attr::Blink);
-            clearRowEight(app);
-            con.setCursor(kPromptRow, kPromptColumn);
-            con.write(TextLine() << "Set alarm for " << slotLabels[s - 1]
-                                 << " appointment (Y/N) ?");
-            con.showCursor();
-            KeyCode key;
-            do {
-                key = upper(con.readKey());
-            } while (key != 'Y' && key != 'N' && key != key::Esc);
-            if (key == key::Esc) {
-                left = true;
-            } else if (key == 'Y') {
-                ask(app, "Set alarm for 0 to 15 minutes before appointment: ");
-                const int lead = readLeadTime(app, 75, true);
-                if (lead < 0) {
-                    left = true;
-                } else {
-                    storeAppointmentAlarm(app, s, lead);
-                }
-            }
-            // The text stops blinking, and carries the bar again if it is the bar's slot.
-            paintAppointment(app, s, s == view.slot ? attr::Reverse : attr::Normal);
-        }
-    }
-    con.hideCursor();
-    if (left || answer == 'N') clearRowEight(app);
 }
 
 }  // namespace korvelda::clock

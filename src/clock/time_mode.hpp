@@ -70,10 +70,10 @@ constexpr LineField consoleLineField(int row, int column, int room) {
 }
 
 void drawTimeLegend(Console& con);
-// What a key of time mode leaves to the main loop.
+// What a key of time mode, or a line of its console dialogues, leaves to the main loop.
 enum class TimeKey : std::uint8_t {
     Handled,        // done, the screen as the key left it
-    NewMainScreen,  // Reset Date or Reset Time: the main screen to be shown afresh
+    NewMainScreen,  // Reset Date or Reset Time is over: the main screen to be shown afresh
 };
 TimeKey timeModeKey(App& app, KeyCode key);
 
@@ -82,18 +82,31 @@ TimeKey timeModeKey(App& app, KeyCode key);
 // ends, Enter sets the alarm to a time typed as H:MM or HH:MM (a small p behind the minutes
 // for the afternoon), or beeps for anything else; Esc keeps it as it was.
 void beginAlarm(App& app);
-void finishAlarm(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& typed);
+void finishAlarm(App& app, const LineResult& answer, const LineAnswer& typed);
 // Set Chime: the question asked and its answer opened (the main loop feeds it); OH or HH sets
 // the chime, any other answer beeps and asks again, Esc leaves it as it was.
 void beginChime(App& app);
-void finishChime(App& app, const LineResult& answer, const std::array<std::uint8_t, 8>& letters);
-// The questions about today's appointments, on the appointment table of the month on view.
-void setAppointmentAlarms(App& app);
+void finishChime(App& app, const LineResult& answer, const LineAnswer& letters);
+// Set Appointment Alarms: the questions about today's appointments, on the appointment
+// table of the month on view, asked over today's schedule (the day selected before comes
+// back after them). Y sets an alarm before every appointment, N asks about each one,
+// blinking; Esc leaves them. The alarms of an earlier answer are forgotten. The main loop
+// feeds the questions: appointmentAlarmKey the Y/N questions, finishLeadTime the minutes
+// typed.
+void beginAppointmentAlarms(App& app);
+void appointmentAlarmKey(App& app, KeyCode key);
+void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits);
 
-// The console dialogues that set the program clock's date or time, from row 12 of a
-// cleared screen. Enter alone (or Esc) keeps the value; a wrong answer is asked again.
-void runDateCommand(App& app);
-void runTimeCommand(App& app);
+// The console dialogues that set the program clock's date (Reset Date, after the month on
+// view is saved) or time (Reset Time), from row 12 of a cleared screen. The main loop feeds
+// their lines; finishDialogueLine takes each: Enter alone (or Esc) keeps the value, a
+// wrong answer is asked again, and once the dialogue is over the main screen is to be shown afresh
+// (NewMainScreen).
+void beginDateCommand(App& app);
+void beginTimeCommand(App& app);
+enum class Dialogue : std::uint8_t { Date, Time };
+TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
+                           const LineAnswer& line);
 
 // A typed date: month, day and year separated by '-', '/' or '.'; a two-digit year is
 // 1980 to 2079. A typed time: h:mm or h:mm:ss, 24-hour. False when the text is no valid

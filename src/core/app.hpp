@@ -36,6 +36,11 @@ enum class LinePurpose : std::uint8_t {
     Note,         // the note pad's Ins, typed into the note
     AlarmTime,    // time mode's Set Alarm, typed into the prompt's answer
     Chime,        // time mode's Set Chime, typed into the prompt's answer
+    MonthAnswer,  // calendar mode's F4, typed into the prompt's answer
+    DateAnswer,   // Reset Date's dialogue, typed into the prompt's answer
+    TimeAnswer,   // Reset Time's dialogue, typed into the prompt's answer
+    LeadTime,     // Set Appointment Alarms' minutes before, typed into the prompt's answer
+    SearchText,   // calendar mode's F5, typed into the search's text
 };
 
 // A typed field open over the mode that asked for it: the main loop hands it every key until
@@ -50,8 +55,16 @@ struct LinePrompt {
     LinePrompt& operator=(const LinePrompt&) = delete;
 
     LinePurpose purpose;
-    std::array<std::uint8_t, 8> answer{};
+    LineAnswer answer{};
     LineEditor editor;
+};
+
+// A question the next key answers, open over the mode that asked it: the main loop hands it
+// every key, with no idle work meanwhile, until its owner closes it.
+enum class KeyQuestion : std::uint8_t {
+    AllAppointmentAlarms,  // Set Appointment Alarms: for all appointments (Y/N)?
+    OneAppointmentAlarm,   // Set Appointment Alarms: for the blinking appointment (Y/N)?
+    ContinueSearch,        // calendar mode's search: on to the next hit (Y/N)?
 };
 
 struct App {
@@ -71,7 +84,7 @@ struct App {
     CalendarView view;      // the month on view: the selected day, the bar, what changed
     ClockState clockState;  // today, the alarms and the chime
     ConsoleState cs;
-    // The month on view (selected.month/selected.year) as it stands in memory, with the file it
+    // The month on view (the selected day's month) as it stands in memory, with the file it
     // came from.
     LoadedMonth monthOnView;
     // monthOnView's month as it was loaded or last saved, before the edits since: what a save
@@ -100,11 +113,17 @@ struct App {
     std::optional<std::string> unwritableAtStart;
     // The typed field the main loop is feeding, if one is open.
     std::optional<LinePrompt> linePrompt;
+    // The question of one key the main loop is feeding, if one is open.
+    std::optional<KeyQuestion> keyQuestion;
+    // Set Appointment Alarms while its questions are open (the clock's).
+    std::optional<AppointmentAlarmQuestions> alarmQuestions;
+    // Calendar mode's search while it runs (the calendar's).
+    std::optional<AppointmentSearch> search;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;
 };
 
-// The system date into selected.day, selected.month, selected.year.
+// The clock's date, as the calendar takes it, becomes the selected day.
 void readSystemDate(App& app);
 
 }  // namespace korvelda

@@ -26,4 +26,14 @@ struct CalendarView {
     int printListDay = 1;
 };
 
+// Calendar mode's search while it runs: the text typed, the day selected before it, and the
+// place of the hit shown (day 1..31, slot 1..22, first character 1..32 of the appointment).
+struct AppointmentSearch {
+    std::array<std::uint8_t, kSlotTextLength + 1> text{};  // capitals for a to z, then a 0
+    int length = 0;
+    int keptDay = 0;
+    int dayOnView = 0;  // the day this search last brought on view, 0 before the first hit
+    int day = 1, slot = 1, character = 1;
+};
+
 }  // namespace korvelda

@@ -44,4 +44,16 @@ struct ClockState {
     bool operator==(const ClockState&) const = default;
 };
 
+// Set Appointment Alarms while its questions are open: what they stand over and which
+// appointment is asked about.
+struct AppointmentAlarmQuestions {
+    // The month on view has a day with today's number: its schedule is shown during the
+    // questions, and keptDay, the day selected before, comes back after them.
+    bool todayOnView = true;
+    int keptDay = 0;
+    // The slot (1 to 22) of the appointment asked about one by one; 0 while the questions
+    // are about all of them.
+    int slot = 0;
+};
+
 }  // namespace korvelda

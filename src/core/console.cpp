@@ -162,13 +162,16 @@ void Console::hideCursor() { s_.cursorVisible = false; }
 
 void Console::showCursor() { s_.cursorVisible = true; }
 
-KeyCode Console::readKey() {
+std::optional<KeyCode> Console::readKey() {
     present();
     RawKey raw;
     while (!terminal_.waitKey(-1, raw)) {
+        if (terminal_.keysEnded()) return std::nullopt;
     }
     return translateKey(raw);
 }
+
+bool Console::keysEnded() const { return terminal_.keysEnded(); }
 
 KeyCode Console::pollKey() { return pollKeyWithin(0); }
 

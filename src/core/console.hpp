@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -91,12 +92,14 @@ class Console {
     void hideCursor();
     void showCursor();
 
-    // Waits for a key and returns its KeyCode.
-    KeyCode readKey();
+    // Waits for a key and returns its KeyCode; nothing when the terminal gives no more keys.
+    std::optional<KeyCode> readKey();
     // The KeyCode of a waiting key (consumed), or 0 when none waits.
     KeyCode pollKey();
     // As pollKey, but waits up to timeoutMs for a key to arrive.
     KeyCode pollKeyWithin(int timeoutMs);
+    // The terminal gives no more keys (Terminal::keysEnded): every wait returns at once.
+    bool keysEnded() const;
 
     // HH:MM:SS of the clock with a space for a leading 0 of the hour.
     std::array<char, 8> formatClockTime();

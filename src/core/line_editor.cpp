@@ -134,11 +134,4 @@ std::optional<LineResult> LineEditor::key(App& app, KeyCode k) {
     return endedWhenFull();
 }
 
-LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text) {
-    LineEditor editor(field, text);
-    std::optional<LineResult> ended = editor.start(app);
-    while (!ended) ended = editor.key(app, app.con.readKey());
-    return *ended;
-}
-
 }  // namespace korvelda

@@ -1,9 +1,11 @@
 // The one line editor of every typed field: the appointment and the note, the questions of
 // row 8 (search text, month, alarm time, lead time, chime) and the console lines of Reset
-// Date and Reset Time. A LineField says where the line stands and how it takes its keys;
-// editLine reads keys (readKey: no idle work) until the line ends, and hands back how it
-// ended and how many characters it holds. What the answer means is the prompt's business.
+// Date and Reset Time. A LineField says where the line stands and how it takes its keys; a
+// LineEditor is fed one key at a time (by the main loop, through the LinePrompt its prompt
+// opens) and hands back how the line ended and how many characters it holds. What the
+// answer means is the prompt's business.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,6 +74,10 @@ enum class LineEnd : std::uint8_t {
     Full,  // by LineFull::Ends or LineFull::NextKeyEnds
 };
 
+// The answer of a field typed into its prompt (LinePrompt) rather than in place: room for the
+// longest such field.
+using LineAnswer = std::array<std::uint8_t, 10>;
+
 struct LineResult {
     LineEnd end = LineEnd::Enter;
     int length = 0;  // the characters in text[0 .. length)
@@ -96,9 +102,5 @@ class LineEditor {
     int room_;
     int length_ = 0;
 };
-
-// A LineEditor fed with keys read here (readKey: no idle work) until the line ends: for the
-// questions that wait for their answer inside their own command.
-LineResult editLine(App& app, const LineField& field, std::span<std::uint8_t> text);
 
 }  // namespace korvelda

@@ -31,7 +31,7 @@ void reportPrinterFailure(App& app, int row, int column, const std::string& reas
     const int length = static_cast<int>(all < room ? all : room - 1);
     con.write(row, column, message.view().substr(0, static_cast<std::size_t>(length)));
     con.beep();
-    con.readKey();
+    if (!con.readKey()) return;  // no more keys: the report stays
     con.setCursor(row, column);
     con.writeRepeated(' ', length);
 }

@@ -47,7 +47,8 @@ class PrintJob {
 };
 
 // "Printer not ready: REASON" with a beep at (row, column); it stays until the next key,
-// which this reads and drops, then the message's cells are blanked again.
+// which this reads and drops, then the message's cells are blanked again (a terminal that
+// gives no more keys leaves it standing).
 void reportPrinterFailure(App& app, int row, int column, const std::string& reason);
 
 }  // namespace korvelda

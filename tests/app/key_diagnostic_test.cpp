@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_loop.hpp"
 #include "support/harness.hpp"
 
 namespace korvelda::app {

@@ -291,11 +291,9 @@ TEST(Quit, TheSecondF10TriesTheSavesOnceMore) {
 
         int status = -1;
         std::optional<Error> error;
-        try {
-            RunEnd end = runProgram(app);
+        if (RunEnd end = runProgram(app); !end.keysEnded) {
             status = end.status;
             error = std::move(end.error);
-        } catch (const testing::ScriptEnded&) {
         }
         if (fixed) {
             EXPECT_EQ(status, 0);

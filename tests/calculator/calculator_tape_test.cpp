@@ -55,14 +55,27 @@ TEST(CalculatorTape, EachLineIsAPrintoutOfItsOwn) {
 TEST(CalculatorTape, APrinterThatCannotBeWrittenIsReportedClearOfTheScreen) {
     Harness h;
     h.printer.failWith("Not a directory");
+    // The screen as the line went to the printer, and as the report's key wait shows it.
     ConsoleState before;
-    h.printer.duringPrint = [&h, &before] { before = h.app.cs; };
+    std::optional<ConsoleState> atReport;
+    bool printed = false;
+    h.printer.duringPrint = [&h, &before, &printed] {
+        before = h.app.cs;
+        printed = true;
+    };
+    h.terminal.onWait = [&h, &atReport, &printed](int) {
+        if (printed && !atReport) atReport = h.app.cs;
+    };
     runCalculatorOn(h, "F9 Enter 12 +");
-    EXPECT_EQ(h.row(3), "Printer not ready: Not a directory" + sp(46));
+    ASSERT_TRUE(atReport);
+    const ConsoleState& shown = *atReport;
+    std::string rowThree;
+    for (const Cell& cell : shown.cells[3]) rowThree.push_back(static_cast<char>(cell.ch));
+    EXPECT_EQ(rowThree, "Printer not ready: Not a directory" + sp(46));
     EXPECT_EQ(h.bells(), 1);
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 80; ++column) {
-            const Cell was = before.cells[row][column], is = h.app.cs.cells[row][column];
+            const Cell was = before.cells[row][column], is = shown.cells[row][column];
             if (row == 3) {
                 EXPECT_EQ(was.ch, ' ') << "row 3 was free, column " << column;
             } else {
@@ -138,12 +151,9 @@ TEST(CalculatorTape, TheKeypadGivesDigitsOnlyWhileTheCalculatorIsOpen) {
         } else {
             terminal.pushKey(testing::rawKeyFor(key::F10));
         }
-        bool ended = false;
-        try {
-            ended = korvelda::app::runProgram(app).status == 0;
-        } catch (const testing::ScriptEnded&) {
-            // F10: the main menu waits for a key that the script does not have.
-        }
+        // After F10 the main menu waits for a key that the script does not have.
+        const korvelda::app::RunEnd end = korvelda::app::runProgram(app);
+        const bool ended = !end.keysEnded && end.status == 0;
         EXPECT_EQ(ended, endBySignal);
         EXPECT_EQ(terminal.calls, (std::vector<bool>{true, false}));
         // The title and the main menu, the calculator's two keys, and after F10 the main

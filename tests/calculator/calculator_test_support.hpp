@@ -33,7 +33,8 @@ inline void runCalculatorOn(Harness& h, std::string_view words) {
     script(h, words);
     h.drive([](App& app) {
         calculator::openCalculator(app.con, app.terminal, app.calc);
-        while (calculator::calculatorModeKey(app, app.con.readKey()) == ToolKey::Handled) {
+        while (const std::optional<KeyCode> k = app.con.readKey()) {
+            if (calculator::calculatorModeKey(app, *k) != ToolKey::Handled) break;
         }
     });
 }

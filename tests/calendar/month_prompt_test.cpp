@@ -11,8 +11,7 @@ namespace {
 using testing::enterCalendar;
 using testing::Harness;
 using testing::padded;
-
-constexpr MonthChoice kOnView{6, 1987};
+using testing::resume;
 
 // Keys typed as text: '\b' Backspace, '\r' Enter, '\x1b' Esc.
 TEST(MonthPrompt, Answers) {
@@ -45,33 +44,29 @@ TEST(MonthPrompt, Answers) {
         {"9-99\r", 9, 1999, false},
     };
     for (const Case& c : cases) {
-        Harness h;
-        h.app.view.selected.month = kOnView.month;
-        h.app.view.selected.year = kOnView.year;
-        h.app.con.clearScreen();
-        h.type(c.keys);
-        std::optional<MonthChoice> got;
-        ASSERT_TRUE(h.drive([&](App& app) { got = askScheduleMonth(app); })) << c.keys;
-        EXPECT_EQ(!got.has_value(), c.cancelled) << c.keys;
-        const MonthChoice answered = got.value_or(kOnView);
-        EXPECT_EQ(answered.month, c.month) << c.keys;
-        EXPECT_EQ(answered.year, c.year) << c.keys;
-        EXPECT_EQ(
-            std::count(h.app.view.markedForPrint.begin(), h.app.view.markedForPrint.end(), true), 0)
+        // Calendar mode on June 1987 with the bar on slot 3: an answer that names a month
+        // (the month on view too) brings it on view with the bar on slot 1; Esc leaves the
+        // bar where it was.
+        Harness h({1987, 6, 10, 9, 0, 0, 0});
+        enterCalendar(h).keys({key::Space, key::Space, key::F4}).type(c.keys);
+        EXPECT_EQ(h.run(), -1) << c.keys;
+        const CalendarView& view = h.app.view;
+        EXPECT_EQ(view.slot == 3, c.cancelled) << c.keys;
+        EXPECT_EQ(view.selected.month, c.month) << c.keys;
+        EXPECT_EQ(view.selected.year, c.year) << c.keys;
+        EXPECT_EQ(std::count(view.markedForPrint.begin(), view.markedForPrint.end(), true), 0)
             << c.keys;
         EXPECT_TRUE(h.terminal.scriptEmpty()) << c.keys;
-        // Row 8 is clear again, the cursor hidden, nothing else changed.
+        // Row 8 is clear again, the cursor hidden.
         EXPECT_EQ(h.text(8, 25, 55), std::string(55, ' ')) << c.keys;
         EXPECT_FALSE(h.app.cs.cursorVisible);
-        EXPECT_EQ(h.app.view.selected.month, kOnView.month);
     }
 }
 
 TEST(MonthPrompt, TheAnswerIsTypedFromColumn61) {
     Harness h;
-    h.app.con.clearScreen();
-    h.type("1-8");
-    EXPECT_FALSE(h.drive([](App& app) { askScheduleMonth(app); }));
+    enterCalendar(h).keys({key::F4}).type("1-8");
+    EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.text(8, 25, 40), "Schedule for which month ? (MM-YY)  1-8 ");
     EXPECT_TRUE(h.app.cs.cursorVisible);
     EXPECT_EQ(h.app.cs.cursorRow, 8);
@@ -80,11 +75,13 @@ TEST(MonthPrompt, TheAnswerIsTypedFromColumn61) {
 
 TEST(MonthPrompt, BackspaceOnTheEmptyAnswerBlanksColumn61) {
     Harness h;
-    h.app.con.clearScreen();
+    enterCalendar(h).keys({key::F4});
+    EXPECT_EQ(h.run(), -1);
     h.app.con.setCursor(8, 61);
     h.app.con.write("#");
+    h.app.con.setCursor(8, 61);
     h.type("\b");
-    EXPECT_FALSE(h.drive([](App& app) { askScheduleMonth(app); }));
+    EXPECT_EQ(resume(h), -1);
     EXPECT_EQ(h.text(8, 60, 3), "   ");
     EXPECT_EQ(h.app.cs.cursorColumn, 61);
     EXPECT_EQ(h.bells(), 0);

@@ -25,7 +25,8 @@ void showList(Harness& h, int month, int year) {
     h.app.con.clearScreen();
     h.drive([](App& app) {
         openPrintList(app.con, app.view);
-        while (printListKey(app.con, app.view, app.con.readKey()) == ToolKey::Handled) {
+        while (const std::optional<KeyCode> k = app.con.readKey()) {
+            if (printListKey(app.con, app.view, *k) != ToolKey::Handled) break;
         }
     });
 }

@@ -24,12 +24,12 @@ using testing::records;
 using testing::timeModeScreen;
 
 // Hands one key to the main loop's one step in time mode, with the keys scripted so far for
-// what it asks (a typed answer the main loop feeds goes on through its steps until it ends);
-// false when the script ran out.
+// what it asks (a typed answer or a question the main loop feeds goes on through its steps
+// until it ends); false when the script ran out.
 bool command(Harness& h, KeyCode key) {
     return h.drive([key](App& app) {
         handleMainLoopKey(app, key);
-        while (app.linePrompt) handleMainLoopKey(app, waitForKey(app));
+        testing::answerOpenQuestions(app);
     });
 }
 
@@ -450,10 +450,8 @@ TEST(ResetTime, ChangesTheClockShownAndLaterReadings) {
     Harness h({2026, 12, 31, 16, 5, 19, 0});
     timeModeScreen(h);
     h.type("7:30:05\r");
-    EXPECT_FALSE(h.drive([](App& app) {
-        handleMainLoopKey(app, key::F2);
-        waitForKey(app);
-    }));
+    EXPECT_TRUE(command(h, key::F2));
+    EXPECT_FALSE(h.drive([](App& app) { waitForKey(app); }));
     EXPECT_EQ(h.text(5, 45, 11), " 7:30:05 AM");
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,2026   ");
     EXPECT_EQ(h.row(23).substr(0, 17), " <F1> Reset Date ");

@@ -18,6 +18,19 @@ namespace {
 
 using testing::Harness;
 
+// The field's editor fed the scripted keys one at a time until the line ends; nothing when
+// the keys run out first.
+std::optional<LineResult> typeInto(App& app, const LineField& field, std::span<std::uint8_t> text) {
+    LineEditor editor(field, text);
+    std::optional<LineResult> ended = editor.start(app);
+    while (!ended) {
+        const std::optional<KeyCode> k = app.con.readKey();
+        if (!k) return std::nullopt;
+        ended = editor.key(app, *k);
+    }
+    return ended;
+}
+
 // The prompts' own fields, each with the quirks of its keys that the prompts' screen tests
 // leave unseen. The field's cells and its stored bytes start as `before`; the cell left of
 // the field holds '#', which no rule may touch. Keys are typed as their codes: \b Backspace,
@@ -80,7 +93,8 @@ TEST(LineEditor, ThePromptsFieldsTakeTheirKeysAsTheyAlwaysHave) {
         h.type(c.keys);
 
         LineResult got;
-        ASSERT_TRUE(h.drive([&](App& app) { got = editLine(app, f, text); }));
+        ASSERT_TRUE(
+            h.drive([&](App& app) { got = typeInto(app, f, text).value_or(LineResult{}); }));
         EXPECT_TRUE(h.terminal.scriptEmpty());
         EXPECT_EQ(got.end, c.end);
         EXPECT_EQ(got.length, c.length);
@@ -137,7 +151,7 @@ TEST(LineEditor, TheAppointmentBeepsWithTheCursorHidden) {
             terminal.pushKey(RawKey{k, 0});
         }
         std::uint8_t text[32];
-        EXPECT_THROW(editLine(app, c.field, std::span(text, 32)), testing::ScriptEnded);
+        EXPECT_FALSE(typeInto(app, c.field, std::span(text, 32)));  // the keys ran out
         EXPECT_EQ(terminal.cursorAtBells, c.cursorAtBells);
         EXPECT_TRUE(app.cs.cursorVisible);
         EXPECT_EQ(app.cs.cursorRow, c.row);

@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ConsoleState before = h.app.cs;
 
-    const fuzzing::PromptEnd end = fuzzing::drivePrompt(
-        h, fuzzing::keysOf(data + skip, size - skip), [](App& app) { setAppointmentAlarms(app); });
+    const fuzzing::PromptEnd end =
+        fuzzing::drivePrompt(h, fuzzing::keysOf(data + skip, size - skip), [](App& app) {
+            beginAppointmentAlarms(app);
+            testing::answerOpenQuestions(app);
+        });
     FUZZ_CHECK(end.ended, "Esc ends the questions");
 
     FUZZ_CHECK(clock.alarm == 1234, "the single alarm stays");

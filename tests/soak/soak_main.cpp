@@ -339,12 +339,9 @@ bool Soak::oneRun() {
     if (runEnd_ > keys_) runEnd_ = keys_;
     terminal.onWait = [this](int timeoutMs) { onWait(timeoutMs); };
 
-    int status = -1;
-    try {
-        status = runProgram(app).status;
-    } catch (const testing::ScriptEnded&) {
-        fail("the script ended");
-    }
+    const RunEnd end = runProgram(app);
+    if (end.keysEnded) fail("the script ended");
+    const int status = end.status;
     app_ = nullptr;
     ++stats.runs;
     if (app.mode == mode::Quit) ++stats.quits;

@@ -39,7 +39,8 @@ bool FakeTerminal::waitKey(int timeoutMs, RawKey& key) {
                 lastEmptyPollMillis = clock_.millis();
                 return false;
             }
-            throw ScriptEnded{};
+            ended_ = true;
+            return false;
         }
         Step& s = script_.front();
         if (s.kind == Step::Key) {
@@ -182,13 +183,11 @@ Harness& Harness::signal(int sig) {
 }
 
 int Harness::run() {
-    try {
-        RunEnd end = runProgram(app);
-        endError = std::move(end.error);
-        return end.status;
-    } catch (const ScriptEnded&) {
-        return -1;
-    }
+    terminal.clearKeysEnded();
+    RunEnd end = runProgram(app);
+    if (end.keysEnded) return -1;
+    endError = std::move(end.error);
+    return end.status;
 }
 
 std::string Harness::row(int r) const { return text(r, 0, ConsoleState::kColumns); }
@@ -234,13 +233,24 @@ void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys) 
 }
 
 int resume(Harness& h) {
+    h.terminal.clearKeysEnded();
     std::optional<RunEnd> end;
-    h.drive([&end](App& app) {
-        while (!end) end = handleMainLoopKey(app, waitForKey(app));
-    });
-    if (!end) return -1;
+    while (!end) {
+        const std::optional<KeyCode> k = waitForKey(h.app);
+        if (!k) return -1;
+        end = handleMainLoopKey(h.app, *k);
+    }
     h.endError = std::move(end->error);
     return end->status;
+}
+
+bool answerOpenQuestions(App& app) {
+    while (waitsForAnswer(app)) {
+        const std::optional<KeyCode> k = waitForKey(app);
+        if (!k) return false;
+        handleMainLoopKey(app, *k);
+    }
+    return true;
 }
 
 std::string screenDump(const ConsoleState& screen) {

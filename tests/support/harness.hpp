@@ -35,9 +35,6 @@ class FakeClock : public ClockSource {
     std::int64_t millis_ = 0;
 };
 
-// Thrown when the program waits for a key and the script has none left.
-struct ScriptEnded {};
-
 class FakeTerminal : public Terminal {
   public:
     explicit FakeTerminal(FakeClock& clock) : clock_(clock) {}
@@ -46,10 +43,14 @@ class FakeTerminal : public Terminal {
     bool waitKey(int timeoutMs, RawKey& key) override;
     void setKeypadDigits(bool on) override { keypadDigits = on; }
 
-    void pushKey(RawKey k) { script_.push_back({Step::Key, k, 0, 0}); }
-    void pushIdle(std::int64_t ms) { script_.push_back({Step::Idle, {}, ms, 0}); }
-    void pushSignal(int sig) { script_.push_back({Step::Signal, {}, 0, sig}); }
+    void pushKey(RawKey k) { push({Step::Key, k, 0, 0}); }
+    void pushIdle(std::int64_t ms) { push({Step::Idle, {}, ms, 0}); }
+    void pushSignal(int sig) { push({Step::Signal, {}, 0, sig}); }
     bool scriptEmpty() const { return script_.empty(); }
+    // A wait (not a bare poll) found the script empty: the program's key waits return at
+    // once, and the program stops where it stands. Scripting more steps goes on from there.
+    bool keysEnded() const override { return ended_; }
+    void clearKeysEnded() { ended_ = false; }
 
     std::vector<std::int64_t> bellTimes;  // clock millis of every bell
     int presents = 0;
@@ -70,8 +71,13 @@ class FakeTerminal : public Terminal {
         std::int64_t ms;
         int signal;
     };
+    void push(const Step& s) {
+        script_.push_back(s);
+        ended_ = false;
+    }
     FakeClock& clock_;
     std::deque<Step> script_;
+    bool ended_ = false;
 };
 
 // The raw key that a keyboard sends for a KeyCode (extended keys by their scan code).
@@ -111,15 +117,13 @@ class Harness {
     // Returns the exit status, or -1 when the script ended while the program waited; what
     // the program tells standard error at its end is in endError.
     int run();
-    // Runs fn(app) against the scripted keys; false when the script ended inside it.
+    // Runs fn(app) against the scripted keys; false when the script ended inside it (a key
+    // wait found it empty, and the routine stopped there).
     template <typename Fn>
     bool drive(Fn fn) {
-        try {
-            fn(app);
-            return true;
-        } catch (const ScriptEnded&) {
-            return false;
-        }
+        terminal.clearKeysEnded();
+        fn(app);
+        return !terminal.keysEnded();
     }
 
     // Row r as its 80 code page 437 bytes (a 0 cell reads as a space).
@@ -158,6 +162,10 @@ void startedLikeTheProgram(Harness& h, std::initializer_list<KeyCode> menuKeys =
 // the script ends while it waits. (A scripted signal ends the program past the main loop,
 // in runProgram: script it for run().)
 int resume(Harness& h);
+
+// Feeds the keys scripted so far through the main loop's step while a typed field or a
+// question is open; false when the script ran out first.
+bool answerOpenQuestions(App& app);
 
 // The whole screen as UTF-8 text, for a failure message: the 25 rows between bars, each
 // cell as its glyph (a 0 byte as a space), then the attributes of the rows that are not
