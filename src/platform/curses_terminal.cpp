@@ -136,6 +136,10 @@ constexpr std::string_view kAcsForBox =
     "mlvwtqnvvwwmmllnnjl";
 static_assert(kAcsForBox.size() == 218 - 179 + 1);
 
+static_assert(sizeof(chtype) == sizeof(unsigned) && sizeof(attr_t) == sizeof(unsigned));
+
+bool sameCell(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+
 bool utf8Locale() {
     const char* cs = ::nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -164,6 +168,7 @@ CursesTerminal::CursesTerminal() {
     utf8_ = utf8Locale();
     options_.utf8 = utf8_;
     canBlink_ = capability("blink") != nullptr;
+    prepareGlyphs();
 
     cbreak();
     noecho();
@@ -233,20 +238,28 @@ void CursesTerminal::draw() {
         clearok(stdscr, TRUE);
     }
     for (int r = 0; r < ConsoleState::kRows; ++r) {
+        const auto row = static_cast<std::size_t>(r);
         // Most rows are as shown (a second of the clock changes one cell): one comparison
         // of the row passes them by.
-        if (!fullRedraw_ && std::memcmp(model_.cells[r].data(), shown_.cells[r].data(),
-                                        sizeof model_.cells[r]) == 0) {
+        if (!fullRedraw_ && std::memcmp(model_.cells[row].data(), shown_.cells[row].data(),
+                                        sizeof model_.cells[row]) == 0) {
             continue;
         }
-        for (int c = 0; c < ConsoleState::kColumns; ++c) {
-            const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(c);
-            const Cell cell = model_.cells[row][column];
-            const Cell old = shown_.cells[row][column];
-            if (fullRedraw_ || cell.ch != old.ch || cell.attr != old.attr) {
-                drawCell(r, c, cell);
-                shown_.cells[row][column] = cell;
+        // Each run of changed cells goes to curses in one call.
+        for (int c = 0; c < ConsoleState::kColumns;) {
+            if (!fullRedraw_ && sameCell(model_.cells[row][static_cast<std::size_t>(c)],
+                                         shown_.cells[row][static_cast<std::size_t>(c)])) {
+                ++c;
+                continue;
             }
+            int end = c + 1;
+            while (end < ConsoleState::kColumns &&
+                   (fullRedraw_ || !sameCell(model_.cells[row][static_cast<std::size_t>(end)],
+                                             shown_.cells[row][static_cast<std::size_t>(end)]))) {
+                ++end;
+            }
+            drawRun(r, c, end);
+            c = end;
         }
     }
     fullRedraw_ = false;
@@ -259,29 +272,54 @@ void CursesTerminal::draw() {
     refresh();
 }
 
-void CursesTerminal::drawCell(int row, int column, Cell cell) {
-    // A PC attribute byte: bits 0-2 foreground, 3 bright, 4-6 background, 7 blink.
-    attr_t attrs = A_NORMAL;
-    if (((cell.attr >> 4) & 7) > (cell.attr & 7)) attrs |= A_REVERSE;
-    if (cell.attr & 0x08) attrs |= A_BOLD;
-    if (cell.attr & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
+void CursesTerminal::prepareGlyphs() {
+    for (std::size_t i = 0; i < 256; ++i) {
+        const auto byte = static_cast<std::uint8_t>(i);
+        // A PC attribute byte: bits 0-2 foreground, 3 bright, 4-6 background, 7 blink.
+        attr_t attrs = A_NORMAL;
+        if (((byte >> 4) & 7) > (byte & 7)) attrs |= A_REVERSE;
+        if (byte & 0x08) attrs |= A_BOLD;
+        if (byte & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
+        attrs_[i] = attrs;
 
-    if (utf8_) {
-        std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
-        if (::wcwidth(text[0]) != 1) text[0] = L'?';
-        cchar_t cc;
-        setcchar(&cc, text.data(), attrs, 0, nullptr);
-        mvadd_wch(row, column, &cc);
-        return;
+        auto wide = static_cast<wchar_t>(cp437ToUnicode(byte));
+        if (::wcwidth(wide) != 1) wide = L'?';
+        wide_[i] = wide;
+
+        chtype ch = '?';
+        if (byte == 0)
+            ch = ' ';
+        else if (byte >= 32 && byte < 127)
+            ch = byte;
+        else if (isBoxDrawing(byte))
+            ch = NCURSES_ACS(kAcsForBox[byte - 179]);
+        narrow_[i] = ch;
     }
-    chtype ch = '?';
-    if (cell.ch == 0)
-        ch = ' ';
-    else if (cell.ch >= 32 && cell.ch < 127)
-        ch = cell.ch;
-    else if (isBoxDrawing(cell.ch))
-        ch = NCURSES_ACS(kAcsForBox[cell.ch - 179]);
-    mvaddch(row, column, ch | attrs);
+}
+
+void CursesTerminal::drawRun(int row, int begin, int end) {
+    const auto r = static_cast<std::size_t>(row);
+    if (utf8_) {
+        std::array<cchar_t, ConsoleState::kColumns> text{};
+        int n = 0;
+        for (int c = begin; c < end; ++c, ++n) {
+            const Cell cell = model_.cells[r][static_cast<std::size_t>(c)];
+            const std::array<wchar_t, 2> glyph = {wide_[cell.ch], 0};
+            setcchar(&text[static_cast<std::size_t>(n)], glyph.data(), attrs_[cell.attr], 0,
+                     nullptr);
+        }
+        // Every glyph is one column wide and none is a control character: the run lands
+        // cell for cell, as adding them one by one would place them.
+        mvadd_wchnstr(row, begin, text.data(), n);
+    } else {
+        for (int c = begin; c < end; ++c) {
+            const Cell cell = model_.cells[r][static_cast<std::size_t>(c)];
+            mvaddch(row, c, narrow_[cell.ch] | attrs_[cell.attr]);
+        }
+    }
+    for (int c = begin; c < end; ++c) {
+        shown_.cells[r][static_cast<std::size_t>(c)] = model_.cells[r][static_cast<std::size_t>(c)];
+    }
 }
 
 void CursesTerminal::drawNotice() {

@@ -52,7 +52,8 @@ class CursesTerminal : public Terminal {
     void checkSize();
     void suspend();
     void draw();
-    void drawCell(int row, int column, Cell cell);
+    void prepareGlyphs();
+    void drawRun(int row, int begin, int end);  // the model's cells [begin, end) of a row
     void drawNotice();
     [[noreturn]] void endOnSignal(int sig);
     [[noreturn]] void endOnLostTerminal();
@@ -71,6 +72,11 @@ class CursesTerminal : public Terminal {
     bool hungUp_ = false;
     bool utf8_ = true;
     bool canBlink_ = false;
+    // Prepared once for every byte: the curses attributes of a PC attribute byte, and the
+    // character of a PC code as a one-column wide character and as a curses character.
+    std::array<unsigned, 256> attrs_{};
+    std::array<wchar_t, 256> wide_{};
+    std::array<unsigned, 256> narrow_{};
 
     std::vector<KeyString> terminfoKeys_;
     DecoderOptions options_;
