@@ -3,10 +3,13 @@
 #include <curses.h>
 #include <term.h>
 #undef bell
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -160,7 +163,24 @@ CursesTerminal::CursesTerminal() {
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
 
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    // curses is given a descriptor of its own for the terminal (see refreshInOneWrite).
+    FILE* out = stdout;
+    outFd_ = fileControl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (outFd_ >= 0) {
+        // Never closed: curses holds it until the program ends.
+        if (FILE* own = ::fdopen(outFd_, "w")) {
+            out = own;
+            // A file-size limit holds for the memory file too: then curses writes directly.
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) {
+                frame_ = UniqueFd(::memfd_create("korvelda-frame", MFD_CLOEXEC));
+            }
+        } else {
+            ::close(outFd_);
+            outFd_ = -1;
+        }
+    }
+    SCREEN* screen = newterm(nullptr, out, stdin);
     if (screen == nullptr) {
         throw std::runtime_error(std::string("cannot use the terminal type ") + term);
     }
@@ -263,13 +283,43 @@ void CursesTerminal::draw() {
         }
     }
     fullRedraw_ = false;
+    move(model_.cursorRow, model_.cursorColumn);
+    refreshInOneWrite();
+}
+
+// Until a program has once called endwin, ncurses 6.4 writes its buffer out at every cursor
+// move of a refresh: the title screen reached the terminal in 39 writes, each waking the
+// terminal's reader. Pointed at a memory file during the refresh, curses writes there, and
+// the frame goes to the terminal in one write: the same bytes, in the same order. Coming
+// back from endwin the refresh sets the terminal's modes through its descriptor, so that
+// one goes to the terminal itself (and curses writes in one piece from then on anyway).
+void CursesTerminal::refreshInOneWrite() {
     const int wantCursor = model_.cursorVisible ? 1 : 0;
+    const bool gather = frame_ && !isendwin() && ::dup2(frame_.get(), outFd_) == outFd_;
     if (wantCursor != cursorState_) {
         curs_set(wantCursor);
         cursorState_ = wantCursor;
     }
-    move(model_.cursorRow, model_.cursorColumn);
     refresh();
+    if (!gather) return;
+    ::dup2(STDOUT_FILENO, outFd_);
+    const off_t size = ::lseek(frame_.get(), 0, SEEK_CUR);
+    if (size <= 0) return;
+    frameBytes_.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::pread(frame_.get(), frameBytes_.data(), frameBytes_.size(), 0);
+    ::lseek(frame_.get(), 0, SEEK_SET);
+    if (::ftruncate(frame_.get(), 0) != 0 || got <= 0) return;
+    // As curses writes: what the terminal refuses (it is gone) is dropped.
+    const char* next = frameBytes_.data();
+    for (auto left = static_cast<std::size_t>(got); left > 0;) {
+        const ssize_t n = ::write(STDOUT_FILENO, next, left);
+        if (n > 0) {
+            next += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            break;
+        }
+    }
 }
 
 void CursesTerminal::prepareGlyphs() {

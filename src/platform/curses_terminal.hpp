@@ -10,6 +10,7 @@
 
 #include "core/console.hpp"
 #include "core/terminal.hpp"
+#include "core/unique_fd.hpp"
 #include "platform/key_decoder.hpp"
 
 namespace korvelda::platform {
@@ -55,6 +56,7 @@ class CursesTerminal : public Terminal {
     void prepareGlyphs();
     void drawRun(int row, int begin, int end);  // the model's cells [begin, end) of a row
     void drawNotice();
+    void refreshInOneWrite();
     [[noreturn]] void endOnSignal(int sig);
     [[noreturn]] void endOnLostTerminal();
 
@@ -77,6 +79,12 @@ class CursesTerminal : public Terminal {
     std::array<unsigned, 256> attrs_{};
     std::array<wchar_t, 256> wide_{};
     std::array<unsigned, 256> narrow_{};
+
+    // curses writes to its own descriptor of the terminal (outFd_), which a refresh points
+    // at the memory file frame_ while it runs; the frame then goes out in one write.
+    int outFd_ = -1;
+    UniqueFd frame_;
+    std::vector<char> frameBytes_;
 
     std::vector<KeyString> terminfoKeys_;
     DecoderOptions options_;
