@@ -154,12 +154,8 @@ CursesTerminal::CursesTerminal() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw std::runtime_error("standard input and output must be a terminal");
     }
-    // Refused before anything reaches the terminal: a type that cannot position the cursor
-    // (dumb) would garble every screen.
     const char* term = std::getenv("TERM");
-    if (const std::optional<std::string> problem = terminalTypeProblem(term)) {
-        throw std::runtime_error(*problem);
-    }
+    if (term == nullptr || *term == 0) throw std::runtime_error(*terminalTypeProblem(term));
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
 
@@ -180,9 +176,24 @@ CursesTerminal::CursesTerminal() {
             outFd_ = -1;
         }
     }
+    // Refused before anything reaches the terminal: a type that cannot position the cursor
+    // (dumb) would garble every screen. newterm reads the type's entry once for the check
+    // and the screen alike; it has set the terminal's modes but only buffered its output.
     SCREEN* screen = newterm(nullptr, out, stdin);
-    if (screen == nullptr) {
-        throw std::runtime_error(std::string("cannot use the terminal type ") + term);
+    if (screen == nullptr || capability("cup") == nullptr || capability("clear") == nullptr) {
+        const std::optional<std::string> problem = terminalTypeProblem(term);
+        if (screen != nullptr) {
+            // delscreen writes out that buffer: curses' descriptor is pointed nowhere first.
+            // (Not deleted, the screen is never written out either: nothing runs curses.)
+            const UniqueFd nowhere(openFile("/dev/null", O_WRONLY | O_CLOEXEC));
+            if (outFd_ >= 0 && nowhere && ::dup2(nowhere.get(), outFd_) == outFd_) {
+                delscreen(screen);
+            }
+        }
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &original);
+        if (out != stdout) std::fclose(out);
+        throw std::runtime_error(problem ? *problem
+                                         : std::string("cannot use the terminal type ") + term);
     }
     active_ = true;
     utf8_ = utf8Locale();
