@@ -124,6 +124,12 @@ void startUp(App& app) {
     readSystemDate(app);
     calendar::loadMonth(app);
     notepad::loadNotes(app);
+    app.mode = mode::Title;
+    showTitleScreen(app);
+    // The title is shown before the directory's upkeep below, which only the main screen's
+    // notice waits for: creating and removing a file takes a third of a millisecond and
+    // more on a busy disk, as long as the rest of the start-up together.
+    app.con.present();
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
     // loads: the check below changes the directory's time, which would have the notes'
@@ -133,8 +139,6 @@ void startUp(App& app) {
     }
     app.unwritableAtStart = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
-    app.mode = mode::Title;
-    showTitleScreen(app);
 }
 
 namespace {
