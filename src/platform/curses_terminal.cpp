@@ -276,23 +276,21 @@ void CursesTerminal::draw() {
                                         sizeof model_.cells[row]) == 0) {
             continue;
         }
-        // Each run of changed cells goes to curses in one call.
+        // Each run of cells to draw goes to curses in one call.
         for (int c = 0; c < ConsoleState::kColumns;) {
-            if (!fullRedraw_ && sameCell(model_.cells[row][static_cast<std::size_t>(c)],
-                                         shown_.cells[row][static_cast<std::size_t>(c)])) {
+            if (!mustDraw(row, static_cast<std::size_t>(c))) {
                 ++c;
                 continue;
             }
             int end = c + 1;
-            while (end < ConsoleState::kColumns &&
-                   (fullRedraw_ || !sameCell(model_.cells[row][static_cast<std::size_t>(end)],
-                                             shown_.cells[row][static_cast<std::size_t>(end)]))) {
+            while (end < ConsoleState::kColumns && mustDraw(row, static_cast<std::size_t>(end))) {
                 ++end;
             }
             drawRun(r, c, end);
             c = end;
         }
     }
+    if (fullRedraw_) shown_.cells = model_.cells;
     fullRedraw_ = false;
     move(model_.cursorRow, model_.cursorColumn);
     refreshInOneWrite();
@@ -314,12 +312,14 @@ void CursesTerminal::refreshInOneWrite() {
     refresh();
     if (!gather) return;
     ::dup2(STDOUT_FILENO, outFd_);
+    // The frame is what curses wrote from the start of the file (which keeps the size of
+    // the largest frame: nothing beyond the offset is read).
     const off_t size = ::lseek(frame_.get(), 0, SEEK_CUR);
     if (size <= 0) return;
+    ::lseek(frame_.get(), 0, SEEK_SET);
     frameBytes_.resize(static_cast<std::size_t>(size));
     const ssize_t got = ::pread(frame_.get(), frameBytes_.data(), frameBytes_.size(), 0);
-    ::lseek(frame_.get(), 0, SEEK_SET);
-    if (::ftruncate(frame_.get(), 0) != 0 || got <= 0) return;
+    if (got <= 0) return;
     // As curses writes: what the terminal refuses (it is gone) is dropped.
     const char* next = frameBytes_.data();
     for (auto left = static_cast<std::size_t>(got); left > 0;) {
@@ -331,6 +331,15 @@ void CursesTerminal::refreshInOneWrite() {
             break;
         }
     }
+}
+
+// A changed cell; on a full redraw any that the erased screen does not show already (all
+// but the blanks in the normal rendition, three in four of the title screen's cells).
+bool CursesTerminal::mustDraw(std::size_t row, std::size_t column) const {
+    const Cell cell = model_.cells[row][column];
+    if (!fullRedraw_) return !sameCell(cell, shown_.cells[row][column]);
+    const bool blank = utf8_ ? wide_[cell.ch] == L' ' : narrow_[cell.ch] == ' ';
+    return !blank || attrs_[cell.attr] != A_NORMAL;
 }
 
 void CursesTerminal::prepareGlyphs() {

@@ -54,6 +54,7 @@ class CursesTerminal : public Terminal {
     void suspend();
     void draw();
     void prepareGlyphs();
+    bool mustDraw(std::size_t row, std::size_t column) const;
     void drawRun(int row, int begin, int end);  // the model's cells [begin, end) of a row
     void drawNotice();
     void refreshInOneWrite();
