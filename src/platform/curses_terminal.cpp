@@ -186,7 +186,7 @@ CursesTerminal::CursesTerminal() {
             // delscreen writes out that buffer: curses' descriptor is pointed nowhere first.
             // (Not deleted, the screen is never written out either: nothing runs curses.)
             const UniqueFd nowhere(openFile("/dev/null", O_WRONLY | O_CLOEXEC));
-            if (outFd_ >= 0 && nowhere && ::dup2(nowhere.get(), outFd_) == outFd_) {
+            if (outFd_ >= 0 && nowhere && ::dup3(nowhere.get(), outFd_, O_CLOEXEC) == outFd_) {
                 delscreen(screen);
             }
         }
@@ -304,14 +304,15 @@ void CursesTerminal::draw() {
 // one goes to the terminal itself (and curses writes in one piece from then on anyway).
 void CursesTerminal::refreshInOneWrite() {
     const int wantCursor = model_.cursorVisible ? 1 : 0;
-    const bool gather = frame_ && !isendwin() && ::dup2(frame_.get(), outFd_) == outFd_;
+    // (dup3: the descriptor stays closed to the commands the program runs.)
+    const bool gather = frame_ && !isendwin() && ::dup3(frame_.get(), outFd_, O_CLOEXEC) == outFd_;
     if (wantCursor != cursorState_) {
         curs_set(wantCursor);
         cursorState_ = wantCursor;
     }
     refresh();
     if (!gather) return;
-    ::dup2(STDOUT_FILENO, outFd_);
+    ::dup3(STDOUT_FILENO, outFd_, O_CLOEXEC);
     // The frame is what curses wrote from the start of the file (which keeps the size of
     // the largest frame: nothing beyond the offset is read).
     const off_t size = ::lseek(frame_.get(), 0, SEEK_CUR);
