@@ -122,14 +122,14 @@ void startUp(App& app) {
     view.changed = false;
     view.scheduleStale = true;
     readSystemDate(app);
-    calendar::loadMonth(app);
-    notepad::loadNotes(app);
     app.mode = mode::Title;
     showTitleScreen(app);
-    // The title is shown before the directory's upkeep below, which only the main screen's
-    // notice waits for: creating and removing a file takes a third of a millisecond and
-    // more on a busy disk, as long as the rest of the start-up together.
+    // The title is shown before the data directory is read and looked after: it shows
+    // neither, and the key that leaves it is read only after both. (Creating and removing
+    // the probe's file alone takes a third of a millisecond and more on a busy disk.)
     app.con.present();
+    calendar::loadMonth(app);
+    notepad::loadNotes(app);
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
     // loads: the check below changes the directory's time, which would have the notes'
