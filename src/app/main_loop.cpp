@@ -140,6 +140,12 @@ void startUp(App& app) {
     view.changed = false;
     view.scheduleStale = true;
     readSystemDate(app);
+    app.mode = mode::Title;
+    showTitleScreen(app);
+    // The title is shown before the data directory is read and looked after: it shows
+    // neither, and the key that leaves it is read only after both. (Creating and removing
+    // the probe's file alone takes a third of a millisecond and more on a busy disk.)
+    app.con.present();
     calendar::loadMonth(app);
     notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary
@@ -151,8 +157,6 @@ void startUp(App& app) {
     }
     app.unwritableAtStart = directoryUnwritableReason(app.config.dataDir);
     app.dataLoaded = true;
-    app.mode = mode::Title;
-    showTitleScreen(app);
 }
 
 namespace {

@@ -3,10 +3,13 @@
 #include <curses.h>
 #include <term.h>
 #undef bell
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -136,6 +139,10 @@ constexpr std::string_view kAcsForBox =
     "mlvwtqnvvwwmmllnnjl";
 static_assert(kAcsForBox.size() == 218 - 179 + 1);
 
+static_assert(sizeof(chtype) == sizeof(unsigned) && sizeof(attr_t) == sizeof(unsigned));
+
+bool sameCell(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+
 bool utf8Locale() {
     const char* cs = ::nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -147,23 +154,52 @@ CursesTerminal::CursesTerminal() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw std::runtime_error("standard input and output must be a terminal");
     }
-    // Refused before anything reaches the terminal: a type that cannot position the cursor
-    // (dumb) would garble every screen.
     const char* term = std::getenv("TERM");
-    if (const std::optional<std::string> problem = terminalTypeProblem(term)) {
-        throw std::runtime_error(*problem);
-    }
+    if (term == nullptr || *term == 0) throw std::runtime_error(*terminalTypeProblem(term));
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
 
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        throw std::runtime_error(std::string("cannot use the terminal type ") + term);
+    // curses is given a descriptor of its own for the terminal (see refreshInOneWrite).
+    FILE* out = stdout;
+    outFd_ = fileControl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (outFd_ >= 0) {
+        // Never closed: curses holds it until the program ends.
+        if (FILE* own = ::fdopen(outFd_, "w")) {
+            out = own;
+            // A file-size limit holds for the memory file too: then curses writes directly.
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) {
+                frame_ = UniqueFd(::memfd_create("korvelda-frame", MFD_CLOEXEC));
+            }
+        } else {
+            ::close(outFd_);
+            outFd_ = -1;
+        }
+    }
+    // Refused before anything reaches the terminal: a type that cannot position the cursor
+    // (dumb) would garble every screen. newterm reads the type's entry once for the check
+    // and the screen alike; it has set the terminal's modes but only buffered its output.
+    SCREEN* screen = newterm(nullptr, out, stdin);
+    if (screen == nullptr || capability("cup") == nullptr || capability("clear") == nullptr) {
+        const std::optional<std::string> problem = terminalTypeProblem(term);
+        if (screen != nullptr) {
+            // delscreen writes out that buffer: curses' descriptor is pointed nowhere first.
+            // (Not deleted, the screen is never written out either: nothing runs curses.)
+            const UniqueFd nowhere(openFile("/dev/null", O_WRONLY | O_CLOEXEC));
+            if (outFd_ >= 0 && nowhere && ::dup3(nowhere.get(), outFd_, O_CLOEXEC) == outFd_) {
+                delscreen(screen);
+            }
+        }
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &original);
+        if (out != stdout) std::fclose(out);
+        throw std::runtime_error(problem ? *problem
+                                         : std::string("cannot use the terminal type ") + term);
     }
     active_ = true;
     utf8_ = utf8Locale();
     options_.utf8 = utf8_;
     canBlink_ = capability("blink") != nullptr;
+    prepareGlyphs();
 
     cbreak();
     noecho();
@@ -233,55 +269,128 @@ void CursesTerminal::draw() {
         clearok(stdscr, TRUE);
     }
     for (int r = 0; r < ConsoleState::kRows; ++r) {
+        const auto row = static_cast<std::size_t>(r);
         // Most rows are as shown (a second of the clock changes one cell): one comparison
         // of the row passes them by.
-        if (!fullRedraw_ && std::memcmp(model_.cells[r].data(), shown_.cells[r].data(),
-                                        sizeof model_.cells[r]) == 0) {
+        if (!fullRedraw_ && std::memcmp(model_.cells[row].data(), shown_.cells[row].data(),
+                                        sizeof model_.cells[row]) == 0) {
             continue;
         }
-        for (int c = 0; c < ConsoleState::kColumns; ++c) {
-            const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(c);
-            const Cell cell = model_.cells[row][column];
-            const Cell old = shown_.cells[row][column];
-            if (fullRedraw_ || cell.ch != old.ch || cell.attr != old.attr) {
-                drawCell(r, c, cell);
-                shown_.cells[row][column] = cell;
+        // Each run of cells to draw goes to curses in one call.
+        for (int c = 0; c < ConsoleState::kColumns;) {
+            if (!mustDraw(row, static_cast<std::size_t>(c))) {
+                ++c;
+                continue;
             }
+            int end = c + 1;
+            while (end < ConsoleState::kColumns && mustDraw(row, static_cast<std::size_t>(end))) {
+                ++end;
+            }
+            drawRun(r, c, end);
+            c = end;
         }
     }
+    if (fullRedraw_) shown_.cells = model_.cells;
     fullRedraw_ = false;
+    move(model_.cursorRow, model_.cursorColumn);
+    refreshInOneWrite();
+}
+
+// Until a program has once called endwin, ncurses 6.4 writes its buffer out at every cursor
+// move of a refresh: the title screen reached the terminal in 39 writes, each waking the
+// terminal's reader. Pointed at a memory file during the refresh, curses writes there, and
+// the frame goes to the terminal in one write: the same bytes, in the same order. Coming
+// back from endwin the refresh sets the terminal's modes through its descriptor, so that
+// one goes to the terminal itself (and curses writes in one piece from then on anyway).
+void CursesTerminal::refreshInOneWrite() {
     const int wantCursor = model_.cursorVisible ? 1 : 0;
+    // (dup3: the descriptor stays closed to the commands the program runs.)
+    const bool gather = frame_ && !isendwin() && ::dup3(frame_.get(), outFd_, O_CLOEXEC) == outFd_;
     if (wantCursor != cursorState_) {
         curs_set(wantCursor);
         cursorState_ = wantCursor;
     }
-    move(model_.cursorRow, model_.cursorColumn);
     refresh();
+    if (!gather) return;
+    ::dup3(STDOUT_FILENO, outFd_, O_CLOEXEC);
+    // The frame is what curses wrote from the start of the file (which keeps the size of
+    // the largest frame: nothing beyond the offset is read).
+    const off_t size = ::lseek(frame_.get(), 0, SEEK_CUR);
+    if (size <= 0) return;
+    ::lseek(frame_.get(), 0, SEEK_SET);
+    frameBytes_.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::pread(frame_.get(), frameBytes_.data(), frameBytes_.size(), 0);
+    if (got <= 0) return;
+    // As curses writes: what the terminal refuses (it is gone) is dropped.
+    const char* next = frameBytes_.data();
+    for (auto left = static_cast<std::size_t>(got); left > 0;) {
+        const ssize_t n = ::write(STDOUT_FILENO, next, left);
+        if (n > 0) {
+            next += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            break;
+        }
+    }
 }
 
-void CursesTerminal::drawCell(int row, int column, Cell cell) {
-    // A PC attribute byte: bits 0-2 foreground, 3 bright, 4-6 background, 7 blink.
-    attr_t attrs = A_NORMAL;
-    if (((cell.attr >> 4) & 7) > (cell.attr & 7)) attrs |= A_REVERSE;
-    if (cell.attr & 0x08) attrs |= A_BOLD;
-    if (cell.attr & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
+// A changed cell; on a full redraw any that the erased screen does not show already (all
+// but the blanks in the normal rendition, three in four of the title screen's cells).
+bool CursesTerminal::mustDraw(std::size_t row, std::size_t column) const {
+    const Cell cell = model_.cells[row][column];
+    if (!fullRedraw_) return !sameCell(cell, shown_.cells[row][column]);
+    const bool blank = utf8_ ? wide_[cell.ch] == L' ' : narrow_[cell.ch] == ' ';
+    return !blank || attrs_[cell.attr] != A_NORMAL;
+}
 
-    if (utf8_) {
-        std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
-        if (::wcwidth(text[0]) != 1) text[0] = L'?';
-        cchar_t cc;
-        setcchar(&cc, text.data(), attrs, 0, nullptr);
-        mvadd_wch(row, column, &cc);
-        return;
+void CursesTerminal::prepareGlyphs() {
+    for (std::size_t i = 0; i < 256; ++i) {
+        const auto byte = static_cast<std::uint8_t>(i);
+        // A PC attribute byte: bits 0-2 foreground, 3 bright, 4-6 background, 7 blink.
+        attr_t attrs = A_NORMAL;
+        if (((byte >> 4) & 7) > (byte & 7)) attrs |= A_REVERSE;
+        if (byte & 0x08) attrs |= A_BOLD;
+        if (byte & 0x80) attrs |= canBlink_ ? A_BLINK : A_BOLD;
+        attrs_[i] = attrs;
+
+        auto wide = static_cast<wchar_t>(cp437ToUnicode(byte));
+        if (::wcwidth(wide) != 1) wide = L'?';
+        wide_[i] = wide;
+
+        chtype ch = '?';
+        if (byte == 0)
+            ch = ' ';
+        else if (byte >= 32 && byte < 127)
+            ch = byte;
+        else if (isBoxDrawing(byte))
+            ch = NCURSES_ACS(kAcsForBox[byte - 179]);
+        narrow_[i] = ch;
     }
-    chtype ch = '?';
-    if (cell.ch == 0)
-        ch = ' ';
-    else if (cell.ch >= 32 && cell.ch < 127)
-        ch = cell.ch;
-    else if (isBoxDrawing(cell.ch))
-        ch = NCURSES_ACS(kAcsForBox[cell.ch - 179]);
-    mvaddch(row, column, ch | attrs);
+}
+
+void CursesTerminal::drawRun(int row, int begin, int end) {
+    const auto r = static_cast<std::size_t>(row);
+    if (utf8_) {
+        std::array<cchar_t, ConsoleState::kColumns> text{};
+        int n = 0;
+        for (int c = begin; c < end; ++c, ++n) {
+            const Cell cell = model_.cells[r][static_cast<std::size_t>(c)];
+            const std::array<wchar_t, 2> glyph = {wide_[cell.ch], 0};
+            setcchar(&text[static_cast<std::size_t>(n)], glyph.data(), attrs_[cell.attr], 0,
+                     nullptr);
+        }
+        // Every glyph is one column wide and none is a control character: the run lands
+        // cell for cell, as adding them one by one would place them.
+        mvadd_wchnstr(row, begin, text.data(), n);
+    } else {
+        for (int c = begin; c < end; ++c) {
+            const Cell cell = model_.cells[r][static_cast<std::size_t>(c)];
+            mvaddch(row, c, narrow_[cell.ch] | attrs_[cell.attr]);
+        }
+    }
+    for (int c = begin; c < end; ++c) {
+        shown_.cells[r][static_cast<std::size_t>(c)] = model_.cells[r][static_cast<std::size_t>(c)];
+    }
 }
 
 void CursesTerminal::drawNotice() {

@@ -10,6 +10,7 @@
 
 #include "core/console.hpp"
 #include "core/terminal.hpp"
+#include "core/unique_fd.hpp"
 #include "platform/key_decoder.hpp"
 
 namespace korvelda::platform {
@@ -52,8 +53,11 @@ class CursesTerminal : public Terminal {
     void checkSize();
     void suspend();
     void draw();
-    void drawCell(int row, int column, Cell cell);
+    void prepareGlyphs();
+    bool mustDraw(std::size_t row, std::size_t column) const;
+    void drawRun(int row, int begin, int end);  // the model's cells [begin, end) of a row
     void drawNotice();
+    void refreshInOneWrite();
     [[noreturn]] void endOnSignal(int sig);
     [[noreturn]] void endOnLostTerminal();
 
@@ -71,6 +75,17 @@ class CursesTerminal : public Terminal {
     bool hungUp_ = false;
     bool utf8_ = true;
     bool canBlink_ = false;
+    // Prepared once for every byte: the curses attributes of a PC attribute byte, and the
+    // character of a PC code as a one-column wide character and as a curses character.
+    std::array<unsigned, 256> attrs_{};
+    std::array<wchar_t, 256> wide_{};
+    std::array<unsigned, 256> narrow_{};
+
+    // curses writes to its own descriptor of the terminal (outFd_), which a refresh points
+    // at the memory file frame_ while it runs; the frame then goes out in one write.
+    int outFd_ = -1;
+    UniqueFd frame_;
+    std::vector<char> frameBytes_;
 
     std::vector<KeyString> terminfoKeys_;
     DecoderOptions options_;

@@ -121,7 +121,12 @@ int main(int argc, char** argv) {
     // Before any command runs, so that every one of them, present and future, has it.
     platform::holdStandardDescriptors();
     platform::ignoreWriteFailureSignals();
-    std::setlocale(LC_ALL, "");
+    // Only the parts of the locale the program uses: the character set (the screen's
+    // glyphs, curses, --list) and the language of the system's error texts. Numbers, dates
+    // and sorting are the program's own, so loading the other categories (a file each) would
+    // only delay the first screen.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const LocalTime now = platform::SystemClock().now();
     cli::Environment env;

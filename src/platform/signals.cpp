@@ -10,8 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/posix_calls.hpp"
-
 namespace korvelda::platform {
 
 namespace {
@@ -69,12 +67,7 @@ void handle(int sig, void (*fn)(int), int flags) {
 }  // namespace
 
 void installSignalHandlers() {
-    if (wakePipe[0] < 0 && ::pipe(wakePipe.data()) == 0) {
-        for (int fd : wakePipe) {
-            addStatusFlags(fd, O_NONBLOCK);
-            fileControl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
+    if (wakePipe[0] < 0) (void)::pipe2(wakePipe.data(), O_NONBLOCK | O_CLOEXEC);
     // SA_RESTART: a save or a print under way is not cut short; the key wait is woken
     // through the pipe (poll is never restarted).
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(sig, onTermination, SA_RESTART);
