@@ -1,5 +1,5 @@
-// The adding machine's registers. One set for the whole run; each opening of the
-// calculator starts them afresh.
+// The adding machine's registers and its tape window. One set for the whole run; each
+// opening of the calculator starts them afresh.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,6 +14,26 @@ enum class CalcQuestion : std::uint8_t {
     None,
     DecimalPlaces,  // F8: 0 to 6 places
     PrinterReady,   // F9: Enter when the printer is on, any other key aborts
+};
+
+// The tape window of the calculator's box as it stands, whatever has been drawn of it: its
+// rows top to bottom, the last one the entry line, and the column of the entry line where the
+// cursor stands. Shown lines roll up from the entry line; the one rolled off the top is gone.
+struct CalcTapeWindow {
+    static constexpr int kRows = 16;
+    static constexpr int kColumns = 28;
+    using Row = std::array<char, kColumns>;  // one character a column, ' ' where blank
+
+    static constexpr std::array<Row, kRows> blankRows() {
+        std::array<Row, kRows> rows{};
+        for (Row& row : rows) row.fill(' ');
+        return rows;
+    }
+
+    std::array<Row, kRows> rows = blankRows();
+    // Counted from the window's left column; it may stand just past a text that ends in the
+    // last column.
+    int cursorColumn = 0;
 };
 
 struct CalculatorState {
@@ -34,6 +54,7 @@ struct CalculatorState {
     // The entry holds a value recalled from the memory (F5): shown from column 47, complete.
     bool entryIsRecalledMemory = false;
     CalcQuestion question = CalcQuestion::None;  // the question the next key answers
+    CalcTapeWindow tapeWindow;                   // what the box's tape window shows
 };
 
 }  // namespace korvelda
