@@ -12,20 +12,13 @@ using namespace calcscreen;
 
 namespace {
 
-// Where each completed line also goes: the paper tape, which prints it while it is on.
-class TapeSink {
-  public:
-    virtual ~TapeSink() = default;
-    virtual void print(CalcLineKind kind, std::string_view line) = 0;
-};
-
 // The paper tape: while it is on, each completed line goes to the printer as a printout of
 // its own. A printer that cannot be written is reported on row 3 and the tape goes off.
-class PaperTape final : public TapeSink {
+class PaperTape {
   public:
     explicit PaperTape(App& app) : app_(app) {}
 
-    void print(CalcLineKind kind, std::string_view line) override {
+    void print(CalcLineKind kind, std::string_view line) {
         if (!app_.calc.tapeOn) return;
         const PrintResult result = app_.printer.print(tapePrintout(kind, line));
         if (result.printed) return;
@@ -48,16 +41,10 @@ class PaperTape final : public TapeSink {
     App& app_;
 };
 
-// The calculator's opening shows no completed line.
-class NoTape final : public TapeSink {
-  public:
-    void print(CalcLineKind /*kind*/, std::string_view /*line*/) override {}
-};
-
 // The steps of one key in their order: each changes the tape window, which is painted after
 // each half of it; between the halves a Line goes to the tape, and ERROR and a Beep ring the
 // bell.
-void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, TapeSink& tape) {
+void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, PaperTape& tape) {
     for (const CalcStep& s : output) {
         stepBefore(window, s);
         paintTapeWindow(con, window);
@@ -85,15 +72,11 @@ void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, T
 
 void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc) {
     con.readVideoMode();
-    con.clearScreen();
-    con.hideCursor();
-    showCalculatorBanner(con);
-    const CalcOutput start = startCalculator(calc);
+    // The opening shows no completed line: nothing is printed.
+    applySteps(calc.tapeWindow, startCalculator(calc));
     // The keypad gives its digits for as long as the calculator is open.
     terminal.setKeypadDigits(true);
-    drawCalculatorFrame(con);
-    NoTape none;
-    playSteps(con, calc.tapeWindow, start, none);
+    paintCalculatorScreen(con, calc);
 }
 
 ToolKey calculatorModeKey(App& app, KeyCode k) {

@@ -101,6 +101,25 @@ void paintTapeWindow(Console& con, const CalcTapeWindow& window) {
     con.setCursor(kEntryRow, kTapeLeft + window.cursorColumn);
 }
 
+void paintCalculatorScreen(Console& con, const CalculatorState& calc) {
+    con.clearScreen();
+    showCalculatorBanner(con);
+    drawCalculatorFrame(con);
+    if (calc.tapeLegendRewritten) showTapeLegend(con, calc);
+    paintTapeWindow(con, calc.tapeWindow);
+    con.showCursor();
+    switch (calc.question) {
+        case CalcQuestion::None:
+            break;
+        case CalcQuestion::DecimalPlaces:
+            showPlacesQuestion(con);
+            break;
+        case CalcQuestion::PrinterReady:
+            showPrinterQuestion(con);
+            break;
+    }
+}
+
 void showPlacesQuestion(Console& con) { con.write(kEntryRow, 0, "Set Decimal place (0 - 6)"); }
 
 void clearPlacesQuestion(Console& con) { con.scrollWindowUp(0, kEntryRow, 0, kEntryRow, 26); }

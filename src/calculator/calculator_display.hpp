@@ -32,6 +32,9 @@ void showTapeLegend(Console& con, const CalculatorState& calc);
 // The tape window as the state says, every cell of it in normal video, and the cursor to
 // its column of the entry line.
 void paintTapeWindow(Console& con, const CalcTapeWindow& window);
+// The whole calculator screen as the state says, on any screen: the banner, the box with the
+// tape window, the legend, the open question, and the cursor where the next key finds it.
+void paintCalculatorScreen(Console& con, const CalculatorState& calc);
 // F8's question on row 23: 0 to 6 places; and the row blank again once it is answered.
 void showPlacesQuestion(Console& con);
 void clearPlacesQuestion(Console& con);

@@ -49,6 +49,9 @@ struct CalculatorState {
     CalcOp pendingOp = CalcOp::None;  // the operation waiting for its second number
     int decimalPlaces = 0;            // 0..6, set with F8
     bool tapeOn = false;              // every shown line is also printed (F9)
+    // The tape has been on since the opening, so the legend's F9 entry has been written
+    // anew: it ends in a cell holding 0 where the opening's legend has a blank.
+    bool tapeLegendRewritten = false;
     // Set by ERROR: the next total is not shown. Kept by F6 and from one opening to the next.
     bool errorPending = false;
     // The entry holds a value recalled from the memory (F5): shown from column 47, complete.
