@@ -166,7 +166,7 @@ void leaveTitleScreen(App& app) {
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
     if (app.unwritableAtStart) {
-        showRowEightMessage(app, "Cannot save here: " + *app.unwritableAtStart);
+        showRowEightMessage(app.rowEight, "Cannot save here: " + *app.unwritableAtStart);
     }
 }
 
@@ -226,7 +226,7 @@ namespace {
 // finishes it (which may open the next question); once no field is open, over the main
 // screen, the clock is shown as after any key there.
 void linePromptKey(App& app, KeyCode k) {
-    const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
+    const std::optional<LineResult> ended = app.linePrompt->editor.key(app.con, k);
     if (!ended) return;
     const LinePurpose purpose = app.linePrompt->purpose;
     const LineAnswer answer = app.linePrompt->answer;
@@ -338,7 +338,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
-    if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
+    if (dismissRowEightMessage(app.rowEight) == RowEightMessage::RefusedQuit && k == key::F10 &&
         app.mode == mode::MainMenu) {
         if (std::optional<Error> error = saveEverything(app)) return endedBy(std::move(error));
         return endRun(app);
@@ -365,7 +365,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
         app.mode = mode::MainMenu;
-        showRowEightMessage(app, error->message, RowEightMessage::RefusedQuit);
+        showRowEightMessage(app.rowEight, error->message, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;
 }

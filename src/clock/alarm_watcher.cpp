@@ -49,7 +49,7 @@ void announce(App& app, int beeps, int pauseMs, AlarmKind kind, int slot = -1,
         app.clock.pause(pauseMs);
         app.con.beep();
     }
-    clearRowEight(app);
+    clearRowEight(app.rowEight);
 }
 }  // namespace
 

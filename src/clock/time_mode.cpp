@@ -18,7 +18,7 @@ namespace {
 
 // Row 8 cleared from column 25, then the question written there.
 void ask(App& app, std::string_view question) {
-    clearRowEight(app);
+    clearRowEight(app.rowEight);
     app.con.setCursor(kPromptRow, kPromptColumn);
     app.con.write(question);
 }
@@ -85,7 +85,7 @@ void askConsoleLine(App& app, std::string_view question, LinePurpose purpose, in
     app.con.write(question);
     const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, room);
     app.linePrompt.emplace(purpose, field);
-    app.linePrompt->editor.start(app);  // room for a character at least: it cannot end at once
+    app.linePrompt->editor.start(app.con);  // room for a character at least: it cannot end at once
 }
 
 constexpr std::string_view kDateQuestion = "Enter new date (mm-dd-yy): ";
@@ -111,7 +111,7 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
 // that cannot be saved stays on view with its edits, and the date stays.
 void resetDate(App& app) {
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
-        showRowEightMessage(app, error->message);
+        showRowEightMessage(app.rowEight, error->message);
         return;
     }
     beginDateCommand(app);
@@ -122,7 +122,7 @@ void resetDate(App& app) {
 void endAppointmentAlarms(App& app, bool clearRow) {
     CalendarView& view = app.view;
     app.con.hideCursor();
-    if (clearRow) clearRowEight(app);
+    if (clearRow) clearRowEight(app.rowEight);
     const AppointmentAlarmQuestions questions = *app.alarmQuestions;
     app.alarmQuestions.reset();
     if (!questions.todayOnView) {
@@ -148,7 +148,7 @@ void askAboutAll(App& app) {
 void askLeadTime(App& app, std::string_view question, int column) {
     ask(app, question);
     app.linePrompt.emplace(LinePurpose::LeadTime, leadTimeField(column));
-    app.linePrompt->editor.start(app);  // room for two digits: it cannot end at once
+    app.linePrompt->editor.start(app.con);  // room for two digits: it cannot end at once
 }
 
 // The question about the next of today's appointments from slot `from` on, blinking; when
@@ -159,7 +159,7 @@ void askAboutNext(App& app, int from) {
         const int today = app.clockState.today.day;
         if (!hasAppointment(app.monthOnView.month, app.view.selected, today, s)) continue;
         paintAppointment(con, app.monthOnView.month, today, s, attr::Blink);
-        clearRowEight(app);
+        clearRowEight(app.rowEight);
         con.setCursor(kPromptRow, kPromptColumn);
         con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
         con.showCursor();
@@ -241,7 +241,7 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
     const bool aboutAll = s == 0;
     std::optional<int> lead;
     if (typed.end != LineEnd::Esc) {
-        clearRowEight(app);
+        clearRowEight(app.rowEight);
         if (!aboutAll) app.con.hideCursor();
         int minutes = 0;
         for (int i = 0; i < typed.length; ++i) {
@@ -418,7 +418,7 @@ static_assert(kAlarmTimeField.room <= std::tuple_size_v<decltype(LinePrompt::ans
 void beginAlarm(App& app) {
     ask(app, "Set ALARM for (HH:MMam/pm) ");
     app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
         const LineAnswer answer = app.linePrompt->answer;
         app.linePrompt.reset();
         finishAlarm(app, *typed, answer);
@@ -435,14 +435,14 @@ void finishAlarm(App& app, const LineResult& answer, const LineAnswer& typed) {
             app.clockState.alarm = minute;
         }
     }
-    clearRowEight(app);
+    clearRowEight(app.rowEight);
     con.hideCursor();
 }
 
 void beginChime(App& app) {
     ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
     app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
         const LineAnswer letters = app.linePrompt->answer;
         app.linePrompt.reset();
         finishChime(app, *typed, letters);
@@ -462,7 +462,7 @@ void finishChime(App& app, const LineResult& answer, const LineAnswer& letters) 
         app.clockState.chime = letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
     }
     con.hideCursor();
-    clearRowEight(app);
+    clearRowEight(app.rowEight);
 }
 
 }  // namespace korvelda::clock
