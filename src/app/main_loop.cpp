@@ -41,9 +41,9 @@ void idleSecond(App& app) {
         calendar::drawSlotLabels(app.con);
         calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     } else {
-        clock::soundDueAlarms(app, now);
+        clock::soundDueAlarms(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     }
-    clock::soundChime(app, now);
+    clock::soundChime(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     // Another program (an import, a sync) may have saved the month on view.
     if (calendar::reloadMonthChangedOnDisk(app))
         calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
