@@ -222,6 +222,19 @@ RunEnd endRun(App& app) {
 
 namespace {
 
+// What a key of time mode left: after Reset Date the month of the date now set is loaded and
+// today becomes it; after either dialogue the main screen is shown afresh.
+void timeKeyDone(App& app, clock::TimeKey done) {
+    if (done == clock::TimeKey::Handled) return;
+    if (done == clock::TimeKey::NewDate) {
+        readSystemDate(app);
+        calendar::loadMonth(app);
+        app.clockState.today = app.view.selected;
+    }
+    app.view.scheduleStale = true;
+    showMainScreen(app, MainScreenLegend::Time);
+}
+
 // A key of the typed field that is open. When it ends, the field is closed and its owner
 // finishes it (which may open the next question); once no field is open, over the main
 // screen, the clock is shown as after any key there.
@@ -239,28 +252,24 @@ void linePromptKey(App& app, KeyCode k) {
             notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
             break;
         case LinePurpose::AlarmTime:
-            clock::finishAlarm(app, *ended, answer);
+            clock::finishAlarm(app.clockState, app.rowEight, *ended, answer);
             break;
         case LinePurpose::Chime:
-            clock::finishChime(app, *ended, answer);
+            clock::finishChime(app.clockState, app.rowEight, app.linePrompt, *ended, answer);
             break;
         case LinePurpose::DateAnswer:
-            if (clock::finishDialogueLine(app, clock::Dialogue::Date, *ended, answer) ==
-                clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::finishDialogueLine(app.con, app.clock, app.linePrompt,
+                                                       clock::Dialogue::Date, *ended, answer));
             break;
         case LinePurpose::TimeAnswer:
-            if (clock::finishDialogueLine(app, clock::Dialogue::Time, *ended, answer) ==
-                clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::finishDialogueLine(app.con, app.clock, app.linePrompt,
+                                                       clock::Dialogue::Time, *ended, answer));
             break;
         case LinePurpose::MonthAnswer:
             calendar::finishMonthAnswer(app, *ended, answer);
             break;
         case LinePurpose::LeadTime:
-            clock::finishLeadTime(app, *ended, answer);
+            clock::finishLeadTime(clock::appointmentAlarmDesk(app), *ended, answer);
             break;
         case LinePurpose::SearchText:
             calendar::finishSearchText(app, *ended);
@@ -275,7 +284,7 @@ void keyQuestionKey(App& app, KeyCode k) {
     switch (*app.keyQuestion) {
         case KeyQuestion::AllAppointmentAlarms:
         case KeyQuestion::OneAppointmentAlarm:
-            clock::appointmentAlarmKey(app, k);
+            clock::appointmentAlarmKey(clock::appointmentAlarmDesk(app), k);
             break;
         case KeyQuestion::ContinueSearch:
             calendar::continueSearchKey(app, k);
@@ -351,9 +360,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
             calendar::calendarKey(app, k);
             break;
         case mode::Time:
-            if (clock::timeModeKey(app, k) == clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::timeModeKey(app, k));
             break;
         default:
             break;
