@@ -140,6 +140,42 @@ TEST(SetChime, SmallLettersEchoedAsTypedAndAnOtherKeyTakesOneBack) {
     EXPECT_EQ(x.app.cs.cursorColumn, 60);
 }
 
+// Without a screen: what an ended answer does to the clock's state. Only Enter sets, and only
+// the characters typed count (the answer's later bytes are stale ones an erase left).
+TEST(TimeModeAnswers, SetTheAlarmAndTheChimeOrSayWhyNot) {
+    auto answer = [](std::string_view typed) {
+        LineAnswer a{};
+        std::copy(typed.begin(), typed.end(), a.begin());
+        return a;
+    };
+    const LineAnswer stale = answer("9:05pm");
+    struct Case {
+        const char* what;
+        LineResult end;
+        LineAnswer typed;
+        Answer alarm;                 // setAlarm's result
+        std::optional<int> alarmSet;  // the alarm after it (1234 before)
+        Answer chime;                 // setChime's result on the same answer
+    };
+    const Case cases[] = {
+        {"a time", {LineEnd::Enter, 6}, stale, Answer::Set, 21 * 60 + 5, Answer::Refused},
+        {"the p erased", {LineEnd::Enter, 4}, stale, Answer::Set, 9 * 60 + 5, Answer::Refused},
+        {"no time", {LineEnd::Enter, 3}, stale, Answer::Refused, 1234, Answer::Refused},
+        {"Esc", {LineEnd::Esc, 6}, stale, Answer::Kept, 1234, Answer::Kept},
+        {"OH", {LineEnd::Enter, 2}, answer("OH"), Answer::Refused, 1234, Answer::Set},
+    };
+    for (const Case& c : cases) {
+        ClockState clock;
+        clock.alarm = 1234;
+        EXPECT_EQ(setAlarm(clock, c.end, c.typed), c.alarm) << c.what;
+        EXPECT_EQ(clock.alarm, c.alarmSet) << c.what;
+        EXPECT_EQ(setChime(clock, c.end, c.typed), c.chime) << c.what;
+        EXPECT_EQ(clock.chime,
+                  c.chime == Answer::Set ? std::optional(ChimeInterval::Hour) : std::nullopt)
+            << c.what;
+    }
+}
+
 // The appointment alarms in force: the slot (0 for 8:00) and the minute of each.
 using SlotMinutes = std::vector<std::pair<int, int>>;
 SlotMinutes appointmentAlarms(const Harness& h) {
