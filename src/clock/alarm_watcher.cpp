@@ -19,15 +19,15 @@ constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 // hour on the screen); then, for an appointment (slot 0 to 21), " - ", the slot's label
 // without its padding, and its text without its trailing blanks (0, 32 and 255 show as
 // blanks).
-std::string alarmMessage(const ShownTime& shown, int slot = -1,
-                         const AppointmentAlarm* appointment = nullptr) {
+std::string alarmMessage(const ShownTime& shown, const DueAppointment* due = nullptr) {
     std::string message = "It is now ";
     message += shown.time[0] == ' ' ? shown.text().substr(1) : shown.text();
     message += ' ';
     message += shown.suffix;
-    if (!appointment) return message;
+    if (!due) return message;
 
-    const char* label = slotLabels[slot];
+    const AppointmentAlarm* appointment = &due->alarm;
+    const char* label = slotLabels[due->slot];
     while (*label == ' ') ++label;
     message += " - ";
     message += label;
@@ -41,9 +41,9 @@ std::string alarmMessage(const ShownTime& shown, int slot = -1,
 // The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
 // blank again.
 void announce(RowEight& row, ProgramClock& pace, AlarmNotifier* notifier, int beeps, int pauseMs,
-              AlarmKind kind, int slot = -1, const AppointmentAlarm* appointment = nullptr) {
+              AlarmKind kind, const DueAppointment* due = nullptr) {
     const ShownTime shown = showLongClock(row.con);
-    if (notifier) notifier->notify(alarmMessage(shown, slot, appointment), kind);
+    if (notifier) notifier->notify(alarmMessage(shown, due), kind);
     for (int i = 0; i < beeps; ++i) {
         pace.pause(pauseMs);
         row.con.beep();
@@ -69,15 +69,14 @@ bool followToday(ClockState& clock, const LocalTime& now) {
 std::vector<DueAlarm> takeDueAlarms(ClockState& clock, int minute) {
     std::vector<DueAlarm> due;
     if (clock.alarm == minute) {
-        due.push_back(DueAlarm{.kind = AlarmKind::Alarm});
+        due.push_back(DueAlarm{});
         clock.alarm.reset();
     }
     for (int slot = 0; slot < kSlotsPerDay; ++slot) {
         std::optional<AppointmentAlarm>& alarm =
             clock.appointmentAlarms[static_cast<std::size_t>(slot)];
         if (!alarm || alarm->minute != minute) continue;
-        due.push_back(
-            DueAlarm{.kind = AlarmKind::Appointment, .slot = slot, .appointment = *alarm});
+        due.push_back(DueAlarm{.appointment = DueAppointment{.slot = slot, .alarm = *alarm}});
         alarm.reset();
     }
     return due;
@@ -97,8 +96,9 @@ bool takeChime(ClockState& clock, const LocalTime& now) {
 void soundDueAlarms(ClockState& clock, RowEight& row, ProgramClock& pace, AlarmNotifier* notifier,
                     const LocalTime& now) {
     for (const DueAlarm& alarm : takeDueAlarms(clock, now.hour * 60 + now.minute)) {
-        announce(row, pace, notifier, kAlarmBeeps, kAlarmPauseMs, alarm.kind, alarm.slot,
-                 alarm.kind == AlarmKind::Appointment ? &alarm.appointment : nullptr);
+        const DueAppointment* appointment = alarm.appointment ? &*alarm.appointment : nullptr;
+        announce(row, pace, notifier, kAlarmBeeps, kAlarmPauseMs,
+                 appointment ? AlarmKind::Appointment : AlarmKind::Alarm, appointment);
     }
 }
 

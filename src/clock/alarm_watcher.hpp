@@ -26,12 +26,17 @@ void soundDueAlarms(ClockState& clock, RowEight& row, ProgramClock& pace, AlarmN
 void soundChime(ClockState& clock, RowEight& row, ProgramClock& pace, AlarmNotifier* notifier,
                 const LocalTime& now);
 
-// An alarm that sounds: what rang and, for an appointment's, its slot (0 for 8:00) and the
-// alarm with the appointment's text.
+// An alarm before an appointment that sounds: the appointment's slot (0 for 8:00) and the
+// alarm with the text it was set for.
+struct DueAppointment {
+    int slot = 0;
+    AppointmentAlarm alarm{};
+    bool operator==(const DueAppointment&) const = default;
+};
+// An alarm that sounds: the alarm set for a time (no appointment), or one before an
+// appointment.
 struct DueAlarm {
-    AlarmKind kind = AlarmKind::Alarm;
-    int slot = -1;
-    AppointmentAlarm appointment{};
+    std::optional<DueAppointment> appointment;
     bool operator==(const DueAlarm&) const = default;
 };
 // The alarms due at minute (of the day), in the order they sound, each taken out of clock.

@@ -248,7 +248,7 @@ void appointmentAlarmKey(const AppointmentAlarmDesk& desk, KeyCode key) {
         }
         return;
     }
-    const int s = desk.questions->slot;
+    const int s = desk.questions->slot.value();
     if (answer == 'Y') {
         askLeadTime(desk, "Set alarm for 0 to 15 minutes before appointment: ", 75);
         return;
@@ -263,8 +263,8 @@ void appointmentAlarmKey(const AppointmentAlarmDesk& desk, KeyCode key) {
 
 void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
                     const LineAnswer& digits) {
-    const int s = desk.questions->slot;
-    const bool aboutAll = s == 0;
+    const std::optional<int> asked = desk.questions->slot;
+    const bool aboutAll = !asked;
     std::optional<int> lead;
     if (typed.end != LineEnd::Esc) {
         clearRowEight(desk.row);
@@ -287,6 +287,7 @@ void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
         endAppointmentAlarms(desk, !lead);
         return;
     }
+    const int s = *asked;
     if (lead) storeAppointmentAlarm(desk.clock, desk.month, s, *lead);
     stopBlinking(desk.row.con, desk.month, desk.clock.today.day, desk.view.slot, s);
     if (lead) {

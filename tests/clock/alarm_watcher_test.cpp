@@ -91,9 +91,9 @@ TEST(Alarm, DueAlarmsAreTakenInTheOrderTheySound) {
     clock.appointmentAlarms[2] = alarmAt(541);
     clock.appointmentAlarms[3] = alarmAt(542);
     const std::vector<DueAlarm> expected = {
-        {.kind = AlarmKind::Alarm},
-        {.kind = AlarmKind::Appointment, .slot = 2, .appointment = alarmAt(541)},
-        {.kind = AlarmKind::Appointment, .slot = 7, .appointment = dentist},
+        {},
+        {DueAppointment{.slot = 2, .alarm = alarmAt(541)}},
+        {DueAppointment{.slot = 7, .alarm = dentist}},
     };
     EXPECT_EQ(takeDueAlarms(clock, 541), expected);
     EXPECT_TRUE(takeDueAlarms(clock, 541).empty());
