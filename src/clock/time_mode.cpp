@@ -122,26 +122,33 @@ void resetDate(App& app) {
     beginDateCommand(app.con, app.clock, app.linePrompt);
 }
 
+// What the questions' start or end leaves to be shown again.
+void showAgain(const AppointmentAlarmDesk& desk, QuestionsScreen screen) {
+    Console& con = desk.row.con;
+    switch (screen) {
+        case QuestionsScreen::AsItIs:
+            break;
+        case QuestionsScreen::SelectedDay:
+            calendar::showSelectedDay(con, desk.view, desk.month);
+            break;
+        case QuestionsScreen::NoDay:
+            con.setCursor(calendar::kDateHeadingRow, 1);
+            con.clearToEndOfLine();
+            calendar::clearSchedulePanel(con);
+            break;
+        case QuestionsScreen::MonthGrid:
+            calendar::drawMonthGrid(con, desk.view);
+            calendar::markDay(con, desk.view, attr::Reverse);
+            break;
+    }
+}
+
 // Set Appointment Alarms' questions are over: the selected day comes back, shown as before
 // the questions.
 void endAppointmentAlarms(const AppointmentAlarmDesk& desk, bool clearRow) {
-    Console& con = desk.row.con;
-    CalendarView& view = desk.view;
-    con.hideCursor();
+    desk.row.con.hideCursor();
     if (clearRow) clearRowEight(desk.row);
-    const AppointmentAlarmQuestions questions = *desk.questions;
-    desk.questions.reset();
-    if (!questions.todayOnView) {
-        view.scheduleStale = true;
-        calendar::showSelectedDay(con, view, desk.month);
-        return;
-    }
-    view.selected.day = questions.keptDay;
-    if (desk.clock.today.day != view.selected.day) {
-        calendar::drawMonthGrid(con, view);
-        calendar::markDay(con, view, attr::Reverse);
-        view.scheduleStale = true;
-    }
+    showAgain(desk, closeAppointmentAlarms(desk.clock, desk.view, desk.questions));
 }
 
 void askAboutAll(const AppointmentAlarmDesk& desk) {
@@ -203,29 +210,39 @@ std::optional<int> nextAppointmentOfToday(const Month& month, const CalendarDate
     return std::nullopt;
 }
 
-void beginAppointmentAlarms(const AppointmentAlarmDesk& desk) {
-    Console& con = desk.row.con;
-    CalendarView& view = desk.view;
-    const int today = desk.clock.today.day;
-    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(view.selected, today),
-                                        .keptDay = view.selected.day};
-    if (!questions.todayOnView) {
-        // No such day in the month on view: the questions stand over a blank heading and an
-        // empty panel.
-        con.setCursor(calendar::kDateHeadingRow, 1);
-        con.clearToEndOfLine();
-        calendar::clearSchedulePanel(con);
-    } else {
-        view.selected.day = today;
-        if (questions.keptDay != today) {
-            view.slot = 1;
-            view.scheduleStale = true;
-            calendar::showSelectedDay(con, view, desk.month);
-        }
-    }
-    desk.questions = questions;
+QuestionsScreen openAppointmentAlarms(ClockState& clock, CalendarView& view,
+                                      std::optional<AppointmentAlarmQuestions>& questions) {
+    const int today = clock.today.day;
+    questions = AppointmentAlarmQuestions{.todayOnView = todayInMonthOnView(view.selected, today),
+                                          .keptDay = view.selected.day};
     // The alarms of an earlier answer are forgotten, whatever this one gives.
-    desk.clock.appointmentAlarms.fill(std::nullopt);
+    clock.appointmentAlarms.fill(std::nullopt);
+    // No such day in the month on view: the questions stand over a blank heading and an
+    // empty panel.
+    if (!questions->todayOnView) return QuestionsScreen::NoDay;
+    view.selected.day = today;
+    if (questions->keptDay == today) return QuestionsScreen::AsItIs;
+    view.slot = 1;
+    view.scheduleStale = true;
+    return QuestionsScreen::SelectedDay;
+}
+
+QuestionsScreen closeAppointmentAlarms(const ClockState& clock, CalendarView& view,
+                                       std::optional<AppointmentAlarmQuestions>& questions) {
+    const AppointmentAlarmQuestions asked = questions.value();
+    questions.reset();
+    if (!asked.todayOnView) {
+        view.scheduleStale = true;
+        return QuestionsScreen::SelectedDay;
+    }
+    view.selected.day = asked.keptDay;
+    if (clock.today.day == view.selected.day) return QuestionsScreen::AsItIs;
+    view.scheduleStale = true;  // the grid and its mark do not show the panel
+    return QuestionsScreen::MonthGrid;
+}
+
+void beginAppointmentAlarms(const AppointmentAlarmDesk& desk) {
+    showAgain(desk, openAppointmentAlarms(desk.clock, desk.view, desk.questions));
     askAboutAll(desk);
 }
 

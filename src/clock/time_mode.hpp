@@ -140,6 +140,20 @@ void beginAppointmentAlarms(const AppointmentAlarmDesk& desk);
 void appointmentAlarmKey(const AppointmentAlarmDesk& desk, KeyCode key);
 void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
                     const LineAnswer& digits);
+// What is to be shown again as the questions begin or end.
+enum class QuestionsScreen : std::uint8_t {
+    AsItIs,       // nothing
+    SelectedDay,  // the selected day's heading and schedule
+    NoDay,      // a blank heading and an empty panel: today's number is no day of the month on view
+    MonthGrid,  // the grid, with the bar on the selected day
+};
+// The questions begin: today's day selected in the month on view (the bar on 8:00 when it
+// was another day), the alarms of an earlier answer forgotten, questions opened.
+QuestionsScreen openAppointmentAlarms(ClockState& clock, CalendarView& view,
+                                      std::optional<AppointmentAlarmQuestions>& questions);
+// The questions are over: the day selected before them is selected again, questions closed.
+QuestionsScreen closeAppointmentAlarms(const ClockState& clock, CalendarView& view,
+                                       std::optional<AppointmentAlarmQuestions>& questions);
 // The slot (1 to 22) of the first of today's appointments from slot `from` on, on the month
 // on view (whose selected date says which month it is); nothing when none is left.
 std::optional<int> nextAppointmentOfToday(const Month& month, const CalendarDate& onView, int today,

@@ -176,6 +176,49 @@ TEST(TimeModeAnswers, SetTheAlarmAndTheChimeOrSayWhyNot) {
     }
 }
 
+// Without a screen: Set Appointment Alarms' questions select today's day while they stand
+// and give back the day selected before; what each step leaves to be shown again.
+TEST(AppointmentAlarmQuestions, SelectTodayWhileTheyStandThenGiveBackTheDay) {
+    struct Case {
+        const char* what;
+        CalendarDate onView;  // the selected date before the questions
+        QuestionsScreen opened, closed;
+        int dayDuring;
+    };
+    const Case cases[] = {
+        {"today selected", {1985, 3, 14}, QuestionsScreen::AsItIs, QuestionsScreen::AsItIs, 14},
+        {"another day", {1985, 3, 2}, QuestionsScreen::SelectedDay, QuestionsScreen::MonthGrid, 14},
+        {"no day 31 in November",
+         {1985, 11, 2},
+         QuestionsScreen::NoDay,
+         QuestionsScreen::SelectedDay,
+         2},
+    };
+    for (const Case& c : cases) {
+        ClockState clock;
+        clock.today = {1985, c.onView.month == 11 ? 12 : 3, c.onView.month == 11 ? 31 : 14};
+        clock.appointmentAlarms[4] = AppointmentAlarm{.minute = 600};
+        CalendarView view;
+        view.selected = c.onView;
+        view.slot = 5;
+        view.scheduleStale = false;
+        std::optional<AppointmentAlarmQuestions> questions;
+        EXPECT_EQ(openAppointmentAlarms(clock, view, questions), c.opened) << c.what;
+        EXPECT_TRUE(questions) << c.what;
+        EXPECT_EQ(view.selected.day, c.dayDuring) << c.what;
+        EXPECT_EQ(clock.appointmentAlarms[4], std::nullopt) << c.what;
+        const bool moved = c.opened == QuestionsScreen::SelectedDay;
+        EXPECT_EQ(view.slot, moved ? 1 : 5) << c.what;
+        EXPECT_EQ(view.scheduleStale, moved) << c.what;
+
+        view.scheduleStale = false;  // as the schedule's painter leaves it
+        EXPECT_EQ(closeAppointmentAlarms(clock, view, questions), c.closed) << c.what;
+        EXPECT_FALSE(questions) << c.what;
+        EXPECT_EQ(view.selected, c.onView) << c.what;
+        EXPECT_EQ(view.scheduleStale, c.closed != QuestionsScreen::AsItIs) << c.what;
+    }
+}
+
 // The appointment alarms in force: the slot (0 for 8:00) and the minute of each.
 using SlotMinutes = std::vector<std::pair<int, int>>;
 SlotMinutes appointmentAlarms(const Harness& h) {
