@@ -102,10 +102,10 @@ static_assert(kDateRoom <= std::tuple_size_v<LineAnswer> &&
               "the dialogues' answers are kept in the prompt");
 
 // Reads up to maxDigits digits at text[i]; false when there is none.
-bool number(const char* text, int length, int& i, int maxDigits, int& value, int& digits) {
+bool number(std::string_view text, std::size_t& i, int maxDigits, int& value, int& digits) {
     value = 0;
     digits = 0;
-    while (i < length && isDigit(text[i]) && digits < maxDigits) {
+    while (i < text.size() && isDigit(text[i]) && digits < maxDigits) {
         value = value * 10 + (text[i++] - '0');
         ++digits;
     }
@@ -314,44 +314,42 @@ void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
     }
 }
 
-bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day) {
-    auto separator = [&](int& i) {
-        if (i < length && (text[i] == '-' || text[i] == '/' || text[i] == '.')) {
+std::optional<CalendarDate> parseDateAnswer(std::string_view text) {
+    auto separator = [&](std::size_t& i) {
+        if (i < text.size() && (text[i] == '-' || text[i] == '/' || text[i] == '.')) {
             ++i;
             return true;
         }
         return false;
     };
-    int i = 0, m, d, y, digits;
-    if (!number(text, length, i, 2, m, digits) || !separator(i)) return false;
-    if (!number(text, length, i, 2, d, digits) || !separator(i)) return false;
-    if (!number(text, length, i, 4, y, digits) || i != length) return false;
+    std::size_t i = 0;
+    int m, d, y, digits;
+    if (!number(text, i, 2, m, digits) || !separator(i)) return std::nullopt;
+    if (!number(text, i, 2, d, digits) || !separator(i)) return std::nullopt;
+    if (!number(text, i, 4, y, digits) || i != text.size()) return std::nullopt;
     if (digits == 2) {
         y += y >= 80 ? 1900 : 2000;
     } else if (digits != 4 || y < 1900) {
-        return false;
+        return std::nullopt;
     }
-    if (!isGregorianDate(y, m, d)) return false;
-    year = y;
-    month = m;
-    day = d;
-    return true;
+    if (!isGregorianDate(y, m, d)) return std::nullopt;
+    return CalendarDate{y, m, d};
 }
 
-bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& second) {
-    int i = 0, h, m, s = 0, digits;
-    if (!number(text, length, i, 2, h, digits) || i >= length || text[i++] != ':') return false;
-    if (!number(text, length, i, 2, m, digits) || digits != 2) return false;
-    if (i < length) {
-        if (text[i++] != ':' || !number(text, length, i, 2, s, digits) || digits != 2) {
-            return false;
+std::optional<TimeOfDay> parseTimeAnswer(std::string_view text) {
+    std::size_t i = 0;
+    int h, m, s = 0, digits;
+    if (!number(text, i, 2, h, digits) || i >= text.size() || text[i++] != ':') {
+        return std::nullopt;
+    }
+    if (!number(text, i, 2, m, digits) || digits != 2) return std::nullopt;
+    if (i < text.size()) {
+        if (text[i++] != ':' || !number(text, i, 2, s, digits) || digits != 2) {
+            return std::nullopt;
         }
     }
-    if (i != length || h > 23 || m > 59 || s > 59) return false;
-    hour = h;
-    minute = m;
-    second = s;
-    return true;
+    if (i != text.size() || h > 23 || m > 59 || s > 59) return std::nullopt;
+    return TimeOfDay{h, m, s};
 }
 
 void beginDateCommand(Console& con, ProgramClock& clock, std::optional<LinePrompt>& prompt) {
@@ -390,22 +388,24 @@ TimeKey finishDialogueLine(Console& con, ProgramClock& clock, std::optional<Line
     const bool date = dialogue == Dialogue::Date;
     const LinePurpose purpose = date ? LinePurpose::DateAnswer : LinePurpose::TimeAnswer;
     if (typed.end != LineEnd::Esc && typed.length > 0) {
-        const char* text = reinterpret_cast<const char*>(line.data());
-        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-        if (date && !parseDateAnswer(text, typed.length, year, month, day)) {
-            con.write("Invalid date\n");
-            askConsoleLine(con, prompt, kDateQuestion, purpose, kDateRoom);
-            return TimeKey::Handled;
-        }
-        if (!date && !parseTimeAnswer(text, typed.length, hour, minute, second)) {
-            con.write("Invalid time\n");
-            askConsoleLine(con, prompt, kTimeQuestion, purpose, kTimeRoom);
-            return TimeKey::Handled;
-        }
+        const std::string_view text(reinterpret_cast<const char*>(line.data()),
+                                    static_cast<std::size_t>(typed.length));
         if (date) {
-            clock.setDate(year, month, day);
+            const std::optional<CalendarDate> answer = parseDateAnswer(text);
+            if (!answer) {
+                con.write("Invalid date\n");
+                askConsoleLine(con, prompt, kDateQuestion, purpose, kDateRoom);
+                return TimeKey::Handled;
+            }
+            clock.setDate(answer->year, answer->month, answer->day);
         } else {
-            clock.setTime(hour, minute, second);
+            const std::optional<TimeOfDay> answer = parseTimeAnswer(text);
+            if (!answer) {
+                con.write("Invalid time\n");
+                askConsoleLine(con, prompt, kTimeQuestion, purpose, kTimeRoom);
+                return TimeKey::Handled;
+            }
+            clock.setTime(answer->hour, answer->minute, answer->second);
         }
     }
     con.hideCursor();

@@ -171,9 +171,13 @@ TimeKey finishDialogueLine(Console& con, ProgramClock& clock, std::optional<Line
                            Dialogue dialogue, const LineResult& typed, const LineAnswer& line);
 
 // A typed date: month, day and year separated by '-', '/' or '.'; a two-digit year is
-// 1980 to 2079. A typed time: h:mm or h:mm:ss, 24-hour. False when the text is no valid
+// 1980 to 2079. A typed time: h:mm or h:mm:ss, 24-hour. Nothing when the text is no valid
 // date or time.
-bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day);
-bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& second);
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0;
+    bool operator==(const TimeOfDay&) const = default;
+};
+std::optional<CalendarDate> parseDateAnswer(std::string_view text);
+std::optional<TimeOfDay> parseTimeAnswer(std::string_view text);
 
 }  // namespace korvelda::clock

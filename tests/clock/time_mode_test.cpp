@@ -411,12 +411,9 @@ TEST(ResetDate, AnswersOfTheDateDialogue) {
         {"1-1-85x", false, 0, 0, 0},      {"a-1-85", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        int y = 0, m = 0, d = 0;
-        const int n = static_cast<int>(std::string(c.text).size());
-        ASSERT_EQ(parseDateAnswer(c.text, n, y, m, d), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
-        }
+        const std::optional<CalendarDate> date = parseDateAnswer(c.text);
+        ASSERT_EQ(date.has_value(), c.valid) << c.text;
+        if (c.valid) EXPECT_EQ(*date, (CalendarDate{c.year, c.month, c.day})) << c.text;
     }
 }
 
@@ -433,13 +430,9 @@ TEST(ResetTime, AnswersOfTheTimeDialogue) {
         {"9:05pm", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        int hh = -1, mm = -1, ss = -1;
-        const int n = static_cast<int>(std::string(c.text).size());
-        ASSERT_EQ(parseTimeAnswer(c.text, n, hh, mm, ss), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(hh * 10000 + mm * 100 + ss, c.hour * 10000 + c.minute * 100 + c.second)
-                << c.text;
-        }
+        const std::optional<TimeOfDay> time = parseTimeAnswer(c.text);
+        ASSERT_EQ(time.has_value(), c.valid) << c.text;
+        if (c.valid) EXPECT_EQ(*time, (TimeOfDay{c.hour, c.minute, c.second})) << c.text;
     }
 }
 
