@@ -94,7 +94,7 @@ TimeKey timeModeKey(App& app, KeyCode key);
 enum class Answer : std::uint8_t {
     Set,      // set as typed
     Refused,  // not a value it takes: a beep, and it stays as it was
-    Kept,     // Esc (or an Enter the answer ignores): as it was
+    Kept,     // cancelled (Esc): as it was
 };
 
 // The questions of the commands, each on row 8 (the clock stands still meanwhile); their
@@ -144,7 +144,8 @@ void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
 enum class QuestionsScreen : std::uint8_t {
     AsItIs,       // nothing
     SelectedDay,  // the selected day's heading and schedule
-    NoDay,      // a blank heading and an empty panel: today's number is no day of the month on view
+    // A blank heading and an empty panel: today's number is no day of the month on view.
+    NoDay,
     MonthGrid,  // the grid, with the bar on the selected day
 };
 // The questions begin: today's day selected in the month on view (the bar on 8:00 when it
