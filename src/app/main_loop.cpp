@@ -41,9 +41,9 @@ void idleSecond(App& app) {
         calendar::drawSlotLabels(app.con);
         calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
     } else {
-        clock::soundDueAlarms(app, now);
+        clock::soundDueAlarms(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     }
-    clock::soundChime(app, now);
+    clock::soundChime(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     // Another program (an import, a sync) may have saved the month on view.
     if (calendar::reloadMonthChangedOnDisk(app))
         calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
@@ -170,7 +170,7 @@ void leaveTitleScreen(App& app) {
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
     if (app.unwritableAtStart) {
-        showRowEightMessage(app, "Cannot save here: " + *app.unwritableAtStart);
+        showRowEightMessage(app.rowEight, "Cannot save here: " + *app.unwritableAtStart);
     }
 }
 
@@ -226,11 +226,24 @@ RunEnd endRun(App& app) {
 
 namespace {
 
+// What a key of time mode left: after Reset Date the month of the date now set is loaded and
+// today becomes it; after either dialogue the main screen is shown afresh.
+void timeKeyDone(App& app, clock::TimeKey done) {
+    if (done == clock::TimeKey::Handled) return;
+    if (done == clock::TimeKey::NewDate) {
+        readSystemDate(app);
+        calendar::loadMonth(app);
+        app.clockState.today = app.view.selected;
+    }
+    app.view.scheduleStale = true;
+    showMainScreen(app, MainScreenLegend::Time);
+}
+
 // A key of the typed field that is open. When it ends, the field is closed and its owner
 // finishes it (which may open the next question); once no field is open, over the main
 // screen, the clock is shown as after any key there.
 void linePromptKey(App& app, KeyCode k) {
-    const std::optional<LineResult> ended = app.linePrompt->editor.key(app, k);
+    const std::optional<LineResult> ended = app.linePrompt->editor.key(app.con, k);
     if (!ended) return;
     const LinePurpose purpose = app.linePrompt->purpose;
     const LineAnswer answer = app.linePrompt->answer;
@@ -243,28 +256,24 @@ void linePromptKey(App& app, KeyCode k) {
             notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
             break;
         case LinePurpose::AlarmTime:
-            clock::finishAlarm(app, *ended, answer);
+            clock::finishAlarm(app.clockState, app.rowEight, *ended, answer);
             break;
         case LinePurpose::Chime:
-            clock::finishChime(app, *ended, answer);
+            clock::finishChime(app.clockState, app.rowEight, app.linePrompt, *ended, answer);
             break;
         case LinePurpose::DateAnswer:
-            if (clock::finishDialogueLine(app, clock::Dialogue::Date, *ended, answer) ==
-                clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::finishDialogueLine(app.con, app.clock, app.linePrompt,
+                                                       clock::Dialogue::Date, *ended, answer));
             break;
         case LinePurpose::TimeAnswer:
-            if (clock::finishDialogueLine(app, clock::Dialogue::Time, *ended, answer) ==
-                clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::finishDialogueLine(app.con, app.clock, app.linePrompt,
+                                                       clock::Dialogue::Time, *ended, answer));
             break;
         case LinePurpose::MonthAnswer:
             calendar::finishMonthAnswer(app, *ended, answer);
             break;
         case LinePurpose::LeadTime:
-            clock::finishLeadTime(app, *ended, answer);
+            clock::finishLeadTime(clock::appointmentAlarmDesk(app), *ended, answer);
             break;
         case LinePurpose::SearchText:
             calendar::finishSearchText(app, *ended);
@@ -279,7 +288,7 @@ void keyQuestionKey(App& app, KeyCode k) {
     switch (*app.keyQuestion) {
         case KeyQuestion::AllAppointmentAlarms:
         case KeyQuestion::OneAppointmentAlarm:
-            clock::appointmentAlarmKey(app, k);
+            clock::appointmentAlarmKey(clock::appointmentAlarmDesk(app), k);
             break;
         case KeyQuestion::ContinueSearch:
             calendar::continueSearchKey(app, k);
@@ -342,7 +351,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
     // A message on row 8 lasts until this key. F10 answers a refused quit's message: the
     // saves are tried once more (the cause may be gone by now); if they fail again the
     // program ends without them.
-    if (dismissRowEightMessage(app) == RowEightMessage::RefusedQuit && k == key::F10 &&
+    if (dismissRowEightMessage(app.rowEight) == RowEightMessage::RefusedQuit && k == key::F10 &&
         app.mode == mode::MainMenu) {
         if (std::optional<Error> error = saveEverything(app)) return endedBy(std::move(error));
         return endRun(app);
@@ -355,9 +364,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
             calendar::calendarKey(app, k);
             break;
         case mode::Time:
-            if (clock::timeModeKey(app, k) == clock::TimeKey::NewMainScreen) {
-                showMainScreen(app, MainScreenLegend::Time);
-            }
+            timeKeyDone(app, clock::timeModeKey(app, k));
             break;
         default:
             break;
@@ -369,7 +376,7 @@ std::optional<RunEnd> handleMainLoopKey(App& app, KeyCode k) {
         const std::optional<Error> error = saveEverything(app);
         if (!error) return endRun(app);
         app.mode = mode::MainMenu;
-        showRowEightMessage(app, error->message, RowEightMessage::RefusedQuit);
+        showRowEightMessage(app.rowEight, error->message, RowEightMessage::RefusedQuit);
     }
     return std::nullopt;
 }

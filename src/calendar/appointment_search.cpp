@@ -136,7 +136,7 @@ void beginSearch(App& app) {
     con.write("Search for: ");
     app.linePrompt.emplace(LinePurpose::SearchText, kSearchField,
                            std::span(app.search->text.data(), kMaxText));
-    app.linePrompt->editor.start(app);  // room for 32 characters: it cannot end at once
+    app.linePrompt->editor.start(app.con);  // room for 32 characters: it cannot end at once
 }
 
 void finishSearchText(App& app, const LineResult& typed) {

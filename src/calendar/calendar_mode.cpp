@@ -51,7 +51,7 @@ void changeMonth(App& app, int month, int year, int day) {
         return;
     }
     if (const std::optional<Error> error = leaveMonth(app)) {
-        showRowEightMessage(app, error->message);
+        showRowEightMessage(app.rowEight, error->message);
         return;
     }
     view.selected.month = month;
@@ -146,7 +146,7 @@ void beginAppointment(App& app) {
     app.view.changed = true;
     app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
                            slot->editable());
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
         app.linePrompt.reset();
         finishAppointment(app, *typed);
     }

@@ -39,7 +39,7 @@ void beginMonthAnswer(App& app) {
     con.clearToEndOfLine();
     con.write("Schedule for which month ? (MM-YY) ");
     app.linePrompt.emplace(LinePurpose::MonthAnswer, kMonthAnswerField);
-    app.linePrompt->editor.start(app);  // room for six characters: it cannot end at once
+    app.linePrompt->editor.start(app.con);  // room for six characters: it cannot end at once
 }
 
 std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,

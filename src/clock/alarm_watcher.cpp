@@ -5,7 +5,6 @@
 #include <string>
 
 #include "clock/today_box.hpp"
-#include "core/app.hpp"
 #include "core/cp437.hpp"
 #include "core/dates.hpp"
 #include "core/prompts.hpp"
@@ -20,15 +19,15 @@ constexpr int kChimeBeeps = 5, kChimePauseMs = 150;
 // hour on the screen); then, for an appointment (slot 0 to 21), " - ", the slot's label
 // without its padding, and its text without its trailing blanks (0, 32 and 255 show as
 // blanks).
-std::string alarmMessage(const ShownTime& shown, int slot = -1,
-                         const AppointmentAlarm* appointment = nullptr) {
+std::string alarmMessage(const ShownTime& shown, const DueAppointment* due = nullptr) {
     std::string message = "It is now ";
     message += shown.time[0] == ' ' ? shown.text().substr(1) : shown.text();
     message += ' ';
     message += shown.suffix;
-    if (!appointment) return message;
+    if (!due) return message;
 
-    const char* label = slotLabels[slot];
+    const AppointmentAlarm* appointment = &due->alarm;
+    const char* label = slotLabels[due->slot];
     while (*label == ' ') ++label;
     message += " - ";
     message += label;
@@ -41,15 +40,15 @@ std::string alarmMessage(const ShownTime& shown, int slot = -1,
 
 // The long clock on row 8, the notifier told, the beeps with a pause before each, row 8
 // blank again.
-void announce(App& app, int beeps, int pauseMs, AlarmKind kind, int slot = -1,
-              const AppointmentAlarm* appointment = nullptr) {
-    const ShownTime shown = showLongClock(app.con);
-    if (app.alarmNotifier) app.alarmNotifier->notify(alarmMessage(shown, slot, appointment), kind);
+void announce(RowEight& row, ProgramClock& pace, AlarmNotifier* notifier, int beeps, int pauseMs,
+              AlarmKind kind, const DueAppointment* due = nullptr) {
+    const ShownTime shown = showLongClock(row.con);
+    if (notifier) notifier->notify(alarmMessage(shown, due), kind);
     for (int i = 0; i < beeps; ++i) {
-        app.clock.pause(pauseMs);
-        app.con.beep();
+        pace.pause(pauseMs);
+        row.con.beep();
     }
-    clearRowEight(app);
+    clearRowEight(row);
 }
 }  // namespace
 
@@ -67,31 +66,46 @@ bool followToday(ClockState& clock, const LocalTime& now) {
     return false;
 }
 
-void soundDueAlarms(App& app, const LocalTime& now) {
-    ClockState& clock = app.clockState;
-    const int minute = now.hour * 60 + now.minute;
+std::vector<DueAlarm> takeDueAlarms(ClockState& clock, int minute) {
+    std::vector<DueAlarm> due;
     if (clock.alarm == minute) {
-        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Alarm);
+        due.push_back(DueAlarm{});
         clock.alarm.reset();
     }
     for (int slot = 0; slot < kSlotsPerDay; ++slot) {
         std::optional<AppointmentAlarm>& alarm =
             clock.appointmentAlarms[static_cast<std::size_t>(slot)];
         if (!alarm || alarm->minute != minute) continue;
-        announce(app, kAlarmBeeps, kAlarmPauseMs, AlarmKind::Appointment, slot, &*alarm);
+        due.push_back(DueAlarm{.appointment = DueAppointment{.slot = slot, .alarm = *alarm}});
         alarm.reset();
+    }
+    return due;
+}
+
+bool takeChime(ClockState& clock, const LocalTime& now) {
+    if (!clock.chime) return false;
+    const int r = (now.hour * 60 + now.minute) % minutesOf(*clock.chime);
+    if (r == 0 && !clock.chimeSounded) {
+        clock.chimeSounded = true;
+        return true;
+    }
+    if (r != 0) clock.chimeSounded = false;
+    return false;
+}
+
+void soundDueAlarms(ClockState& clock, RowEight& row, ProgramClock& pace, AlarmNotifier* notifier,
+                    const LocalTime& now) {
+    for (const DueAlarm& alarm : takeDueAlarms(clock, now.hour * 60 + now.minute)) {
+        const DueAppointment* appointment = alarm.appointment ? &*alarm.appointment : nullptr;
+        announce(row, pace, notifier, kAlarmBeeps, kAlarmPauseMs,
+                 appointment ? AlarmKind::Appointment : AlarmKind::Alarm, appointment);
     }
 }
 
-void soundChime(App& app, const LocalTime& now) {
-    ClockState& clock = app.clockState;
-    if (!clock.chime) return;
-    const int r = (now.hour * 60 + now.minute) % minutesOf(*clock.chime);
-    if (r == 0 && !clock.chimeSounded) {
-        announce(app, kChimeBeeps, kChimePauseMs, AlarmKind::Chime);
-        clock.chimeSounded = true;
-    } else if (r != 0) {
-        clock.chimeSounded = false;
+void soundChime(ClockState& clock, RowEight& row, ProgramClock& pace, AlarmNotifier* notifier,
+                const LocalTime& now) {
+    if (takeChime(clock, now)) {
+        announce(row, pace, notifier, kChimeBeeps, kChimePauseMs, AlarmKind::Chime);
     }
 }
 

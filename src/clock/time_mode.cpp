@@ -1,5 +1,6 @@
 #include "clock/time_mode.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,20 +18,21 @@ namespace korvelda::clock {
 namespace {
 
 // Row 8 cleared from column 25, then the question written there.
-void ask(App& app, std::string_view question) {
-    clearRowEight(app);
-    app.con.setCursor(kPromptRow, kPromptColumn);
-    app.con.write(question);
+void ask(RowEight& row, std::string_view question) {
+    clearRowEight(row);
+    row.con.setCursor(kPromptRow, kPromptColumn);
+    row.con.write(question);
 }
 
 KeyCode upper(KeyCode k) { return k >= 'a' && k <= 'z' ? static_cast<KeyCode>(k - 32) : k; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Minute of the day of a typed alarm time, or -1 when it does not begin with H:MM or
-// HH:MM in digits. Only the count characters typed are looked at.
-int alarmMinute(const char* typed, int count) {
-    auto digit = [&](int i) { return i < count && isDigit(typed[i]); };
-    auto at = [&](int i) { return i < count ? typed[i] : '\0'; };
+}  // namespace
+
+std::optional<int> alarmMinute(std::string_view typed) {
+    const int count = static_cast<int>(typed.size());
+    auto digit = [&](int i) { return i < count && isDigit(typed[static_cast<std::size_t>(i)]); };
+    auto at = [&](int i) { return i < count ? typed[static_cast<std::size_t>(i)] : '\0'; };
     int hour, minute;
     if (digit(0) && at(1) == ':' && digit(2) && digit(3)) {
         hour = typed[0] - '0';
@@ -39,7 +41,7 @@ int alarmMinute(const char* typed, int count) {
         hour = (typed[0] - '0') * 10 + (typed[1] - '0');
         minute = (typed[3] - '0') * 10 + (typed[4] - '0');
     } else {
-        return -1;
+        return std::nullopt;
     }
     // The afternoon mark is a small p right behind the minutes, or one place further.
     const bool afternoon = at(5) == 'p' || at(4) == 'p';
@@ -48,6 +50,8 @@ int alarmMinute(const char* typed, int count) {
     if (afternoon && hour < 12) value += 720;
     return value;
 }
+
+namespace {
 
 // Slot s (1..22) of the day of the month (on view) that has today's number.
 const std::optional<Appointment>& todaysSlot(const Month& month, int today, int s) {
@@ -81,11 +85,12 @@ void storeAppointmentAlarm(ClockState& clock, const Month& month, int s, int lea
 
 // One line of a console dialogue typed where the cursor stands, after the question written
 // there (the main loop feeds it; finishDialogueLine takes it).
-void askConsoleLine(App& app, std::string_view question, LinePurpose purpose, int room) {
-    app.con.write(question);
-    const LineField field = consoleLineField(app.cs.cursorRow, app.cs.cursorColumn, room);
-    app.linePrompt.emplace(purpose, field);
-    app.linePrompt->editor.start(app);  // room for a character at least: it cannot end at once
+void askConsoleLine(Console& con, std::optional<LinePrompt>& prompt, std::string_view question,
+                    LinePurpose purpose, int room) {
+    con.write(question);
+    const LineField field = consoleLineField(con.state().cursorRow, con.state().cursorColumn, room);
+    prompt.emplace(purpose, field);
+    prompt->editor.start(con);  // room for a character at least: it cannot end at once
 }
 
 constexpr std::string_view kDateQuestion = "Enter new date (mm-dd-yy): ";
@@ -97,10 +102,10 @@ static_assert(kDateRoom <= std::tuple_size_v<LineAnswer> &&
               "the dialogues' answers are kept in the prompt");
 
 // Reads up to maxDigits digits at text[i]; false when there is none.
-bool number(const char* text, int length, int& i, int maxDigits, int& value, int& digits) {
+bool number(std::string_view text, std::size_t& i, int maxDigits, int& value, int& digits) {
     value = 0;
     digits = 0;
-    while (i < length && isDigit(text[i]) && digits < maxDigits) {
+    while (i < text.size() && isDigit(text[i]) && digits < maxDigits) {
         value = value * 10 + (text[i++] - '0');
         ++digits;
     }
@@ -111,63 +116,72 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
 // that cannot be saved stays on view with its edits, and the date stays.
 void resetDate(App& app) {
     if (const std::optional<Error> error = calendar::leaveMonth(app)) {
-        showRowEightMessage(app, error->message);
+        showRowEightMessage(app.rowEight, error->message);
         return;
     }
-    beginDateCommand(app);
+    beginDateCommand(app.con, app.clock, app.linePrompt);
+}
+
+// What the questions' start or end leaves to be shown again.
+void showAgain(const AppointmentAlarmDesk& desk, QuestionsScreen screen) {
+    Console& con = desk.row.con;
+    switch (screen) {
+        case QuestionsScreen::AsItIs:
+            break;
+        case QuestionsScreen::SelectedDay:
+            calendar::showSelectedDay(con, desk.view, desk.month);
+            break;
+        case QuestionsScreen::NoDay:
+            con.setCursor(calendar::kDateHeadingRow, 1);
+            con.clearToEndOfLine();
+            calendar::clearSchedulePanel(con);
+            break;
+        case QuestionsScreen::MonthGrid:
+            calendar::drawMonthGrid(con, desk.view);
+            calendar::markDay(con, desk.view, attr::Reverse);
+            break;
+    }
 }
 
 // Set Appointment Alarms' questions are over: the selected day comes back, shown as before
 // the questions.
-void endAppointmentAlarms(App& app, bool clearRow) {
-    CalendarView& view = app.view;
-    app.con.hideCursor();
-    if (clearRow) clearRowEight(app);
-    const AppointmentAlarmQuestions questions = *app.alarmQuestions;
-    app.alarmQuestions.reset();
-    if (!questions.todayOnView) {
-        view.scheduleStale = true;
-        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
-        return;
-    }
-    view.selected.day = questions.keptDay;
-    if (app.clockState.today.day != view.selected.day) {
-        calendar::drawMonthGrid(app.con, app.view);
-        calendar::markDay(app.con, app.view, attr::Reverse);
-        view.scheduleStale = true;
-    }
+void endAppointmentAlarms(const AppointmentAlarmDesk& desk, bool clearRow) {
+    desk.row.con.hideCursor();
+    if (clearRow) clearRowEight(desk.row);
+    showAgain(desk, closeAppointmentAlarms(desk.clock, desk.view, desk.questions));
 }
 
-void askAboutAll(App& app) {
-    ask(app, "Set alarm for all appointments (Y/N) ? ");
-    app.con.showCursor();
-    app.keyQuestion = KeyQuestion::AllAppointmentAlarms;
+void askAboutAll(const AppointmentAlarmDesk& desk) {
+    ask(desk.row, "Set alarm for all appointments (Y/N) ? ");
+    desk.row.con.showCursor();
+    desk.keyQuestion = KeyQuestion::AllAppointmentAlarms;
 }
 
 // The minutes before typed at column (the main loop feeds them; finishLeadTime takes them).
-void askLeadTime(App& app, std::string_view question, int column) {
-    ask(app, question);
-    app.linePrompt.emplace(LinePurpose::LeadTime, leadTimeField(column));
-    app.linePrompt->editor.start(app);  // room for two digits: it cannot end at once
+void askLeadTime(const AppointmentAlarmDesk& desk, std::string_view question, int column) {
+    ask(desk.row, question);
+    desk.linePrompt.emplace(LinePurpose::LeadTime, leadTimeField(column));
+    desk.linePrompt->editor.start(desk.row.con);  // room for two digits: it cannot end at once
 }
 
 // The question about the next of today's appointments from slot `from` on, blinking; when
 // none is left the questions are over.
-void askAboutNext(App& app, int from) {
-    Console& con = app.con;
-    for (int s = from; s <= kSlotsPerDay; ++s) {
-        const int today = app.clockState.today.day;
-        if (!hasAppointment(app.monthOnView.month, app.view.selected, today, s)) continue;
-        paintAppointment(con, app.monthOnView.month, today, s, attr::Blink);
-        clearRowEight(app);
-        con.setCursor(kPromptRow, kPromptColumn);
-        con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
-        con.showCursor();
-        app.alarmQuestions->slot = s;
-        app.keyQuestion = KeyQuestion::OneAppointmentAlarm;
+void askAboutNext(const AppointmentAlarmDesk& desk, int from) {
+    Console& con = desk.row.con;
+    const int today = desk.clock.today.day;
+    const std::optional<int> s =
+        nextAppointmentOfToday(desk.month, desk.view.selected, today, from);
+    if (!s) {
+        endAppointmentAlarms(desk, true);
         return;
     }
-    endAppointmentAlarms(app, true);
+    paintAppointment(con, desk.month, today, *s, attr::Blink);
+    clearRowEight(desk.row);
+    con.setCursor(kPromptRow, kPromptColumn);
+    con.write(TextLine() << "Set alarm for " << slotLabels[*s - 1] << " appointment (Y/N) ?");
+    con.showCursor();
+    desk.questions->slot = *s;
+    desk.keyQuestion = KeyQuestion::OneAppointmentAlarm;
 }
 
 // The appointment asked about stops blinking, and carries the bar again if it is the bar's
@@ -178,71 +192,100 @@ void stopBlinking(Console& con, const Month& month, int today, int barSlot, int 
 
 }  // namespace
 
-void beginAppointmentAlarms(App& app) {
-    CalendarView& view = app.view;
-    const int today = app.clockState.today.day;
-    AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(view.selected, today),
-                                        .keptDay = view.selected.day};
-    if (!questions.todayOnView) {
-        // No such day in the month on view: the questions stand over a blank heading and an
-        // empty panel.
-        Console& con = app.con;
-        con.setCursor(calendar::kDateHeadingRow, 1);
-        con.clearToEndOfLine();
-        calendar::clearSchedulePanel(app.con);
-    } else {
-        view.selected.day = today;
-        if (questions.keptDay != today) {
-            view.slot = 1;
-            view.scheduleStale = true;
-            calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
-        }
-    }
-    app.alarmQuestions = questions;
-    // The alarms of an earlier answer are forgotten, whatever this one gives.
-    app.clockState.appointmentAlarms.fill(std::nullopt);
-    askAboutAll(app);
+AppointmentAlarmDesk appointmentAlarmDesk(App& app) {
+    return {.row = app.rowEight,
+            .clock = app.clockState,
+            .view = app.view,
+            .month = app.monthOnView.month,
+            .questions = app.alarmQuestions,
+            .keyQuestion = app.keyQuestion,
+            .linePrompt = app.linePrompt};
 }
 
-void appointmentAlarmKey(App& app, KeyCode key) {
+std::optional<int> nextAppointmentOfToday(const Month& month, const CalendarDate& onView, int today,
+                                          int from) {
+    for (int s = std::max(from, 1); s <= kSlotsPerDay; ++s) {
+        if (hasAppointment(month, onView, today, s)) return s;
+    }
+    return std::nullopt;
+}
+
+QuestionsScreen openAppointmentAlarms(ClockState& clock, CalendarView& view,
+                                      std::optional<AppointmentAlarmQuestions>& questions) {
+    const int today = clock.today.day;
+    questions = AppointmentAlarmQuestions{.todayOnView = todayInMonthOnView(view.selected, today),
+                                          .keptDay = view.selected.day};
+    // The alarms of an earlier answer are forgotten, whatever this one gives.
+    clock.appointmentAlarms.fill(std::nullopt);
+    // No such day in the month on view: the questions stand over a blank heading and an
+    // empty panel.
+    if (!questions->todayOnView) return QuestionsScreen::NoDay;
+    view.selected.day = today;
+    if (questions->keptDay == today) return QuestionsScreen::AsItIs;
+    view.slot = 1;
+    view.scheduleStale = true;
+    return QuestionsScreen::SelectedDay;
+}
+
+QuestionsScreen closeAppointmentAlarms(const ClockState& clock, CalendarView& view,
+                                       std::optional<AppointmentAlarmQuestions>& questions) {
+    const AppointmentAlarmQuestions asked = questions.value();
+    questions.reset();
+    if (!asked.todayOnView) {
+        view.scheduleStale = true;
+        return QuestionsScreen::SelectedDay;
+    }
+    view.selected.day = asked.keptDay;
+    if (clock.today.day == view.selected.day) return QuestionsScreen::AsItIs;
+    view.scheduleStale = true;  // the grid and its mark do not show the panel
+    return QuestionsScreen::MonthGrid;
+}
+
+void beginAppointmentAlarms(const AppointmentAlarmDesk& desk) {
+    showAgain(desk, openAppointmentAlarms(desk.clock, desk.view, desk.questions));
+    askAboutAll(desk);
+}
+
+void appointmentAlarmKey(const AppointmentAlarmDesk& desk, KeyCode key) {
     const KeyCode answer = upper(key);
-    const bool aboutAll = app.keyQuestion == KeyQuestion::AllAppointmentAlarms;
+    const bool aboutAll = desk.keyQuestion == KeyQuestion::AllAppointmentAlarms;
     if (answer != 'Y' && answer != 'N' && answer != key::Esc) {
-        if (aboutAll) askAboutAll(app);  // asked again; the one-by-one question waits on
+        if (aboutAll) askAboutAll(desk);  // asked again; the one-by-one question waits on
         return;
     }
-    app.keyQuestion.reset();
+    desk.keyQuestion.reset();
     if (aboutAll) {
         if (answer == key::Esc) {
-            endAppointmentAlarms(app, true);
+            endAppointmentAlarms(desk, true);
         } else if (answer == 'Y') {
-            app.con.hideCursor();
-            askLeadTime(app, "Set alarm for 0 to 15 minutes before appointments: ", 76);
+            desk.row.con.hideCursor();
+            askLeadTime(desk, "Set alarm for 0 to 15 minutes before appointments: ", 76);
         } else {
-            askAboutNext(app, 1);
+            askAboutNext(desk, 1);
         }
         return;
     }
-    const int s = app.alarmQuestions->slot;
+    const int s = desk.questions->slot.value();
     if (answer == 'Y') {
-        askLeadTime(app, "Set alarm for 0 to 15 minutes before appointment: ", 75);
+        askLeadTime(desk, "Set alarm for 0 to 15 minutes before appointment: ", 75);
         return;
     }
-    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    stopBlinking(desk.row.con, desk.month, desk.clock.today.day, desk.view.slot, s);
     if (answer == key::Esc) {
-        endAppointmentAlarms(app, true);
+        endAppointmentAlarms(desk, true);
     } else {
-        askAboutNext(app, s + 1);
+        askAboutNext(desk, s + 1);
     }
 }
 
-void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits) {
-    const int s = app.alarmQuestions->slot;
-    const bool aboutAll = s == 0;
+void finishLeadTime(const AppointmentAlarmDesk& desk, const LineResult& typed,
+                    const LineAnswer& digits) {
+    const std::optional<int> asked = desk.questions->slot;
+    const bool aboutAll = !asked;
     std::optional<int> lead;
     if (typed.end != LineEnd::Esc) {
-        clearRowEight(app);
-        if (!aboutAll) app.con.hideCursor();
+        clearRowEight(desk.row);
+        if (!aboutAll) desk.row.con.hideCursor();
         int minutes = 0;
         for (int i = 0; i < typed.length; ++i) {
             minutes = minutes * 10 + (digits[static_cast<std::size_t>(i)] - '0');
@@ -252,71 +295,68 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
     if (aboutAll) {
         if (lead) {
             for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-                if (hasAppointment(app.monthOnView.month, app.view.selected,
-                                   app.clockState.today.day, slot)) {
-                    storeAppointmentAlarm(app.clockState, app.monthOnView.month, slot, *lead);
+                if (hasAppointment(desk.month, desk.view.selected, desk.clock.today.day, slot)) {
+                    storeAppointmentAlarm(desk.clock, desk.month, slot, *lead);
                 }
             }
         }
         // Esc leaves row 8 cleared; the minutes leave it as they cleared it.
-        endAppointmentAlarms(app, !lead);
+        endAppointmentAlarms(desk, !lead);
         return;
     }
-    if (lead) storeAppointmentAlarm(app.clockState, app.monthOnView.month, s, *lead);
-    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    const int s = *asked;
+    if (lead) storeAppointmentAlarm(desk.clock, desk.month, s, *lead);
+    stopBlinking(desk.row.con, desk.month, desk.clock.today.day, desk.view.slot, s);
     if (lead) {
-        askAboutNext(app, s + 1);
+        askAboutNext(desk, s + 1);
     } else {
-        endAppointmentAlarms(app, true);
+        endAppointmentAlarms(desk, true);
     }
 }
 
-bool parseDateAnswer(const char* text, int length, int& year, int& month, int& day) {
-    auto separator = [&](int& i) {
-        if (i < length && (text[i] == '-' || text[i] == '/' || text[i] == '.')) {
+std::optional<CalendarDate> parseDateAnswer(std::string_view text) {
+    auto separator = [&](std::size_t& i) {
+        if (i < text.size() && (text[i] == '-' || text[i] == '/' || text[i] == '.')) {
             ++i;
             return true;
         }
         return false;
     };
-    int i = 0, m, d, y, digits;
-    if (!number(text, length, i, 2, m, digits) || !separator(i)) return false;
-    if (!number(text, length, i, 2, d, digits) || !separator(i)) return false;
-    if (!number(text, length, i, 4, y, digits) || i != length) return false;
+    std::size_t i = 0;
+    int m, d, y, digits;
+    if (!number(text, i, 2, m, digits) || !separator(i)) return std::nullopt;
+    if (!number(text, i, 2, d, digits) || !separator(i)) return std::nullopt;
+    if (!number(text, i, 4, y, digits) || i != text.size()) return std::nullopt;
     if (digits == 2) {
         y += y >= 80 ? 1900 : 2000;
     } else if (digits != 4 || y < 1900) {
-        return false;
+        return std::nullopt;
     }
-    if (!isGregorianDate(y, m, d)) return false;
-    year = y;
-    month = m;
-    day = d;
-    return true;
+    if (!isGregorianDate(y, m, d)) return std::nullopt;
+    return CalendarDate{y, m, d};
 }
 
-bool parseTimeAnswer(const char* text, int length, int& hour, int& minute, int& second) {
-    int i = 0, h, m, s = 0, digits;
-    if (!number(text, length, i, 2, h, digits) || i >= length || text[i++] != ':') return false;
-    if (!number(text, length, i, 2, m, digits) || digits != 2) return false;
-    if (i < length) {
-        if (text[i++] != ':' || !number(text, length, i, 2, s, digits) || digits != 2) {
-            return false;
+std::optional<TimeOfDay> parseTimeAnswer(std::string_view text) {
+    std::size_t i = 0;
+    int h, m, s = 0, digits;
+    if (!number(text, i, 2, h, digits) || i >= text.size() || text[i++] != ':') {
+        return std::nullopt;
+    }
+    if (!number(text, i, 2, m, digits) || digits != 2) return std::nullopt;
+    if (i < text.size()) {
+        if (text[i++] != ':' || !number(text, i, 2, s, digits) || digits != 2) {
+            return std::nullopt;
         }
     }
-    if (i != length || h > 23 || m > 59 || s > 59) return false;
-    hour = h;
-    minute = m;
-    second = s;
-    return true;
+    if (i != text.size() || h > 23 || m > 59 || s > 59) return std::nullopt;
+    return TimeOfDay{h, m, s};
 }
 
-void beginDateCommand(App& app) {
-    Console& con = app.con;
+void beginDateCommand(Console& con, ProgramClock& clock, std::optional<LinePrompt>& prompt) {
     con.clearScreen();
     con.setCursor(12, 0);
     con.showCursor();
-    const LocalTime t = app.clock.now();
+    const LocalTime t = clock.now();
     const int weekday = weekdayOf(t.day, t.month, t.year);
     TextLine current;
     current << "Current date is " << std::string_view(weekdayNames[weekday]).substr(0, 3) << ' ';
@@ -324,15 +364,14 @@ void beginDateCommand(App& app) {
     current.number(t.day, 2, '0') << '-';
     current.number(t.year, 4, '0') << '\n';
     con.write(current);
-    askConsoleLine(app, kDateQuestion, LinePurpose::DateAnswer, kDateRoom);
+    askConsoleLine(con, prompt, kDateQuestion, LinePurpose::DateAnswer, kDateRoom);
 }
 
-void beginTimeCommand(App& app) {
-    Console& con = app.con;
+void beginTimeCommand(Console& con, ProgramClock& clock, std::optional<LinePrompt>& prompt) {
     con.clearScreen();
     con.setCursor(12, 0);
     con.showCursor();
-    const LocalTime t = app.clock.now();
+    const LocalTime t = clock.now();
     TextLine current;
     current << "Current time is ";
     current.number(t.hour) << ':';
@@ -340,43 +379,38 @@ void beginTimeCommand(App& app) {
     current.number(t.second, 2, '0') << '.';
     current.number(t.millisecond / 10, 2, '0') << '\n';
     con.write(current);
-    askConsoleLine(app, kTimeQuestion, LinePurpose::TimeAnswer, kTimeRoom);
+    askConsoleLine(con, prompt, kTimeQuestion, LinePurpose::TimeAnswer, kTimeRoom);
 }
 
-TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
-                           const LineAnswer& line) {
-    Console& con = app.con;
+TimeKey finishDialogueLine(Console& con, ProgramClock& clock, std::optional<LinePrompt>& prompt,
+                           Dialogue dialogue, const LineResult& typed, const LineAnswer& line) {
     con.write("\n");
     const bool date = dialogue == Dialogue::Date;
     const LinePurpose purpose = date ? LinePurpose::DateAnswer : LinePurpose::TimeAnswer;
     if (typed.end != LineEnd::Esc && typed.length > 0) {
-        const char* text = reinterpret_cast<const char*>(line.data());
-        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-        if (date && !parseDateAnswer(text, typed.length, year, month, day)) {
-            con.write("Invalid date\n");
-            askConsoleLine(app, kDateQuestion, purpose, kDateRoom);
-            return TimeKey::Handled;
-        }
-        if (!date && !parseTimeAnswer(text, typed.length, hour, minute, second)) {
-            con.write("Invalid time\n");
-            askConsoleLine(app, kTimeQuestion, purpose, kTimeRoom);
-            return TimeKey::Handled;
-        }
+        const std::string_view text(reinterpret_cast<const char*>(line.data()),
+                                    static_cast<std::size_t>(typed.length));
         if (date) {
-            app.clock.setDate(year, month, day);
+            const std::optional<CalendarDate> answer = parseDateAnswer(text);
+            if (!answer) {
+                con.write("Invalid date\n");
+                askConsoleLine(con, prompt, kDateQuestion, purpose, kDateRoom);
+                return TimeKey::Handled;
+            }
+            clock.setDate(answer->year, answer->month, answer->day);
         } else {
-            app.clock.setTime(hour, minute, second);
+            const std::optional<TimeOfDay> answer = parseTimeAnswer(text);
+            if (!answer) {
+                con.write("Invalid time\n");
+                askConsoleLine(con, prompt, kTimeQuestion, purpose, kTimeRoom);
+                return TimeKey::Handled;
+            }
+            clock.setTime(answer->hour, answer->minute, answer->second);
         }
     }
     con.hideCursor();
     // The dialogue is over: the main screen afresh, on the date now set.
-    if (date) {
-        readSystemDate(app);
-        calendar::loadMonth(app);
-        app.clockState.today = app.view.selected;
-    }
-    app.view.scheduleStale = true;
-    return TimeKey::NewMainScreen;
+    return date ? TimeKey::NewDate : TimeKey::NewMainScreen;
 }
 
 void drawTimeLegend(Console& con) {
@@ -390,16 +424,16 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             resetDate(app);
             break;
         case key::F2:
-            beginTimeCommand(app);
+            beginTimeCommand(app.con, app.clock, app.linePrompt);
             break;
         case key::F3:
-            beginAlarm(app);
+            beginAlarm(app.clockState, app.rowEight, app.linePrompt);
             break;
         case key::F4:
-            beginChime(app);
+            beginChime(app.clockState, app.rowEight, app.linePrompt);
             break;
         case key::F5:
-            beginAppointmentAlarms(app);
+            beginAppointmentAlarms(appointmentAlarmDesk(app));
             break;
         case key::F10:
             app.mode = mode::MainMenu;
@@ -415,54 +449,63 @@ TimeKey timeModeKey(App& app, KeyCode key) {
 static_assert(kAlarmTimeField.room <= std::tuple_size_v<decltype(LinePrompt::answer)>,
               "the alarm's answer is kept in the prompt");
 
-void beginAlarm(App& app) {
-    ask(app, "Set ALARM for (HH:MMam/pm) ");
-    app.linePrompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const LineAnswer answer = app.linePrompt->answer;
-        app.linePrompt.reset();
-        finishAlarm(app, *typed, answer);
+void beginAlarm(ClockState& clock, RowEight& row, std::optional<LinePrompt>& prompt) {
+    ask(row, "Set ALARM for (HH:MMam/pm) ");
+    prompt.emplace(LinePurpose::AlarmTime, kAlarmTimeField);
+    if (const std::optional<LineResult> typed = prompt->editor.start(row.con)) {
+        const LineAnswer answer = prompt->answer;
+        prompt.reset();
+        finishAlarm(clock, row, *typed, answer);
     }
 }
 
-void finishAlarm(App& app, const LineResult& answer, const LineAnswer& typed) {
-    Console& con = app.con;
-    if (answer.end == LineEnd::Enter) {
-        const int minute = alarmMinute(reinterpret_cast<const char*>(typed.data()), answer.length);
-        if (minute < 0) {
-            con.beep();  // not a time: the alarm stays as it was
-        } else {
-            app.clockState.alarm = minute;
-        }
+Answer setAlarm(ClockState& clock, const LineResult& answer, const LineAnswer& typed) {
+    if (answer.end != LineEnd::Enter) return Answer::Kept;
+    const std::optional<int> minute = alarmMinute(
+        {reinterpret_cast<const char*>(typed.data()), static_cast<std::size_t>(answer.length)});
+    if (!minute) return Answer::Refused;
+    clock.alarm = *minute;
+    return Answer::Set;
+}
+
+void finishAlarm(ClockState& clock, RowEight& row, const LineResult& answer,
+                 const LineAnswer& typed) {
+    if (setAlarm(clock, answer, typed) == Answer::Refused) row.con.beep();
+    clearRowEight(row);
+    row.con.hideCursor();
+}
+
+void beginChime(ClockState& clock, RowEight& row, std::optional<LinePrompt>& prompt) {
+    ask(row, "Chime On Hour(OH) or Half Hour(HH) ");
+    prompt.emplace(LinePurpose::Chime, kChimeField);
+    if (const std::optional<LineResult> typed = prompt->editor.start(row.con)) {
+        const LineAnswer letters = prompt->answer;
+        prompt.reset();
+        finishChime(clock, row, prompt, *typed, letters);
     }
-    clearRowEight(app);
+}
+
+Answer setChime(ClockState& clock, const LineResult& answer, const LineAnswer& letters) {
+    if (answer.end == LineEnd::Esc) return Answer::Kept;
+    if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {
+        return Answer::Refused;
+    }
+    clock.chime = letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
+    return Answer::Set;
+}
+
+void finishChime(ClockState& clock, RowEight& row, std::optional<LinePrompt>& prompt,
+                 const LineResult& answer, const LineAnswer& letters) {
+    Console& con = row.con;
+    if (setChime(clock, answer, letters) == Answer::Refused) {
+        // Not OH or HH: a beep, and the question again.
+        con.beep();
+        con.hideCursor();
+        beginChime(clock, row, prompt);
+        return;
+    }
     con.hideCursor();
-}
-
-void beginChime(App& app) {
-    ask(app, "Chime On Hour(OH) or Half Hour(HH) ");
-    app.linePrompt.emplace(LinePurpose::Chime, kChimeField);
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
-        const LineAnswer letters = app.linePrompt->answer;
-        app.linePrompt.reset();
-        finishChime(app, *typed, letters);
-    }
-}
-
-void finishChime(App& app, const LineResult& answer, const LineAnswer& letters) {
-    Console& con = app.con;
-    if (answer.end != LineEnd::Esc) {
-        if (answer.length != 2 || letters[1] != 'H' || (letters[0] != 'O' && letters[0] != 'H')) {
-            // Not OH or HH: a beep, and the question again.
-            con.beep();
-            con.hideCursor();
-            beginChime(app);
-            return;
-        }
-        app.clockState.chime = letters[0] == 'O' ? ChimeInterval::Hour : ChimeInterval::HalfHour;
-    }
-    con.hideCursor();
-    clearRowEight(app);
+    clearRowEight(row);
 }
 
 }  // namespace korvelda::clock

@@ -105,9 +105,8 @@ struct App {
     // lookup of notepad.dat.
     MonthStore months;
 
-    // What stands on row 8 until the main loop's next key. Kept by showRowEightMessage,
-    // clearRowEight and dismissRowEightMessage (core/prompts.hpp) alone.
-    RowEightMessage rowEightMessage = RowEightMessage::None;
+    // Row 8 and the message that stands there until the main loop's next key.
+    RowEight rowEight{con};
     // Why the data directory cannot be written, found at start-up and said on the main screen
     // the title screen gives way to.
     std::optional<std::string> unwritableAtStart;

@@ -51,9 +51,9 @@ struct AppointmentAlarmQuestions {
     // questions, and keptDay, the day selected before, comes back after them.
     bool todayOnView = true;
     int keptDay = 0;
-    // The slot (1 to 22) of the appointment asked about one by one; 0 while the questions
-    // are about all of them.
-    int slot = 0;
+    // The slot (1 to 22) of the appointment asked about one by one; nothing while the
+    // questions are about all of them.
+    std::optional<int> slot;
 };
 
 }  // namespace korvelda

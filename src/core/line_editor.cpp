@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/app.hpp"
 #include "core/prompts.hpp"
 
 namespace korvelda {
@@ -35,11 +34,10 @@ std::uint8_t storedFor(LineStore store, KeyCode k) {
 }
 
 // The field's erase rule on a line of length characters; gives the new length.
-int eraseLast(App& app, const LineField& field, int length) {
-    Console& con = app.con;
+int eraseLast(Console& con, const LineField& field, int length) {
     switch (field.erase) {
         case LineErase::RowEight:
-            return promptBackspace(app, key::Backspace, length, field.column) ==
+            return promptBackspace(con, key::Backspace, length, field.column) ==
                            PromptErase::ErasedLast
                        ? length - 1
                        : length;
@@ -69,8 +67,7 @@ int eraseLast(App& app, const LineField& field, int length) {
 }
 
 // A key that is no character of the field; gives the new length.
-int otherKey(App& app, const LineField& field, int length) {
-    Console& con = app.con;
+int otherKey(Console& con, const LineField& field, int length) {
     switch (field.other) {
         case LineOther::Beep:
             con.beep();
@@ -82,9 +79,9 @@ int otherKey(App& app, const LineField& field, int length) {
             con.showCursor();
             break;
         case LineOther::TakesBack:
-            return eraseLast(app, field, length);
+            return eraseLast(con, field, length);
         case LineOther::TakesBackUnlessEmpty:
-            if (length > 0) return eraseLast(app, field, length);
+            if (length > 0) return eraseLast(con, field, length);
             break;
     }
     return length;
@@ -101,16 +98,15 @@ std::optional<LineResult> LineEditor::endedWhenFull() const {
     return std::nullopt;
 }
 
-std::optional<LineResult> LineEditor::start(App& app) {
-    app.con.setCursor(field_.row, field_.column);
-    app.con.showCursor();
+std::optional<LineResult> LineEditor::start(Console& con) {
+    con.setCursor(field_.row, field_.column);
+    con.showCursor();
     return endedWhenFull();
 }
 
-std::optional<LineResult> LineEditor::key(App& app, KeyCode k) {
-    Console& con = app.con;
+std::optional<LineResult> LineEditor::key(Console& con, KeyCode k) {
     if (k == key::Backspace || k == key::Left) {
-        length_ = eraseLast(app, field_, length_);
+        length_ = eraseLast(con, field_, length_);
         return endedWhenFull();
     }
     if (k == key::Enter) {
@@ -122,7 +118,7 @@ std::optional<LineResult> LineEditor::key(App& app, KeyCode k) {
         return LineResult{LineEnd::Full, length_};
     }
     if (!isCharacter(field_.keys, k, length_)) {
-        length_ = otherKey(app, field_, length_);
+        length_ = otherKey(con, field_, length_);
         return endedWhenFull();
     }
     if (length_ == room_) {

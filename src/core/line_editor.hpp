@@ -14,7 +14,6 @@
 #include "core/prompts.hpp"
 
 namespace korvelda {
-struct App;
 
 // The keys that are characters of the line.
 enum class LineKeys : std::uint8_t {
@@ -90,8 +89,8 @@ struct LineResult {
 class LineEditor {
   public:
     LineEditor(const LineField& field, std::span<std::uint8_t> text);
-    std::optional<LineResult> start(App& app);
-    std::optional<LineResult> key(App& app, KeyCode k);
+    std::optional<LineResult> start(Console& con);
+    std::optional<LineResult> key(Console& con, KeyCode k);
 
   private:
     // A field that ends when full, and is.

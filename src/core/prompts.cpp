@@ -1,7 +1,5 @@
 #include "core/prompts.hpp"
 
-#include "core/app.hpp"
-
 namespace korvelda {
 
 void showLegend(Console& con, std::string_view upper, std::string_view lower) {
@@ -15,8 +13,7 @@ void showMainMenuLegend(Console& con) {
                "<F2> Note Pad     <F4> Print Calendar     <F10> Quit");
 }
 
-PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
-    Console& con = app.con;
+PromptErase promptBackspace(Console& con, KeyCode key, int count, int startColumn) {
     if (key != key::Backspace && key != key::Left) return PromptErase::NotErasing;
     if (count > 0) {
         con.setCursor(kPromptRow, startColumn + count - 1);
@@ -37,29 +34,29 @@ PromptErase promptBackspace(App& app, KeyCode key, int count, int startColumn) {
     return PromptErase::NotErasing;
 }
 
-void clearRowEight(App& app) {
-    app.con.setCursor(kPromptRow, kPromptColumn);
-    app.con.clearToEndOfLine();
+void clearRowEight(RowEight& row) {
+    row.con.setCursor(kPromptRow, kPromptColumn);
+    row.con.clearToEndOfLine();
     // A refused quit's message is gone with the row (an alarm's announcement clears it): a
     // later F10 is no answer to it and tries the save again.
-    app.rowEightMessage = RowEightMessage::None;
+    row.message = RowEightMessage::None;
 }
 
-void showRowEightMessage(App& app, const std::string& message, RowEightMessage kind) {
-    Console& con = app.con;
-    clearRowEight(app);
+void showRowEightMessage(RowEight& row, const std::string& message, RowEightMessage kind) {
+    Console& con = row.con;
+    clearRowEight(row);
     con.setCursor(kPromptRow, kPromptColumn);
     const std::size_t room = ConsoleState::kColumns - kPromptColumn - 1;
     for (std::size_t i = 0; i < message.size() && i < room; ++i) {
         con.writeChar(static_cast<std::uint8_t>(message[i]));
     }
     con.beep();
-    app.rowEightMessage = kind;
+    row.message = kind;
 }
 
-RowEightMessage dismissRowEightMessage(App& app) {
-    const RowEightMessage stood = app.rowEightMessage;
-    if (stood != RowEightMessage::None) clearRowEight(app);
+RowEightMessage dismissRowEightMessage(RowEight& row) {
+    const RowEightMessage stood = row.message;
+    if (stood != RowEightMessage::None) clearRowEight(row);
     return stood;
 }
 

@@ -76,7 +76,7 @@ void beginNote(App& app) {
     std::optional<Note>& note = app.notes[app.notePlace.index()];
     if (!note) note.emplace();  // in use from here on, however the typing ends
     app.linePrompt.emplace(LinePurpose::Note, noteField(rowOf(app.notePlace)), note->editable());
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
+    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
         app.linePrompt.reset();
         finishNote(app.con, app.notes, app.notePlace, *typed);
     }

@@ -245,7 +245,7 @@ TEST(Quit, AnyOtherKeyAfterAFailedSaveClearsTheMessageAndTheNextF10TriesAgain) {
     h.keys({'x', key::F1, key::Ins}).type("Dentist\r").keys({key::F10, key::F10, key::F6});
     ASSERT_EQ(h.run(), -1);
     EXPECT_EQ(h.text(8, 25, 30), std::string(30, ' '));
-    EXPECT_EQ(h.app.rowEightMessage, RowEightMessage::None);
+    EXPECT_EQ(h.app.rowEight.message, RowEightMessage::None);
 }
 
 // A terminal that calls onF10 with the count of F10s so far just before it hands each one

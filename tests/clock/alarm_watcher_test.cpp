@@ -80,6 +80,27 @@ TEST(Alarm, EntriesOfTheSameMinuteSoundOneAfterTheOther) {
     EXPECT_TRUE(clock.appointmentAlarms[6]);
 }
 
+// Without a screen: what is due comes out in the order it sounds, with the slot and the text
+// it was set for, once; the next minute's stays.
+TEST(Alarm, DueAlarmsAreTakenInTheOrderTheySound) {
+    ClockState clock;
+    clock.alarm = 541;
+    AppointmentAlarm dentist = alarmAt(541);
+    dentist.text[0] = 'D';
+    clock.appointmentAlarms[7] = dentist;
+    clock.appointmentAlarms[2] = alarmAt(541);
+    clock.appointmentAlarms[3] = alarmAt(542);
+    const std::vector<DueAlarm> expected = {
+        {},
+        {DueAppointment{.slot = 2, .alarm = alarmAt(541)}},
+        {DueAppointment{.slot = 7, .alarm = dentist}},
+    };
+    EXPECT_EQ(takeDueAlarms(clock, 541), expected);
+    EXPECT_TRUE(takeDueAlarms(clock, 541).empty());
+    EXPECT_EQ(clock.alarm, std::nullopt);
+    EXPECT_EQ(clock.appointmentAlarms[3], alarmAt(542));
+}
+
 TEST(Alarm, AlarmAndChimeInTheSameMinuteAlarmFirst) {
     Harness h({1985, 1, 1, 9, 59, 50, 0});
     testing::startedLikeTheProgram(h);

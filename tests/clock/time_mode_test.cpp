@@ -140,6 +140,85 @@ TEST(SetChime, SmallLettersEchoedAsTypedAndAnOtherKeyTakesOneBack) {
     EXPECT_EQ(x.app.cs.cursorColumn, 60);
 }
 
+// Without a screen: what an ended answer does to the clock's state. Only Enter sets, and only
+// the characters typed count (the answer's later bytes are stale ones an erase left).
+TEST(TimeModeAnswers, SetTheAlarmAndTheChimeOrSayWhyNot) {
+    auto answer = [](std::string_view typed) {
+        LineAnswer a{};
+        std::copy(typed.begin(), typed.end(), a.begin());
+        return a;
+    };
+    const LineAnswer stale = answer("9:05pm");
+    struct Case {
+        const char* what;
+        LineResult end;
+        LineAnswer typed;
+        Answer alarm;                 // setAlarm's result
+        std::optional<int> alarmSet;  // the alarm after it (1234 before)
+        Answer chime;                 // setChime's result on the same answer
+    };
+    const Case cases[] = {
+        {"a time", {LineEnd::Enter, 6}, stale, Answer::Set, 21 * 60 + 5, Answer::Refused},
+        {"the p erased", {LineEnd::Enter, 4}, stale, Answer::Set, 9 * 60 + 5, Answer::Refused},
+        {"no time", {LineEnd::Enter, 3}, stale, Answer::Refused, 1234, Answer::Refused},
+        {"Esc", {LineEnd::Esc, 6}, stale, Answer::Kept, 1234, Answer::Kept},
+        {"OH", {LineEnd::Enter, 2}, answer("OH"), Answer::Refused, 1234, Answer::Set},
+    };
+    for (const Case& c : cases) {
+        ClockState clock;
+        clock.alarm = 1234;
+        EXPECT_EQ(setAlarm(clock, c.end, c.typed), c.alarm) << c.what;
+        EXPECT_EQ(clock.alarm, c.alarmSet) << c.what;
+        EXPECT_EQ(setChime(clock, c.end, c.typed), c.chime) << c.what;
+        EXPECT_EQ(clock.chime,
+                  c.chime == Answer::Set ? std::optional(ChimeInterval::Hour) : std::nullopt)
+            << c.what;
+    }
+}
+
+// Without a screen: Set Appointment Alarms' questions select today's day while they stand
+// and give back the day selected before; what each step leaves to be shown again.
+TEST(AppointmentAlarmQuestions, SelectTodayWhileTheyStandThenGiveBackTheDay) {
+    struct Case {
+        const char* what;
+        CalendarDate onView;  // the selected date before the questions
+        QuestionsScreen opened, closed;
+        int dayDuring;
+    };
+    const Case cases[] = {
+        {"today selected", {1985, 3, 14}, QuestionsScreen::AsItIs, QuestionsScreen::AsItIs, 14},
+        {"another day", {1985, 3, 2}, QuestionsScreen::SelectedDay, QuestionsScreen::MonthGrid, 14},
+        {"no day 31 in November",
+         {1985, 11, 2},
+         QuestionsScreen::NoDay,
+         QuestionsScreen::SelectedDay,
+         2},
+    };
+    for (const Case& c : cases) {
+        ClockState clock;
+        clock.today = {1985, c.onView.month == 11 ? 12 : 3, c.onView.month == 11 ? 31 : 14};
+        clock.appointmentAlarms[4] = AppointmentAlarm{.minute = 600};
+        CalendarView view;
+        view.selected = c.onView;
+        view.slot = 5;
+        view.scheduleStale = false;
+        std::optional<AppointmentAlarmQuestions> questions;
+        EXPECT_EQ(openAppointmentAlarms(clock, view, questions), c.opened) << c.what;
+        EXPECT_TRUE(questions) << c.what;
+        EXPECT_EQ(view.selected.day, c.dayDuring) << c.what;
+        EXPECT_EQ(clock.appointmentAlarms[4], std::nullopt) << c.what;
+        const bool moved = c.opened == QuestionsScreen::SelectedDay;
+        EXPECT_EQ(view.slot, moved ? 1 : 5) << c.what;
+        EXPECT_EQ(view.scheduleStale, moved) << c.what;
+
+        view.scheduleStale = false;  // as the schedule's painter leaves it
+        EXPECT_EQ(closeAppointmentAlarms(clock, view, questions), c.closed) << c.what;
+        EXPECT_FALSE(questions) << c.what;
+        EXPECT_EQ(view.selected, c.onView) << c.what;
+        EXPECT_EQ(view.scheduleStale, c.closed != QuestionsScreen::AsItIs) << c.what;
+    }
+}
+
 // The appointment alarms in force: the slot (0 for 8:00) and the minute of each.
 using SlotMinutes = std::vector<std::pair<int, int>>;
 SlotMinutes appointmentAlarms(const Harness& h) {
@@ -332,12 +411,9 @@ TEST(ResetDate, AnswersOfTheDateDialogue) {
         {"1-1-85x", false, 0, 0, 0},      {"a-1-85", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        int y = 0, m = 0, d = 0;
-        const int n = static_cast<int>(std::string(c.text).size());
-        ASSERT_EQ(parseDateAnswer(c.text, n, y, m, d), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
-        }
+        const std::optional<CalendarDate> date = parseDateAnswer(c.text);
+        ASSERT_EQ(date.has_value(), c.valid) << c.text;
+        if (c.valid) EXPECT_EQ(*date, (CalendarDate{c.year, c.month, c.day})) << c.text;
     }
 }
 
@@ -354,13 +430,9 @@ TEST(ResetTime, AnswersOfTheTimeDialogue) {
         {"9:05pm", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        int hh = -1, mm = -1, ss = -1;
-        const int n = static_cast<int>(std::string(c.text).size());
-        ASSERT_EQ(parseTimeAnswer(c.text, n, hh, mm, ss), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(hh * 10000 + mm * 100 + ss, c.hour * 10000 + c.minute * 100 + c.second)
-                << c.text;
-        }
+        const std::optional<TimeOfDay> time = parseTimeAnswer(c.text);
+        ASSERT_EQ(time.has_value(), c.valid) << c.text;
+        if (c.valid) EXPECT_EQ(*time, (TimeOfDay{c.hour, c.minute, c.second})) << c.text;
     }
 }
 

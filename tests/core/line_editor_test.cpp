@@ -22,11 +22,11 @@ using testing::Harness;
 // the keys run out first.
 std::optional<LineResult> typeInto(App& app, const LineField& field, std::span<std::uint8_t> text) {
     LineEditor editor(field, text);
-    std::optional<LineResult> ended = editor.start(app);
+    std::optional<LineResult> ended = editor.start(app.con);
     while (!ended) {
         const std::optional<KeyCode> k = app.con.readKey();
         if (!k) return std::nullopt;
-        ended = editor.key(app, *k);
+        ended = editor.key(app.con, *k);
     }
     return ended;
 }

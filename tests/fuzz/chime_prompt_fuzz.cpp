@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) {
-            beginChime(app);
+            beginChime(app.clockState, app.rowEight, app.linePrompt);
             testing::answerOpenQuestions(app);
         });
     FUZZ_CHECK(end.ended, "Esc ends the question");
