@@ -214,7 +214,8 @@ QuestionsScreen openAppointmentAlarms(ClockState& clock, CalendarView& view,
                                       std::optional<AppointmentAlarmQuestions>& questions) {
     const int today = clock.today.day;
     questions = AppointmentAlarmQuestions{.todayOnView = todayInMonthOnView(view.selected, today),
-                                          .keptDay = view.selected.day};
+                                          .keptDay = view.selected.day,
+                                          .slot = std::nullopt};
     // The alarms of an earlier answer are forgotten, whatever this one gives.
     clock.appointmentAlarms.fill(std::nullopt);
     // No such day in the month on view: the questions stand over a blank heading and an

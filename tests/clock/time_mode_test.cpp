@@ -413,7 +413,9 @@ TEST(ResetDate, AnswersOfTheDateDialogue) {
     for (const Case& c : cases) {
         const std::optional<CalendarDate> date = parseDateAnswer(c.text);
         ASSERT_EQ(date.has_value(), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(*date, (CalendarDate{c.year, c.month, c.day})) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(*date, (CalendarDate{c.year, c.month, c.day})) << c.text;
+        }
     }
 }
 
@@ -432,7 +434,9 @@ TEST(ResetTime, AnswersOfTheTimeDialogue) {
     for (const Case& c : cases) {
         const std::optional<TimeOfDay> time = parseTimeAnswer(c.text);
         ASSERT_EQ(time.has_value(), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(*time, (TimeOfDay{c.hour, c.minute, c.second})) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(*time, (TimeOfDay{c.hour, c.minute, c.second})) << c.text;
+        }
     }
 }
 
