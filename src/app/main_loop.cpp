@@ -39,14 +39,14 @@ void idleSecond(App& app) {
     if (clock::followToday(app.clockState, now)) {
         clock::showTodayDate(app.con, app.clockState.today);
         calendar::drawSlotLabels(app.con);
-        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
+        calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
     } else {
         clock::soundDueAlarms(app, now);
     }
     clock::soundChime(app, now);
     // Another program (an import, a sync) may have saved the month on view.
     if (calendar::reloadMonthChangedOnDisk(app))
-        calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
+        calendar::redrawMonthOnView(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
 }  // namespace
@@ -86,12 +86,12 @@ int runKeyDiagnostic(Console& con) {
 void showMainScreen(App& app, MainScreenLegend legend) {
     Console& con = app.con;
     con.clearScreen();
-    calendar::drawMonthGrid(con, app.view);
+    calendar::drawMonthGrid(con, app.calendar.view);
     clock::drawTodayBox(con, app.clockState.today);
     calendar::drawSlotLabels(con);
-    calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
-    calendar::markDay(con, app.view, attr::Reverse);
-    calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
+    calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
+    calendar::markDay(con, app.calendar.view, attr::Reverse);
+    calendar::highlightCurrentSlot(con, app.calendar.view, app.calendar.loaded.month);
     if (legend == MainScreenLegend::Time) {
         clock::drawTimeLegend(app.con);
     } else {
@@ -117,7 +117,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F4:
             app.mode = mode::PrintList;
-            calendar::openPrintList(app.con, app.view);
+            calendar::openPrintList(app.con, app.calendar.view);
             break;
         case key::F5:
             app.mode = mode::Calculator;
@@ -133,7 +133,7 @@ void mainMenuKey(App& app, KeyCode key) {
 }
 
 void startUp(App& app) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     app.con.hideCursor();
     view.slot = 1;
     app.clockState = ClockState{};  // no alarm, the chime off
@@ -161,7 +161,7 @@ namespace {
 void leaveTitleScreen(App& app) {
     app.con.clearScreen();
     app.mode = mode::MainMenu;
-    app.clockState.today = app.view.selected;
+    app.clockState.today = app.calendar.view.selected;
     showMainScreen(app, MainScreenLegend::MainMenu);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
@@ -296,7 +296,7 @@ void toolKey(App& app, KeyCode k) {
             done = calculator::calculatorModeKey(app, k);
             break;
         case mode::PrintList:
-            done = calendar::printListKey(app.con, app.view, k);
+            done = calendar::printListKey(app.con, app.calendar.view, k);
             break;
         default:
             break;

@@ -81,17 +81,17 @@ const Appointment& hitAppointment(const Month& month, const AppointmentSearch& s
 // The hit at the search's place shown blinking (its day brought on view first), and the
 // question whether to go on.
 void showHit(App& app) {
-    AppointmentSearch& search = *app.search;
-    CalendarView& view = app.view;
+    AppointmentSearch& search = *app.calendar.search;
+    CalendarView& view = app.calendar.view;
     if (search.day != search.dayOnView) {
-        markDay(app.con, app.view, attr::Normal);
+        markDay(app.con, app.calendar.view, attr::Normal);
         view.selected.day = search.day;
-        markDay(app.con, app.view, attr::Reverse);
-        showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
+        markDay(app.con, app.calendar.view, attr::Reverse);
+        showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month, SlotBar::Hidden);
         search.dayOnView = search.day;
     }
-    paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot, search.character,
-             search.length, attr::Blink);
+    paintHit(app.con, hitAppointment(app.calendar.loaded.month, search), search.slot,
+             search.character, search.length, attr::Blink);
     askToContinue(app.con);
     app.keyQuestion = KeyQuestion::ContinueSearch;
 }
@@ -99,23 +99,23 @@ void showHit(App& app) {
 // The search is over: the day selected before it is on view again.
 void endSearch(App& app) {
     Console& con = app.con;
-    CalendarView& view = app.view;
-    const int keptDay = app.search->keptDay;
-    app.search.reset();
+    CalendarView& view = app.calendar.view;
+    const int keptDay = app.calendar.search->keptDay;
+    app.calendar.search.reset();
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    markDay(app.con, app.view, attr::Normal);
+    markDay(app.con, app.calendar.view, attr::Normal);
     view.selected.day = keptDay;
-    markDay(app.con, app.view, attr::Reverse);
+    markDay(app.con, app.calendar.view, attr::Reverse);
     con.hideCursor();
-    showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
-    refreshSchedulePanel(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
-    highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
+    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month, SlotBar::Hidden);
+    refreshSchedulePanel(app.con, app.calendar.view, app.calendar.loaded.month, SlotBar::Shown);
+    highlightCurrentSlot(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
 // The next hit from the search's place shown, or the search ended when there is none.
 void showNextHit(App& app) {
-    if (findHit(app.monthOnView.month, app.view.selected, *app.search)) {
+    if (findHit(app.calendar.loaded.month, app.calendar.view.selected, *app.calendar.search)) {
         showHit(app);
     } else {
         endSearch(app);
@@ -129,13 +129,13 @@ static_assert(kSearchField.room + 1 <= std::tuple_size_v<decltype(AppointmentSea
 
 void beginSearch(App& app) {
     Console& con = app.con;
-    app.search.emplace();
-    app.search->keptDay = app.view.selected.day;
+    app.calendar.search.emplace();
+    app.calendar.search->keptDay = app.calendar.view.selected.day;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Search for: ");
     app.linePrompt.emplace(LinePurpose::SearchText, kSearchField,
-                           std::span(app.search->text.data(), kMaxText));
+                           std::span(app.calendar.search->text.data(), kMaxText));
     app.linePrompt->editor.start(app);  // room for 32 characters: it cannot end at once
 }
 
@@ -144,7 +144,7 @@ void finishSearchText(App& app, const LineResult& typed) {
         endSearch(app);
         return;
     }
-    AppointmentSearch& search = *app.search;
+    AppointmentSearch& search = *app.calendar.search;
     search.text[static_cast<std::size_t>(typed.length)] = 0;
     search.length = typed.length;
     app.con.hideCursor();
@@ -159,8 +159,8 @@ void continueSearchKey(App& app, KeyCode key) {
         endSearch(app);
     } else if (answer == 'Y') {
         app.keyQuestion.reset();
-        AppointmentSearch& search = *app.search;
-        paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot,
+        AppointmentSearch& search = *app.calendar.search;
+        paintHit(app.con, hitAppointment(app.calendar.loaded.month, search), search.slot,
                  search.character, search.length, attr::Normal);
         ++search.character;
         showNextHit(app);

@@ -14,38 +14,38 @@ namespace korvelda::calendar {
 namespace {
 
 std::optional<Appointment>& currentSlot(App& app) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.view.selected.day),
-                                    SlotIndex::ofNumber(app.view.slot));
+    return app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(app.calendar.view.selected.day),
+                                        SlotIndex::ofNumber(app.calendar.view.slot));
 }
 
 // Takes the mark off the selected day, lets change() pick the new one, marks it and shows
 // its heading and schedule.
 template <typename Change>
 void moveDay(App& app, Change change) {
-    CalendarView& view = app.view;
-    markDay(app.con, app.view, attr::Normal);
+    CalendarView& view = app.calendar.view;
+    markDay(app.con, app.calendar.view, attr::Normal);
     view.previousDay = view.selected.day;
     view.selected.day =
         change(view.selected.day, daysInMonth(view.selected.month, view.selected.year));
-    markDay(app.con, app.view, attr::Reverse);
-    showSelectedDay(app.con, app.view, app.monthOnView.month);
+    markDay(app.con, app.calendar.view, attr::Reverse);
+    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
 // The selected day's month just chosen, on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     loadMonth(app);
-    drawMonthGrid(app.con, app.view);
-    markDay(app.con, app.view, attr::Reverse);
+    drawMonthGrid(app.con, app.calendar.view);
+    markDay(app.con, app.calendar.view, attr::Reverse);
     view.scheduleStale = true;
-    showSelectedDay(app.con, app.view, app.monthOnView.month);
+    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
 // the month cannot be saved nothing changes and row 8 says why until the next key. A month
 // outside the calendar is refused with a beep, before anything is saved.
 void changeMonth(App& app, int month, int year, int day) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     if (!yearInCalendar(year)) {
         app.con.beep();
         return;
@@ -70,7 +70,7 @@ void showCalendarLegend(Console& con) {
 }
 
 void calendarKey(App& app, KeyCode key) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     switch (key) {
         case key::Right:
             moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
@@ -93,7 +93,7 @@ void calendarKey(App& app, KeyCode key) {
             break;
         case key::Space:
             view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
-            highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
+            highlightCurrentSlot(app.con, app.calendar.view, app.calendar.loaded.month);
             break;
         case key::Ins:
             beginAppointment(app);
@@ -138,12 +138,12 @@ void calendarKey(App& app, KeyCode key) {
 
 void beginAppointment(App& app) {
     std::optional<Appointment>& slot = currentSlot(app);
-    const SlotPlace place = slotPlace(app.view.slot);
+    const SlotPlace place = slotPlace(app.calendar.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
     // The month is changed from here on: an ending signal while it is typed saves what has
     // been typed.
-    app.view.changed = true;
+    app.calendar.view.changed = true;
     app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
                            slot->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
@@ -155,20 +155,20 @@ void beginAppointment(App& app) {
 void finishAppointment(App& app, const LineResult& typed) {
     if (typed.end == LineEnd::Enter) currentSlot(app)->blankFrom(typed.length);
     app.con.hideCursor();
-    app.view.scheduleStale = true;
-    app.view.changed = true;
+    app.calendar.view.scheduleStale = true;
+    app.calendar.view.changed = true;
 }
 
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
-    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
+    const MonthChoice onView{app.calendar.view.selected.month, app.calendar.view.selected.year};
     if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
-        changeMonth(app, choice->month, choice->year, app.view.selected.day);
+        changeMonth(app, choice->month, choice->year, app.calendar.view.selected.day);
     }
 }
 
 void eraseCurrentSlot(App& app) {
     Console& con = app.con;
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     currentSlot(app).reset();
     const SlotPlace place = slotPlace(view.slot);
     con.setCursor(place.row, place.column);

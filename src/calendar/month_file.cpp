@@ -8,15 +8,15 @@
 namespace korvelda::calendar {
 
 void loadMonth(App& app) {
-    const CalendarView& view = app.view;
-    app.monthOnView =
+    const CalendarView& view = app.calendar.view;
+    app.calendar.loaded =
         app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app.clock));
-    app.monthOnViewAsLoaded = app.monthOnView.month;
+    app.calendar.asLoaded = app.calendar.loaded.month;
 }
 
 std::optional<Error> leaveMonth(App& app) {
-    CalendarView& view = app.view;
-    LoadedMonth& loaded = app.monthOnView;
+    CalendarView& view = app.calendar.view;
+    LoadedMonth& loaded = app.calendar.loaded;
     if (!view.changed) {
         loaded.month.clear();
         return std::nullopt;
@@ -32,12 +32,12 @@ std::optional<Error> leaveMonth(App& app) {
         if (disk.readError) {
             return Error{"Cannot save " + loaded.fileName + ": " + disk.readError->message};
         }
-        merged = mergeMonths(app.monthOnViewAsLoaded, loaded.month, disk.month);
+        merged = mergeMonths(app.calendar.asLoaded, loaded.month, disk.month);
     }
     const Result<FileStamp> saved = app.months.save(loaded.fileName, merged);
     if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
     loaded.month = merged;
-    app.monthOnViewAsLoaded = merged;
+    app.calendar.asLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
     view.changed = false;
@@ -45,7 +45,7 @@ std::optional<Error> leaveMonth(App& app) {
 }
 
 bool reloadMonthChangedOnDisk(App& app) {
-    if (app.view.changed || !app.months.changedOnDisk(app.monthOnView)) return false;
+    if (app.calendar.view.changed || !app.months.changedOnDisk(app.calendar.loaded)) return false;
     loadMonth(app);
     return true;
 }

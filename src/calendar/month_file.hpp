@@ -10,7 +10,7 @@ struct App;
 
 namespace korvelda::calendar {
 
-// Makes app.monthOnView hold the file of the selected month, through the month store; a
+// Makes app.calendar.loaded hold the file of the selected month, through the month store; a
 // missing or unreadable file gives an empty month (and, for an unreadable one, its
 // readError). Whether the month has changed is left as it is.
 void loadMonth(App& app);

@@ -32,7 +32,7 @@ bool dayHasAppointments(const Month& month, int day) {
 
 bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar) {
     return bar == SlotBar::Hidden || view.scheduleStale ||
-           dayHasAppointments(month, view.previousDay) ||
+           (view.previousDay && dayHasAppointments(month, *view.previousDay)) ||
            dayHasAppointments(month, view.selected.day);
 }
 

@@ -120,20 +120,20 @@ void resetDate(App& app) {
 // Set Appointment Alarms' questions are over: the selected day comes back, shown as before
 // the questions.
 void endAppointmentAlarms(App& app, bool clearRow) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     app.con.hideCursor();
     if (clearRow) clearRowEight(app);
     const AppointmentAlarmQuestions questions = *app.alarmQuestions;
     app.alarmQuestions.reset();
     if (!questions.todayOnView) {
         view.scheduleStale = true;
-        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
+        calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
         return;
     }
     view.selected.day = questions.keptDay;
     if (app.clockState.today.day != view.selected.day) {
-        calendar::drawMonthGrid(app.con, app.view);
-        calendar::markDay(app.con, app.view, attr::Reverse);
+        calendar::drawMonthGrid(app.con, app.calendar.view);
+        calendar::markDay(app.con, app.calendar.view, attr::Reverse);
         view.scheduleStale = true;
     }
 }
@@ -157,8 +157,9 @@ void askAboutNext(App& app, int from) {
     Console& con = app.con;
     for (int s = from; s <= kSlotsPerDay; ++s) {
         const int today = app.clockState.today.day;
-        if (!hasAppointment(app.monthOnView.month, app.view.selected, today, s)) continue;
-        paintAppointment(con, app.monthOnView.month, today, s, attr::Blink);
+        if (!hasAppointment(app.calendar.loaded.month, app.calendar.view.selected, today, s))
+            continue;
+        paintAppointment(con, app.calendar.loaded.month, today, s, attr::Blink);
         clearRowEight(app);
         con.setCursor(kPromptRow, kPromptColumn);
         con.write(TextLine() << "Set alarm for " << slotLabels[s - 1] << " appointment (Y/N) ?");
@@ -179,7 +180,7 @@ void stopBlinking(Console& con, const Month& month, int today, int barSlot, int 
 }  // namespace
 
 void beginAppointmentAlarms(App& app) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     const int today = app.clockState.today.day;
     AppointmentAlarmQuestions questions{.todayOnView = todayInMonthOnView(view.selected, today),
                                         .keptDay = view.selected.day};
@@ -195,7 +196,7 @@ void beginAppointmentAlarms(App& app) {
         if (questions.keptDay != today) {
             view.slot = 1;
             view.scheduleStale = true;
-            calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
+            calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
         }
     }
     app.alarmQuestions = questions;
@@ -228,7 +229,8 @@ void appointmentAlarmKey(App& app, KeyCode key) {
         askLeadTime(app, "Set alarm for 0 to 15 minutes before appointment: ", 75);
         return;
     }
-    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    stopBlinking(app.con, app.calendar.loaded.month, app.clockState.today.day,
+                 app.calendar.view.slot, s);
     if (answer == key::Esc) {
         endAppointmentAlarms(app, true);
     } else {
@@ -252,9 +254,9 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
     if (aboutAll) {
         if (lead) {
             for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-                if (hasAppointment(app.monthOnView.month, app.view.selected,
+                if (hasAppointment(app.calendar.loaded.month, app.calendar.view.selected,
                                    app.clockState.today.day, slot)) {
-                    storeAppointmentAlarm(app.clockState, app.monthOnView.month, slot, *lead);
+                    storeAppointmentAlarm(app.clockState, app.calendar.loaded.month, slot, *lead);
                 }
             }
         }
@@ -262,8 +264,9 @@ void finishLeadTime(App& app, const LineResult& typed, const LineAnswer& digits)
         endAppointmentAlarms(app, !lead);
         return;
     }
-    if (lead) storeAppointmentAlarm(app.clockState, app.monthOnView.month, s, *lead);
-    stopBlinking(app.con, app.monthOnView.month, app.clockState.today.day, app.view.slot, s);
+    if (lead) storeAppointmentAlarm(app.clockState, app.calendar.loaded.month, s, *lead);
+    stopBlinking(app.con, app.calendar.loaded.month, app.clockState.today.day,
+                 app.calendar.view.slot, s);
     if (lead) {
         askAboutNext(app, s + 1);
     } else {
@@ -373,9 +376,9 @@ TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
     if (date) {
         readSystemDate(app);
         calendar::loadMonth(app);
-        app.clockState.today = app.view.selected;
+        app.clockState.today = app.calendar.view.selected;
     }
-    app.view.scheduleStale = true;
+    app.calendar.view.scheduleStale = true;
     return TimeKey::NewMainScreen;
 }
 

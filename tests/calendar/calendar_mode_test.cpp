@@ -47,7 +47,7 @@ TEST(CalendarMode, F10GoesBackToTheMainMenuWithoutSaving) {
     EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
     EXPECT_FALSE(h.dir.exists("Jan85apt.dat"));
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 }
 
 TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
@@ -72,10 +72,10 @@ TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
         Harness h({1985, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({c.key});
         EXPECT_EQ(h.run(), -1);
-        EXPECT_EQ(h.app.view.selected.day, c.expected) << c.month << "/" << c.day;
-        EXPECT_EQ(h.app.view.previousDay, c.day);
+        EXPECT_EQ(h.app.calendar.view.selected.day, c.expected) << c.month << "/" << c.day;
+        EXPECT_EQ(h.app.calendar.view.previousDay, std::optional<int>(c.day));
         EXPECT_EQ(heading(h), c.heading);
-        EXPECT_EQ(h.app.view.selected.month, c.month);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.month);
     }
 }
 
@@ -93,15 +93,15 @@ TEST(CalendarMode, MovingBetweenDaysWithoutAppointmentsLeavesThePanelAndTheBar) 
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 1), "Dentist"}}));
     enterCalendar(h).keys({key::Space, key::Space, key::Right});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.selected.day, 2);
-    EXPECT_EQ(h.app.view.slot, 3);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 2);
+    EXPECT_EQ(h.app.calendar.view.slot, 3);
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, '.'));
 
     // Onto a day with appointments: the panel is redrawn with the bar on slot 1.
     h.keys({key::Right});
     resume(h);
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, '.'));
@@ -112,12 +112,12 @@ TEST(CalendarMode, SpaceMovesTheBarAndWrapsAfterSlot22) {
     enterCalendar(h);
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.slot, 12);
+    EXPECT_EQ(h.app.calendar.view.slot, 12);
     EXPECT_EQ(h.attrRow(11).substr(46, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(7, 32), std::string(32, '.'));
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     resume(h);
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(46, 32), std::string(32, '.'));
 }
@@ -141,7 +141,7 @@ TEST(CalendarMode, MonthKeysChangeTheMonthAndLimitTheDay) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, c.key});
         EXPECT_EQ(h.run(), -1);
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         EXPECT_EQ(view.selected.year, c.newYear) << c.heading;
         EXPECT_EQ(view.selected.month, c.newMonth) << c.heading;
         EXPECT_EQ(view.selected.day, c.newDay) << c.heading;
@@ -211,16 +211,16 @@ TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
         std::string after;
         for (int r = 0; r <= 21; ++r) after += h.row(r) + h.attrRow(r);
         EXPECT_EQ(after, before) << c.heading;
-        EXPECT_EQ(h.app.view.selected.month, c.month);
-        EXPECT_EQ(h.app.view.selected.year, c.year);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.month);
+        EXPECT_EQ(h.app.calendar.view.selected.year, c.year);
         EXPECT_FALSE(h.dir.exists(c.file)) << c.file;
-        EXPECT_EQ(h.app.view.changed, 1);
+        EXPECT_EQ(h.app.calendar.view.changed, 1);
 
         h.keys({c.back});
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1);
         EXPECT_EQ(h.dir.read(c.file), monthFile({{testing::recordIndex(c.day, 1), "Dentist"}}));
-        EXPECT_EQ(h.app.view.selected.month, c.backMonth);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.backMonth);
     }
 }
 
@@ -229,7 +229,7 @@ TEST(CalendarMode, F3BringsTodayBackWithTheBarOnSlot1) {
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(9, 4), "Lunch"}}));
     enterCalendar(h).keys({key::F2, key::F2, key::Right, key::Space, key::Space, key::F3});
     EXPECT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(view.selected.month, 1);
     EXPECT_EQ(view.selected.year, 1985);
     EXPECT_EQ(view.selected.day, 9);
@@ -244,10 +244,10 @@ TEST(CalendarMode, F3OnTodaysMonthSavesAndLoadsIt) {
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::Right, key::F3});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{1, "Dentist"}}));
-    EXPECT_EQ(h.app.view.selected.day, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 0);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
 }
 
 TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
@@ -262,7 +262,7 @@ TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1) << int(k);
         EXPECT_EQ(h.row(9) + h.row(11) + h.attrRow(11), before) << int(k);
-        EXPECT_EQ(h.app.view.selected.day, 1);
+        EXPECT_EQ(h.app.calendar.view.selected.day, 1);
         EXPECT_EQ(h.app.mode, mode::Calendar);
     }
 }
@@ -275,10 +275,10 @@ TEST(AppointmentEditor, TypedTextIsPaddedAndSetsTheDaysFlag) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(slotInUse(h.app, 2, 1));
     EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 1);
-    EXPECT_EQ(h.app.view.scheduleStale, 1);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.scheduleStale, 1);
     // Typed inside the bar; the cursor is hidden again.
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
@@ -362,8 +362,8 @@ TEST(AppointmentEditor, EndsByItselfAfter32Characters) {
         .keys({key::Right});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(slotText(h.app, 1, 12), full);
-    EXPECT_EQ(h.app.view.selected.day, 2);  // Right went to calendar mode
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.selected.day, 2);  // Right went to calendar mode
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 }
 
 TEST(AppointmentEditor, AnEndingSignalWhileTypingSavesWhatWasTyped) {
@@ -384,14 +384,14 @@ TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {
     EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_TRUE(
-        h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());  // "Gym" is left
+        h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());  // "Gym" is left
 
     // The last one of day 1: its flag goes, day 2's stays.
     h.keys({key::Space, key::Del});
     resume(h);
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 }
 
 TEST(EraseSlot, DelOnAnEmptySlotStillMarksTheMonthChanged) {
@@ -421,14 +421,14 @@ TEST(CalendarMode, TheMonthFileAfterAMonthChangeHoldsTheExpectedRecords) {
                                                       "cole"},
                                                      {24, "Dentist"},
                                                      {45, "Old record"}}));
-    EXPECT_EQ(h.app.view.selected.month, 12);
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.selected.month, 12);
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 
     // Back in January, the appointments are loaded again.
     h.keys({key::F2});
     resume(h);
     EXPECT_EQ(slotText(h.app, 2, 2), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
 }
 
 TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
@@ -438,7 +438,7 @@ TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
     h.dir.write("Jan85apt.dat/keep", {1});
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::F2});
     EXPECT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(view.selected.month, 1);
     EXPECT_EQ(view.selected.year, 1985);
     EXPECT_EQ(view.changed, 1);

@@ -171,17 +171,17 @@ TEST(MonthFile, RandomFilesLoadInsideTheMonth) {
 struct MonthOnDisk : ::testing::Test {
     Harness h;
     void selectMonth(int month, int year) {
-        h.app.view.selected.day = 1;
-        h.app.view.selected.month = static_cast<std::int16_t>(month);
-        h.app.view.selected.year = static_cast<std::int16_t>(year);
+        h.app.calendar.view.selected.day = 1;
+        h.app.calendar.view.selected.month = static_cast<std::int16_t>(month);
+        h.app.calendar.view.selected.year = static_cast<std::int16_t>(year);
     }
     std::optional<Appointment>& slot(int day, int s) {
-        return h.app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
+        return h.app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
     }
     std::string text(int day, int s) { return testing::slotText(h.app, day, s); }
     void setSlot(int day, int s, const std::string& text) {
         slot(day, s) = Appointment::of(text);
-        h.app.view.changed = 1;
+        h.app.calendar.view.changed = 1;
     }
     // Every name in the data directory, a save's temporary files (".korvelda-...") too.
     std::set<std::string> files() const { return testing::entriesOf(h.dir.path()); }
@@ -191,15 +191,15 @@ TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrder) {
     h.dir.write("Jan85apt.dat", records({record(45, "day three"), record(1, "early")}));
     selectMonth(1, 1985);
     loadMonth(h.app);
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(3)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 0);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(3)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
     setSlot(2, 1, "new");
 
     ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
-    EXPECT_EQ(h.app.view.changed, 0);
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
     EXPECT_EQ(files(), std::set<std::string>{"Jan85apt.dat"});  // no temporary file left
 }
 
@@ -207,7 +207,7 @@ TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
     selectMonth(3, 1985);
     loadMonth(h.app);  // no file
     setSlot(4, 2, "typed");
-    h.app.view.changed = 0;
+    h.app.calendar.view.changed = 0;
     ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_TRUE(files().empty());
     EXPECT_FALSE(slot(4, 2).has_value());
@@ -218,7 +218,7 @@ TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
     selectMonth(1, 1985);
     loadMonth(h.app);
     slot(1, 5).reset();
-    h.app.view.changed = 1;
+    h.app.calendar.view.changed = 1;
     ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
     EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
@@ -230,8 +230,8 @@ TEST_F(MonthOnDisk, AMissingFileGivesAnEmptyMonth) {
     setSlot(1, 1, "left from before");
     loadMonth(h.app);
     EXPECT_FALSE(slot(1, 1).has_value());
-    EXPECT_TRUE(h.app.monthOnView.month.empty());
-    EXPECT_EQ(h.app.view.changed, 1);  // loading leaves it alone
+    EXPECT_TRUE(h.app.calendar.loaded.month.empty());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);  // loading leaves it alone
 }
 
 TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
@@ -250,7 +250,7 @@ TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     h.dir.write("Dec2026apt.dat", record(661, "new year's eve"));
     selectMonth(12, 2026);
     loadMonth(h.app);
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(31)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(31)].hasAppointments());
     setSlot(31, 2, "party");
     ASSERT_EQ(leaveMonth(h.app), std::nullopt);
     EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
@@ -286,7 +286,7 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_EQ(error->message, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(text(1, 2), padded("typed meanwhile", 32));
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 
     // Once it can be read, the next visit loads it and saves as usual.
     loadMonth(h.app);
@@ -318,9 +318,9 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
     EXPECT_EQ(t.text(1, 1), padded("on disk", 32));
     EXPECT_EQ(t.text(2, 3), padded("only in memory", 32));
-    EXPECT_TRUE(t.h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(t.h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_EQ(t.h.app.view.changed, 1);
+    EXPECT_TRUE(t.h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(t.h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_EQ(t.h.app.calendar.view.changed, 1);
 
     ASSERT_EQ(leaveMonth(t.h.app), std::nullopt);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
@@ -384,20 +384,20 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
         c.make(path);
         struct stat before;
         ASSERT_EQ(::lstat(path.c_str(), &before), 0) << c.what;
-        fresh.app.view.selected.day = 1;
-        fresh.app.view.selected.month = 1;
-        fresh.app.view.selected.year = 1985;
+        fresh.app.calendar.view.selected.day = 1;
+        fresh.app.calendar.view.selected.month = 1;
+        fresh.app.calendar.view.selected.year = 1985;
         loadMonth(fresh.app);
         EXPECT_FALSE(testing::slotInUse(fresh.app, 1, 1)) << c.what;
-        EXPECT_FALSE(fresh.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments())
+        EXPECT_FALSE(fresh.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments())
             << c.what;
 
         testing::putAppointment(fresh.app, 2, 1, "");
-        fresh.app.view.changed = 1;
+        fresh.app.calendar.view.changed = 1;
         const std::optional<Error> error = leaveMonth(fresh.app);
         ASSERT_TRUE(error) << c.what;
         EXPECT_EQ(error->message, std::string("Cannot save JAN85APT.DAT: ") + c.reason) << c.what;
-        EXPECT_EQ(fresh.app.view.changed, 1) << c.what;
+        EXPECT_EQ(fresh.app.calendar.view.changed, 1) << c.what;
         struct stat after;
         ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
         EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
