@@ -45,7 +45,7 @@ void idleSecond(App& app) {
     }
     clock::soundChime(app, now);
     // Another program (an import, a sync) may have saved the month on view.
-    if (calendar::reloadMonthChangedOnDisk(app))
+    if (calendar::reloadMonthChangedOnDisk(app.calendar, app.months, app.clock))
         calendar::redrawMonthOnView(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
@@ -140,7 +140,7 @@ void startUp(App& app) {
     view.changed = false;
     view.scheduleStale = true;
     readSystemDate(app);
-    calendar::loadMonth(app);
+    calendar::loadMonth(app.calendar, app.months, app.clock);
     notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
@@ -178,11 +178,12 @@ namespace {
 // first failure's. A month that was left is loaded again, so that a quit refused for the
 // notes' sake leaves the main screen as it was.
 std::optional<Error> saveEverything(App& app) {
-    const std::optional<Error> monthError = calendar::leaveMonth(app);
+    const std::optional<Error> monthError =
+        calendar::leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock);
     const std::optional<Error> notesError =
         notepad::saveNotes(app.notes, app.months, app.config.writeLock);
     if (monthError) return monthError;
-    if (notesError) calendar::loadMonth(app);
+    if (notesError) calendar::loadMonth(app.calendar, app.months, app.clock);
     return notesError;
 }
 

@@ -34,7 +34,7 @@ void moveDay(App& app, Change change) {
 // The selected day's month just chosen, on screen: its appointments, grid, mark and day.
 void showNewMonth(App& app) {
     CalendarView& view = app.calendar.view;
-    loadMonth(app);
+    loadMonth(app.calendar, app.months, app.clock);
     drawMonthGrid(app.con, app.calendar.view);
     markDay(app.con, app.calendar.view, attr::Reverse);
     view.scheduleStale = true;
@@ -50,7 +50,7 @@ void changeMonth(App& app, int month, int year, int day) {
         app.con.beep();
         return;
     }
-    if (const std::optional<Error> error = leaveMonth(app)) {
+    if (const std::optional<Error> error = leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
         showRowEightMessage(app, error->message);
         return;
     }

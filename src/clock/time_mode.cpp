@@ -110,7 +110,8 @@ bool number(const char* text, int length, int& i, int maxDigits, int& value, int
 // Reset Date: the month on view is saved before the date can move away from it; a month
 // that cannot be saved stays on view with its edits, and the date stays.
 void resetDate(App& app) {
-    if (const std::optional<Error> error = calendar::leaveMonth(app)) {
+    if (const std::optional<Error> error =
+            calendar::leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
         showRowEightMessage(app, error->message);
         return;
     }
@@ -375,7 +376,7 @@ TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
     // The dialogue is over: the main screen afresh, on the date now set.
     if (date) {
         readSystemDate(app);
-        calendar::loadMonth(app);
+        calendar::loadMonth(app.calendar, app.months, app.clock);
         app.clockState.today = app.calendar.view.selected;
     }
     app.calendar.view.scheduleStale = true;

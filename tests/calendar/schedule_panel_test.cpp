@@ -47,7 +47,7 @@ struct SchedulePanel : ::testing::Test {
         view.slot = 7;
         view.scheduleStale = 1;
         view.previousDay.reset();
-        loadMonth(h.app);
+        loadMonth(h.app.calendar, h.app.months, h.app.clock);
         h.app.con.clearScreen();
         drawSlotLabels(h.app.con);
     }
@@ -158,7 +158,7 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
 TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
     const std::string text{'a', 7, 'b', 8, 'c', 10, 'd', 26, 'e'};
     h.dir.write("Jan85apt.dat", record(testing::recordIndex(1, 11), text));
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     h.app.calendar.view.scheduleStale = 1;
     refreshSchedulePanel(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     EXPECT_EQ(h.text(21, 7, 32), text + std::string(32 - text.size(), ' '));

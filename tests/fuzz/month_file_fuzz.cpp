@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.write("Jan85apt.dat", std::vector<std::uint8_t>(data, data + size));
     app.calendar.view.selected.month = 1;
     app.calendar.view.selected.year = 1985;
-    loadMonth(app);
+    loadMonth(app.calendar, app.months, app.clock);
     FUZZ_CHECK(!app.calendar.loaded.readError, "the file is read");
     FUZZ_CHECK(app.calendar.loaded.month == month,
                "loading the file gives what decoding its bytes gives");
