@@ -234,7 +234,7 @@ void linePromptKey(App& app, KeyCode k) {
     app.linePrompt.reset();
     switch (purpose) {
         case LinePurpose::Appointment:
-            calendar::finishAppointment(app, *ended);
+            calendar::finishAppointment(app.con, app.calendar, *ended);
             break;
         case LinePurpose::Note:
             notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
@@ -264,7 +264,10 @@ void linePromptKey(App& app, KeyCode k) {
             clock::finishLeadTime(app, *ended, answer);
             break;
         case LinePurpose::SearchText:
-            calendar::finishSearchText(app, *ended);
+            if (calendar::finishSearchText(app.con, app.calendar, *ended) ==
+                calendar::SearchStep::Asking) {
+                app.keyQuestion = KeyQuestion::ContinueSearch;
+            }
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
@@ -279,7 +282,10 @@ void keyQuestionKey(App& app, KeyCode k) {
             clock::appointmentAlarmKey(app, k);
             break;
         case KeyQuestion::ContinueSearch:
-            calendar::continueSearchKey(app, k);
+            if (calendar::continueSearchKey(app.con, app.calendar, k) ==
+                calendar::SearchStep::Ended) {
+                app.keyQuestion.reset();
+            }
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);

@@ -13,56 +13,109 @@ namespace korvelda::calendar {
 
 namespace {
 
-std::optional<Appointment>& currentSlot(App& app) {
-    return app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(app.calendar.view.selected.day),
-                                        SlotIndex::ofNumber(app.calendar.view.slot));
+std::optional<Appointment>& currentSlot(CalendarState& calendar) {
+    return calendar.loaded.month.at(DayIndex::ofDayOfMonth(calendar.view.selected.day),
+                                    SlotIndex::ofNumber(calendar.view.slot));
 }
 
-// Takes the mark off the selected day, lets change() pick the new one, marks it and shows
-// its heading and schedule.
-template <typename Change>
-void moveDay(App& app, Change change) {
-    CalendarView& view = app.calendar.view;
-    markDay(app.con, app.calendar.view, attr::Normal);
-    view.previousDay = view.selected.day;
-    view.selected.day =
-        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year));
-    markDay(app.con, app.calendar.view, attr::Reverse);
-    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
+// Takes the mark off the selected day, moves it, marks the new one and shows its heading and
+// schedule.
+void moveDay(Console& con, CalendarState& calendar, DayMove move) {
+    markDay(con, calendar.view, attr::Normal);
+    moveSelectedDay(calendar.view, move);
+    markDay(con, calendar.view, attr::Reverse);
+    showSelectedDay(con, calendar.view, calendar.loaded.month);
 }
 
 // The selected day's month just chosen, on screen: its appointments, grid, mark and day.
-void showNewMonth(App& app) {
-    CalendarView& view = app.calendar.view;
-    loadMonth(app.calendar, app.months, app.clock);
-    drawMonthGrid(app.con, app.calendar.view);
-    markDay(app.con, app.calendar.view, attr::Reverse);
+void showNewMonth(Console& con, CalendarState& calendar, MonthStore& months, ProgramClock& clock) {
+    CalendarView& view = calendar.view;
+    loadMonth(calendar, months, clock);
+    drawMonthGrid(con, view);
+    markDay(con, view, attr::Reverse);
     view.scheduleStale = true;
-    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
+    showSelectedDay(con, view, calendar.loaded.month);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
-// the month cannot be saved nothing changes and row 8 says why until the next key. A month
-// outside the calendar is refused with a beep, before anything is saved.
-void changeMonth(App& app, int month, int year, int day) {
-    CalendarView& view = app.calendar.view;
+// the month cannot be saved nothing changes and the error says why. A month outside the
+// calendar is refused with a beep, before anything is saved.
+std::optional<Error> changeMonth(App& app, int month, int year, int day) {
     if (!yearInCalendar(year)) {
         app.con.beep();
-        return;
+        return std::nullopt;
     }
-    if (const std::optional<Error> error = leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
+    if (std::optional<Error> error =
+            leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
+        return error;
+    }
+    selectMonth(app.calendar.view, month, year, day);
+    showNewMonth(app.con, app.calendar, app.months, app.clock);
+    return std::nullopt;
+}
+
+// changeMonth, with row 8 saying until the next key why the month on view could not be saved.
+void changeMonthOrSayWhy(App& app, int month, int year, int day) {
+    if (const std::optional<Error> error = changeMonth(app, month, year, day)) {
         showRowEightMessage(app, error->message);
-        return;
     }
+}
+
+// Blanks the 32 cells of the slot's text, one by one.
+void paintBlankSlot(Console& con, int slot) {
+    const SlotPlace place = slotPlace(slot);
+    con.setCursor(place.row, place.column);
+    for (int k = 1; k <= kSlotTextLength; ++k) {
+        con.setCursor(place.row, place.column + k - 1);
+        con.writeChar(' ');
+    }
+}
+
+}  // namespace
+
+void moveSelectedDay(CalendarView& view, DayMove move) {
+    const int d = view.selected.day;
+    const int length = daysInMonth(view.selected.month, view.selected.year);
+    view.previousDay = d;
+    switch (move) {
+        case DayMove::Next:
+            view.selected.day = d + 1 > length ? 1 : d + 1;
+            break;
+        case DayMove::Previous:
+            view.selected.day = d - 1 < 1 ? length : d - 1;
+            break;
+        case DayMove::WeekBack: {
+            int back = d;
+            if (back - 7 >= 1) {
+                back -= 7;
+            } else {
+                while (back + 7 <= length) back += 7;
+            }
+            view.selected.day = back;
+            break;
+        }
+        case DayMove::WeekOn:
+            view.selected.day = d + 7 <= length ? d + 7 : (d - 1) % 7 + 1;
+            break;
+    }
+}
+
+void moveBarToNextSlot(CalendarView& view) {
+    view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
+}
+
+void selectMonth(CalendarView& view, int month, int year, int day) {
     view.selected.month = month;
     view.selected.year = year;
     view.slot = 1;
     const int length = daysInMonth(month, year);
     view.selected.day = day > length ? length : day;
-    showNewMonth(app);
 }
 
-}  // namespace
+void eraseSlot(CalendarState& calendar) {
+    currentSlot(calendar).reset();
+    calendar.view.changed = true;
+}
 
 void showCalendarLegend(Console& con) {
     showLegend(con, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
@@ -70,55 +123,49 @@ void showCalendarLegend(Console& con) {
 }
 
 void calendarKey(App& app, KeyCode key) {
-    CalendarView& view = app.calendar.view;
+    CalendarState& calendar = app.calendar;
+    const CalendarDate& selected = calendar.view.selected;
     switch (key) {
         case key::Right:
-            moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
+            moveDay(app.con, calendar, DayMove::Next);
             break;
         case key::Left:
-            moveDay(app, [](int d, int length) { return d - 1 < 1 ? length : d - 1; });
+            moveDay(app.con, calendar, DayMove::Previous);
             break;
         case key::Up:
-            // Below day 1: the last day of the month on the same weekday.
-            moveDay(app, [](int d, int length) {
-                if (d - 7 >= 1) return d - 7;
-                while (d + 7 <= length) d += 7;
-                return d;
-            });
+            moveDay(app.con, calendar, DayMove::WeekBack);
             break;
         case key::Down:
-            // Past the month's end: the first day of the month on the same weekday.
-            moveDay(app,
-                    [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
+            moveDay(app.con, calendar, DayMove::WeekOn);
             break;
         case key::Space:
-            view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
-            highlightCurrentSlot(app.con, app.calendar.view, app.calendar.loaded.month);
+            moveBarToNextSlot(calendar.view);
+            highlightCurrentSlot(app.con, calendar.view, calendar.loaded.month);
             break;
         case key::Ins:
             beginAppointment(app);
             break;
         case key::Del:
-            eraseCurrentSlot(app);
-            view.changed = true;
+            eraseSlot(calendar);
+            paintBlankSlot(app.con, calendar.view.slot);
             break;
         case key::F1:
-            if (view.selected.month == 1) {
-                changeMonth(app, 12, view.selected.year - 1, view.selected.day);
+            if (selected.month == 1) {
+                changeMonthOrSayWhy(app, 12, selected.year - 1, selected.day);
             } else {
-                changeMonth(app, view.selected.month - 1, view.selected.year, view.selected.day);
+                changeMonthOrSayWhy(app, selected.month - 1, selected.year, selected.day);
             }
             break;
         case key::F2:
-            if (view.selected.month == 12) {
-                changeMonth(app, 1, view.selected.year + 1, view.selected.day);
+            if (selected.month == 12) {
+                changeMonthOrSayWhy(app, 1, selected.year + 1, selected.day);
             } else {
-                changeMonth(app, view.selected.month + 1, view.selected.year, view.selected.day);
+                changeMonthOrSayWhy(app, selected.month + 1, selected.year, selected.day);
             }
             break;
         case key::F3:
-            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
-                        app.clockState.today.day);
+            changeMonthOrSayWhy(app, app.clockState.today.month, app.clockState.today.year,
+                                app.clockState.today.day);
             break;
         case key::F4:
             beginMonthAnswer(app);
@@ -137,7 +184,7 @@ void calendarKey(App& app, KeyCode key) {
 }
 
 void beginAppointment(App& app) {
-    std::optional<Appointment>& slot = currentSlot(app);
+    std::optional<Appointment>& slot = currentSlot(app.calendar);
     const SlotPlace place = slotPlace(app.calendar.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
@@ -148,33 +195,22 @@ void beginAppointment(App& app) {
                            slot->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app)) {
         app.linePrompt.reset();
-        finishAppointment(app, *typed);
+        finishAppointment(app.con, app.calendar, *typed);
     }
 }
 
-void finishAppointment(App& app, const LineResult& typed) {
-    if (typed.end == LineEnd::Enter) currentSlot(app)->blankFrom(typed.length);
-    app.con.hideCursor();
-    app.calendar.view.scheduleStale = true;
-    app.calendar.view.changed = true;
+void finishAppointment(Console& con, CalendarState& calendar, const LineResult& typed) {
+    if (typed.end == LineEnd::Enter) currentSlot(calendar)->blankFrom(typed.length);
+    con.hideCursor();
+    calendar.view.scheduleStale = true;
+    calendar.view.changed = true;
 }
 
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
-    const MonthChoice onView{app.calendar.view.selected.month, app.calendar.view.selected.year};
+    const CalendarDate& selected = app.calendar.view.selected;
+    const MonthChoice onView{selected.month, selected.year};
     if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
-        changeMonth(app, choice->month, choice->year, app.calendar.view.selected.day);
-    }
-}
-
-void eraseCurrentSlot(App& app) {
-    Console& con = app.con;
-    CalendarView& view = app.calendar.view;
-    currentSlot(app).reset();
-    const SlotPlace place = slotPlace(view.slot);
-    con.setCursor(place.row, place.column);
-    for (int k = 1; k <= kSlotTextLength; ++k) {
-        con.setCursor(place.row, place.column + k - 1);
-        con.writeChar(' ');
+        changeMonthOrSayWhy(app, choice->month, choice->year, selected.day);
     }
 }
 

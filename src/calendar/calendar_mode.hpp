@@ -3,18 +3,38 @@
 #include <array>
 #include <cstdint>
 
+#include "core/calendar_view.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
 #include "core/month.hpp"
 
 namespace korvelda {
 struct App;
+class Console;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
 
 void showCalendarLegend(Console& con);
+// A key of calendar mode: the moves below, shown; Ins, F4 and F5 open their prompts, F10 goes
+// back to the main menu, and any other key beeps.
 void calendarKey(App& app, KeyCode key);
+
+// What the keys of calendar mode change, with no screen.
+// The arrows: Right the next day (past the last the first), Left the day before (before the
+// first the last), Up a week back (below day 1 the last day of the month on the same weekday),
+// Down a week on (past the month's end the first day on the same weekday).
+enum class DayMove : std::uint8_t { Next, Previous, WeekBack, WeekOn };
+// The selected day moved within its month; previousDay becomes the day it left.
+void moveSelectedDay(CalendarView& view, DayMove move);
+// Space: the bar on the next slot, after the last (6:30) the first (8:00).
+void moveBarToNextSlot(CalendarView& view);
+// The month month/year selected, on its day `day` (limited to the month's length), the bar on
+// slot 1.
+void selectMonth(CalendarView& view, int month, int year, int day);
+// Del: the current slot of the selected day emptied; the month has changed.
+void eraseSlot(CalendarState& calendar);
+
 // The appointment's text typed at (row, column): 32 characters, ended by Enter or by the
 // 32nd. At the first place every key is a character, after it only 32 to 128 are, and any
 // other key beeps (Esc too); Backspace blanks the last cell, at the first place nothing.
@@ -36,10 +56,9 @@ constexpr LineField appointmentField(int row, int column) {
 void beginAppointment(App& app);
 // When the typing ends: Enter blanks the rest of the stored text (the cells keep what they
 // show until the panel is redrawn); the schedule is to be drawn afresh.
-void finishAppointment(App& app, const LineResult& typed);
-// F4's answer ended: the month it names comes on view (see changeMonth's refusals).
+void finishAppointment(Console& con, CalendarState& calendar, const LineResult& typed);
+// F4's answer ended: the month it names comes on view, as F1 and F2 bring theirs (refused
+// with a beep outside the calendar; when the month on view cannot be saved row 8 says why).
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer);
-// Empties the current slot; the bar stays on it as 32 spaces.
-void eraseCurrentSlot(App& app);
 
 }  // namespace korvelda::calendar
