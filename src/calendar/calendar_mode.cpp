@@ -38,27 +38,20 @@ void showNewMonth(Console& con, CalendarState& calendar, MonthStore& months, Pro
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
-// the month cannot be saved nothing changes and the error says why. A month outside the
-// calendar is refused with a beep, before anything is saved.
-std::optional<Error> changeMonth(App& app, int month, int year, int day) {
+// the month cannot be saved nothing changes and row 8 says why until the next key. A month
+// outside the calendar is refused with a beep, before anything is saved.
+void changeMonth(App& app, int month, int year, int day) {
     if (!yearInCalendar(year)) {
         app.con.beep();
-        return std::nullopt;
+        return;
     }
-    if (std::optional<Error> error =
+    if (const std::optional<Error> error =
             leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
-        return error;
+        showRowEightMessage(app, error->message);
+        return;
     }
     selectMonth(app.calendar.view, month, year, day);
     showNewMonth(app.con, app.calendar, app.months, app.clock);
-    return std::nullopt;
-}
-
-// changeMonth, with row 8 saying until the next key why the month on view could not be saved.
-void changeMonthOrSayWhy(App& app, int month, int year, int day) {
-    if (const std::optional<Error> error = changeMonth(app, month, year, day)) {
-        showRowEightMessage(app, error->message);
-    }
 }
 
 // Blanks the 32 cells of the slot's text, one by one.
@@ -151,21 +144,21 @@ void calendarKey(App& app, KeyCode key) {
             break;
         case key::F1:
             if (selected.month == 1) {
-                changeMonthOrSayWhy(app, 12, selected.year - 1, selected.day);
+                changeMonth(app, 12, selected.year - 1, selected.day);
             } else {
-                changeMonthOrSayWhy(app, selected.month - 1, selected.year, selected.day);
+                changeMonth(app, selected.month - 1, selected.year, selected.day);
             }
             break;
         case key::F2:
             if (selected.month == 12) {
-                changeMonthOrSayWhy(app, 1, selected.year + 1, selected.day);
+                changeMonth(app, 1, selected.year + 1, selected.day);
             } else {
-                changeMonthOrSayWhy(app, selected.month + 1, selected.year, selected.day);
+                changeMonth(app, selected.month + 1, selected.year, selected.day);
             }
             break;
         case key::F3:
-            changeMonthOrSayWhy(app, app.clockState.today.month, app.clockState.today.year,
-                                app.clockState.today.day);
+            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
+                        app.clockState.today.day);
             break;
         case key::F4:
             beginMonthAnswer(app);
@@ -210,7 +203,7 @@ void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answ
     const CalendarDate& selected = app.calendar.view.selected;
     const MonthChoice onView{selected.month, selected.year};
     if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
-        changeMonthOrSayWhy(app, choice->month, choice->year, selected.day);
+        changeMonth(app, choice->month, choice->year, selected.day);
     }
 }
 

@@ -36,11 +36,15 @@ bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar) {
            dayHasAppointments(month, view.selected.day);
 }
 
-void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
-    if (!panelRedraws(view, month, bar)) return;
+bool settleSchedulePanel(CalendarView& view, const Month& month, SlotBar bar) {
+    if (!panelRedraws(view, month, bar)) return false;
     view.slot = 1;
     view.scheduleStale = false;
-    paintSchedulePanel(con, view, month, bar);
+    return true;
+}
+
+void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
+    if (settleSchedulePanel(view, month, bar)) paintSchedulePanel(con, view, month, bar);
 }
 
 void paintSchedulePanel(Console& con, const CalendarView& view, const Month& month, SlotBar bar) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <csignal>
+#include <optional>
 
 #include "calendar/calendar_fixture.hpp"
 
@@ -77,6 +79,47 @@ TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
         EXPECT_EQ(heading(h), c.heading);
         EXPECT_EQ(h.app.calendar.view.selected.month, c.month);
     }
+}
+
+// The keys' changes of the calendar's state, with no console: a leap February, whose wraps
+// land on the 29th.
+TEST(CalendarKeys, ChangeTheStateWithoutAScreen) {
+    struct Case {
+        int day;
+        DayMove move;
+        int expected;
+    };
+    const std::array<Case, 6> cases{{{29, DayMove::Next, 1},
+                                     {1, DayMove::Previous, 29},
+                                     {1, DayMove::WeekBack, 29},
+                                     {3, DayMove::WeekBack, 24},
+                                     {29, DayMove::WeekOn, 1},
+                                     {22, DayMove::WeekOn, 29}}};
+    for (const Case& c : cases) {
+        CalendarView view;
+        view.selected = {1988, 2, c.day};
+        EXPECT_EQ(view.previousDay, std::nullopt);
+        moveSelectedDay(view, c.move);
+        EXPECT_EQ(view.selected, (CalendarDate{1988, 2, c.expected})) << c.day;
+        EXPECT_EQ(view.previousDay, std::optional<int>(c.day));
+    }
+
+    CalendarView view;
+    view.slot = kSlotsPerDay;
+    moveBarToNextSlot(view);
+    EXPECT_EQ(view.slot, 1);
+    moveBarToNextSlot(view);
+    EXPECT_EQ(view.slot, 2);
+    selectMonth(view, 2, 1985, 31);  // the day limited to the month's length, the bar on 8:00
+    EXPECT_EQ(view.selected, (CalendarDate{1985, 2, 28}));
+    EXPECT_EQ(view.slot, 1);
+
+    CalendarState calendar;
+    calendar.view.selected = {1985, 2, 28};
+    calendar.loaded.month.at(DayIndex::ofDayOfMonth(28), SlotIndex::ofNumber(1)).emplace();
+    eraseSlot(calendar);
+    EXPECT_FALSE(calendar.loaded.month[DayIndex::ofDayOfMonth(28)].hasAppointments());
+    EXPECT_TRUE(calendar.view.changed);
 }
 
 TEST(CalendarMode, TheGridMarkFollowsTheSelectedDay) {
