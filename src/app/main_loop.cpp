@@ -139,7 +139,7 @@ void startUp(App& app) {
     app.clockState = ClockState{};  // no alarm, the chime off
     view.changed = false;
     view.scheduleStale = true;
-    readSystemDate(app);
+    readSystemDate(app.calendar.view, app.clock);
     calendar::loadMonth(app.calendar, app.months, app.clock);
     notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary

@@ -375,7 +375,7 @@ TimeKey finishDialogueLine(App& app, Dialogue dialogue, const LineResult& typed,
     con.hideCursor();
     // The dialogue is over: the main screen afresh, on the date now set.
     if (date) {
-        readSystemDate(app);
+        readSystemDate(app.calendar.view, app.clock);
         calendar::loadMonth(app.calendar, app.months, app.clock);
         app.clockState.today = app.calendar.view.selected;
     }

@@ -116,6 +116,6 @@ struct App {
 };
 
 // The clock's date, as the calendar takes it, becomes the selected day.
-void readSystemDate(App& app);
+void readSystemDate(CalendarView& view, ProgramClock& clock);
 
 }  // namespace korvelda
