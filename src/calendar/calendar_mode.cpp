@@ -115,62 +115,81 @@ void showCalendarLegend(Console& con) {
                "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 
-void calendarKey(App& app, KeyCode key) {
-    CalendarState& calendar = app.calendar;
-    const CalendarDate& selected = calendar.view.selected;
+CalendarKeyAction calendarKeyAction(const CalendarView& view, const CalendarDate& today,
+                                    KeyCode key) {
+    using Kind = CalendarKeyAction::Kind;
+    const CalendarDate& selected = view.selected;
     switch (key) {
         case key::Right:
-            moveDay(app.con, calendar, DayMove::Next);
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::Next};
         case key::Left:
-            moveDay(app.con, calendar, DayMove::Previous);
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::Previous};
         case key::Up:
-            moveDay(app.con, calendar, DayMove::WeekBack);
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::WeekBack};
         case key::Down:
-            moveDay(app.con, calendar, DayMove::WeekOn);
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::WeekOn};
         case key::Space:
+            return {.kind = Kind::NextSlot};
+        case key::Ins:
+            return {.kind = Kind::Insert};
+        case key::Del:
+            return {.kind = Kind::Erase};
+        case key::F1:
+            return {.kind = Kind::ChangeMonth,
+                    .target = selected.month == 1
+                                  ? CalendarDate{selected.year - 1, 12, selected.day}
+                                  : CalendarDate{selected.year, selected.month - 1, selected.day}};
+        case key::F2:
+            return {.kind = Kind::ChangeMonth,
+                    .target = selected.month == 12
+                                  ? CalendarDate{selected.year + 1, 1, selected.day}
+                                  : CalendarDate{selected.year, selected.month + 1, selected.day}};
+        case key::F3:
+            return {.kind = Kind::ChangeMonth, .target = today};
+        case key::F4:
+            return {.kind = Kind::AskMonth};
+        case key::F5:
+            return {.kind = Kind::Search};
+        case key::F10:
+            return {.kind = Kind::Menu};
+        default:
+            return {.kind = Kind::Refused};
+    }
+}
+
+void calendarKey(App& app, KeyCode key) {
+    using Kind = CalendarKeyAction::Kind;
+    CalendarState& calendar = app.calendar;
+    const CalendarKeyAction action = calendarKeyAction(calendar.view, app.clockState.today, key);
+    switch (action.kind) {
+        case Kind::MoveDay:
+            moveDay(app.con, calendar, action.move);
+            break;
+        case Kind::NextSlot:
             moveBarToNextSlot(calendar.view);
             highlightCurrentSlot(app.con, calendar.view, calendar.loaded.month);
             break;
-        case key::Ins:
+        case Kind::Insert:
             beginAppointment(app);
             break;
-        case key::Del:
+        case Kind::Erase:
             eraseSlot(calendar);
             paintBlankSlot(app.con, calendar.view.slot);
             break;
-        case key::F1:
-            if (selected.month == 1) {
-                changeMonth(app, 12, selected.year - 1, selected.day);
-            } else {
-                changeMonth(app, selected.month - 1, selected.year, selected.day);
-            }
+        case Kind::ChangeMonth:
+            changeMonth(app, action.target.month, action.target.year, action.target.day);
             break;
-        case key::F2:
-            if (selected.month == 12) {
-                changeMonth(app, 1, selected.year + 1, selected.day);
-            } else {
-                changeMonth(app, selected.month + 1, selected.year, selected.day);
-            }
-            break;
-        case key::F3:
-            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
-                        app.clockState.today.day);
-            break;
-        case key::F4:
+        case Kind::AskMonth:
             beginMonthAnswer(app);
             break;
-        case key::F5:
+        case Kind::Search:
             beginSearch(app);
             break;
-        case key::F10:
+        case Kind::Menu:
             app.mode = mode::MainMenu;
             showMainMenuLegend(app.con);
             break;
-        default:
+        case Kind::Refused:
             app.con.beep();
             break;
     }

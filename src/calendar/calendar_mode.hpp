@@ -16,15 +16,39 @@ class Console;
 namespace korvelda::calendar {
 
 void showCalendarLegend(Console& con);
-// A key of calendar mode: the moves below, shown; Ins, F4 and F5 open their prompts, F10 goes
-// back to the main menu, and any other key beeps.
-void calendarKey(App& app, KeyCode key);
 
-// What the keys of calendar mode change, with no screen.
+// What the keys of calendar mode do and change, with no screen.
 // The arrows: Right the next day (past the last the first), Left the day before (before the
 // first the last), Up a week back (below day 1 the last day of the month on the same weekday),
 // Down a week on (past the month's end the first day on the same weekday).
 enum class DayMove : std::uint8_t { Next, Previous, WeekBack, WeekOn };
+
+// What a key of calendar mode asks for, read from the key and the state before anything
+// changes.
+struct CalendarKeyAction {
+    enum class Kind : std::uint8_t {
+        MoveDay,      // an arrow: the selected day moved (move)
+        NextSlot,     // Space: the bar on the next slot
+        Insert,       // Ins: the appointment editor on the current slot
+        Erase,        // Del: the current slot emptied
+        ChangeMonth,  // F1 the month before, F2 the month after, F3 today's: target
+        AskMonth,     // F4: the month prompt
+        Search,       // F5: the search
+        Menu,         // F10: back to the main menu
+        Refused,      // any other key: a beep
+    };
+    Kind kind = Kind::Refused;
+    DayMove move = DayMove::Next;
+    // The month to bring on view and the day asked for in it (limited to the month's length
+    // when it comes on view; a year outside the calendar is refused then).
+    CalendarDate target{};
+};
+CalendarKeyAction calendarKeyAction(const CalendarView& view, const CalendarDate& today,
+                                    KeyCode key);
+
+// A key of calendar mode: its action done and shown; Ins, F4 and F5 open their prompts, F10
+// goes back to the main menu, and a refused key beeps.
+void calendarKey(App& app, KeyCode key);
 // The selected day moved within its month; previousDay becomes the day it left.
 void moveSelectedDay(CalendarView& view, DayMove move);
 // Space: the bar on the next slot, after the last (6:30) the first (8:00).

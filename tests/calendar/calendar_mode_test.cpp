@@ -114,6 +114,27 @@ TEST(CalendarKeys, ChangeTheStateWithoutAScreen) {
     EXPECT_EQ(view.selected, (CalendarDate{1985, 2, 28}));
     EXPECT_EQ(view.slot, 1);
 
+    // The month keys name their month before anything is saved; the day is limited later.
+    struct MonthCase {
+        CalendarDate selected;
+        KeyCode key;
+        CalendarDate target;
+    };
+    const CalendarDate today{1986, 7, 4};
+    const std::array<MonthCase, 5> monthCases{{{{1985, 1, 31}, key::F1, {1984, 12, 31}},
+                                               {{1985, 3, 31}, key::F1, {1985, 2, 31}},
+                                               {{1985, 12, 9}, key::F2, {1986, 1, 9}},
+                                               {{1985, 5, 9}, key::F2, {1985, 6, 9}},
+                                               {{1985, 5, 9}, key::F3, today}}};
+    for (const MonthCase& c : monthCases) {
+        view.selected = c.selected;
+        const CalendarKeyAction action = calendarKeyAction(view, today, c.key);
+        EXPECT_EQ(action.kind, CalendarKeyAction::Kind::ChangeMonth);
+        EXPECT_EQ(action.target, c.target) << c.selected.month << " " << int{c.key};
+    }
+    EXPECT_EQ(calendarKeyAction(view, today, key::Esc).kind, CalendarKeyAction::Kind::Refused);
+    EXPECT_EQ(calendarKeyAction(view, today, key::Up).move, DayMove::WeekBack);
+
     CalendarState calendar;
     calendar.view.selected = {1985, 2, 28};
     calendar.loaded.month.at(DayIndex::ofDayOfMonth(28), SlotIndex::ofNumber(1)).emplace();
