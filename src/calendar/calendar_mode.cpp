@@ -220,8 +220,8 @@ void finishAppointment(Console& con, CalendarState& calendar, const LineResult& 
 
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
     const CalendarDate& selected = app.calendar.view.selected;
-    const MonthChoice onView{selected.month, selected.year};
-    if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
+    const MonthOfYear onView{.year = selected.year, .month = selected.month};
+    if (const std::optional<MonthOfYear> choice = endMonthAnswer(app.con, onView, typed, answer)) {
         changeMonth(app, choice->month, choice->year, selected.day);
     }
 }

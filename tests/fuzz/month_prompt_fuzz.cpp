@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::Harness h({2026, 7, 15, 9, 0, 0, 0});
     testing::startedLikeTheProgram(h, {key::F1});  // the main screen in calendar mode
     const ConsoleState before = h.app.cs;
-    const MonthChoice onView{h.app.calendar.view.selected.month, h.app.calendar.view.selected.year};
+    const MonthOfYear onView{.year = h.app.calendar.view.selected.year,
+                             .month = h.app.calendar.view.selected.month};
 
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) {
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(end.ended, "Esc ends the question");
 
     // The answer's month is on view.
-    const MonthChoice choice{h.app.calendar.view.selected.month, h.app.calendar.view.selected.year};
+    const MonthOfYear choice{.year = h.app.calendar.view.selected.year,
+                             .month = h.app.calendar.view.selected.month};
     const bool same = choice.month == onView.month && choice.year == onView.year;
     FUZZ_CHECK(same || (choice.month >= 1 && choice.month <= 12 && choice.year >= 1900 &&
                         choice.year <= 1999),
