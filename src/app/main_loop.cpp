@@ -39,14 +39,14 @@ void idleSecond(App& app) {
     if (clock::followToday(app.clockState, now)) {
         clock::showTodayDate(app.con, app.clockState.today);
         calendar::drawSlotLabels(app.con);
-        calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
+        calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
     } else {
         clock::soundDueAlarms(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     }
     clock::soundChime(app.clockState, app.rowEight, app.clock, app.alarmNotifier, now);
     // Another program (an import, a sync) may have saved the month on view.
-    if (calendar::reloadMonthChangedOnDisk(app))
-        calendar::redrawMonthOnView(app.con, app.view, app.monthOnView.month);
+    if (calendar::reloadMonthChangedOnDisk(app.calendar, app.months, app.clock))
+        calendar::redrawMonthOnView(app.con, app.calendar.view, app.calendar.loaded.month);
 }
 
 }  // namespace
@@ -86,12 +86,12 @@ int runKeyDiagnostic(Console& con) {
 void showMainScreen(App& app, MainScreenLegend legend) {
     Console& con = app.con;
     con.clearScreen();
-    calendar::drawMonthGrid(con, app.view);
+    calendar::drawMonthGrid(con, app.calendar.view);
     clock::drawTodayBox(con, app.clockState.today);
     calendar::drawSlotLabels(con);
-    calendar::showSelectedDay(app.con, app.view, app.monthOnView.month);
-    calendar::markDay(con, app.view, attr::Reverse);
-    calendar::highlightCurrentSlot(con, app.view, app.monthOnView.month);
+    calendar::showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month);
+    calendar::markDay(con, app.calendar.view, attr::Reverse);
+    calendar::highlightCurrentSlot(con, app.calendar.view, app.calendar.loaded.month);
     if (legend == MainScreenLegend::Time) {
         clock::drawTimeLegend(app.con);
     } else {
@@ -117,7 +117,7 @@ void mainMenuKey(App& app, KeyCode key) {
             break;
         case key::F4:
             app.mode = mode::PrintList;
-            calendar::openPrintList(app.con, app.view);
+            calendar::openPrintList(app.con, app.calendar.view);
             break;
         case key::F5:
             app.mode = mode::Calculator;
@@ -133,20 +133,20 @@ void mainMenuKey(App& app, KeyCode key) {
 }
 
 void startUp(App& app) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     app.con.hideCursor();
     view.slot = 1;
     app.clockState = ClockState{};  // no alarm, the chime off
     view.changed = false;
     view.scheduleStale = true;
-    readSystemDate(app);
+    readSystemDate(app.calendar.view, app.clock);
     app.mode = mode::Title;
     showTitleScreen(app);
     // The title is shown before the data directory is read and looked after: it shows
     // neither, and the key that leaves it is read only after both. (Creating and removing
     // the probe's file alone takes a third of a millisecond and more on a busy disk.)
     app.con.present();
-    calendar::loadMonth(app);
+    calendar::loadMonth(app.calendar, app.months, app.clock);
     notepad::loadNotes(app.notes, app.months, app.clock);
     // While the write lock is held no other program is in the middle of a save: a temporary
     // file of a save found then was left by a run that ended during the save. (After the
@@ -165,7 +165,7 @@ namespace {
 void leaveTitleScreen(App& app) {
     app.con.clearScreen();
     app.mode = mode::MainMenu;
-    app.clockState.today = app.view.selected;
+    app.clockState.today = app.calendar.view.selected;
     showMainScreen(app, MainScreenLegend::MainMenu);
     // Said at once rather than at the first save: until the next key, as a refused month
     // change is.
@@ -182,11 +182,12 @@ namespace {
 // first failure's. A month that was left is loaded again, so that a quit refused for the
 // notes' sake leaves the main screen as it was.
 std::optional<Error> saveEverything(App& app) {
-    const std::optional<Error> monthError = calendar::leaveMonth(app);
+    const std::optional<Error> monthError =
+        calendar::leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock);
     const std::optional<Error> notesError =
         notepad::saveNotes(app.notes, app.months, app.config.writeLock);
     if (monthError) return monthError;
-    if (notesError) calendar::loadMonth(app);
+    if (notesError) calendar::loadMonth(app.calendar, app.months, app.clock);
     return notesError;
 }
 
@@ -231,11 +232,11 @@ namespace {
 void timeKeyDone(App& app, clock::TimeKey done) {
     if (done == clock::TimeKey::Handled) return;
     if (done == clock::TimeKey::NewDate) {
-        readSystemDate(app);
-        calendar::loadMonth(app);
-        app.clockState.today = app.view.selected;
+        readSystemDate(app.calendar.view, app.clock);
+        calendar::loadMonth(app.calendar, app.months, app.clock);
+        app.clockState.today = app.calendar.view.selected;
     }
-    app.view.scheduleStale = true;
+    app.calendar.view.scheduleStale = true;
     showMainScreen(app, MainScreenLegend::Time);
 }
 
@@ -250,7 +251,7 @@ void linePromptKey(App& app, KeyCode k) {
     app.linePrompt.reset();
     switch (purpose) {
         case LinePurpose::Appointment:
-            calendar::finishAppointment(app, *ended);
+            calendar::finishAppointment(app.con, app.calendar, *ended);
             break;
         case LinePurpose::Note:
             notepad::finishNote(app.con, app.notes, app.notePlace, *ended);
@@ -276,7 +277,10 @@ void linePromptKey(App& app, KeyCode k) {
             clock::finishLeadTime(clock::appointmentAlarmDesk(app), *ended, answer);
             break;
         case LinePurpose::SearchText:
-            calendar::finishSearchText(app, *ended);
+            if (calendar::finishSearchText(app.con, app.calendar, *ended) ==
+                calendar::SearchStep::Asking) {
+                app.keyQuestion = KeyQuestion::ContinueSearch;
+            }
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
@@ -291,7 +295,10 @@ void keyQuestionKey(App& app, KeyCode k) {
             clock::appointmentAlarmKey(clock::appointmentAlarmDesk(app), k);
             break;
         case KeyQuestion::ContinueSearch:
-            calendar::continueSearchKey(app, k);
+            if (calendar::continueSearchKey(app.con, app.calendar, k) ==
+                calendar::SearchStep::Ended) {
+                app.keyQuestion.reset();
+            }
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
@@ -309,7 +316,7 @@ void toolKey(App& app, KeyCode k) {
             done = calculator::calculatorModeKey(app, k);
             break;
         case mode::PrintList:
-            done = calendar::printListKey(app.con, app.view, k);
+            done = calendar::printListKey(app.con, app.calendar.view, k);
             break;
         default:
             break;

@@ -36,7 +36,7 @@ void showTitleScreen(App& app) {
     con.setCursor(0, 0);
 
     TextLine year;
-    year.repeat(' ', 14).number(app.view.selected.year, 4).repeat(' ', 14);
+    year.repeat(' ', 14).number(app.calendar.view.selected.year, 4).repeat(' ', 14);
 
     boxBorder(con, glyph::DoubleTopLeft, glyph::DoubleTopRight);
     boxRow(con, "        K O R V E L D A         ");

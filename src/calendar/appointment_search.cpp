@@ -80,46 +80,45 @@ const Appointment& hitAppointment(const Month& month, const AppointmentSearch& s
 
 // The hit at the search's place shown blinking (its day brought on view first), and the
 // question whether to go on.
-void showHit(App& app) {
-    AppointmentSearch& search = *app.search;
-    CalendarView& view = app.view;
+void showHit(Console& con, CalendarState& calendar) {
+    AppointmentSearch& search = *calendar.search;
+    CalendarView& view = calendar.view;
     if (search.day != search.dayOnView) {
-        markDay(app.con, app.view, attr::Normal);
+        markDay(con, view, attr::Normal);
         view.selected.day = search.day;
-        markDay(app.con, app.view, attr::Reverse);
-        showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
+        markDay(con, view, attr::Reverse);
+        showSelectedDay(con, view, calendar.loaded.month, SlotBar::Hidden);
         search.dayOnView = search.day;
     }
-    paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot, search.character,
+    paintHit(con, hitAppointment(calendar.loaded.month, search), search.slot, search.character,
              search.length, attr::Blink);
-    askToContinue(app.con);
-    app.keyQuestion = KeyQuestion::ContinueSearch;
+    askToContinue(con);
 }
 
 // The search is over: the day selected before it is on view again.
-void endSearch(App& app) {
-    Console& con = app.con;
-    CalendarView& view = app.view;
-    const int keptDay = app.search->keptDay;
-    app.search.reset();
+void endSearch(Console& con, CalendarState& calendar) {
+    CalendarView& view = calendar.view;
+    const int keptDay = calendar.search->keptDay;
+    calendar.search.reset();
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
-    markDay(app.con, app.view, attr::Normal);
+    markDay(con, view, attr::Normal);
     view.selected.day = keptDay;
-    markDay(app.con, app.view, attr::Reverse);
+    markDay(con, view, attr::Reverse);
     con.hideCursor();
-    showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Hidden);
-    refreshSchedulePanel(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
-    highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
+    showSelectedDay(con, view, calendar.loaded.month, SlotBar::Hidden);
+    refreshSchedulePanel(con, view, calendar.loaded.month, SlotBar::Shown);
+    highlightCurrentSlot(con, view, calendar.loaded.month);
 }
 
 // The next hit from the search's place shown, or the search ended when there is none.
-void showNextHit(App& app) {
-    if (findHit(app.monthOnView.month, app.view.selected, *app.search)) {
-        showHit(app);
-    } else {
-        endSearch(app);
+SearchStep showNextHit(Console& con, CalendarState& calendar) {
+    if (findHit(calendar.loaded.month, calendar.view.selected, *calendar.search)) {
+        showHit(con, calendar);
+        return SearchStep::Asking;
     }
+    endSearch(con, calendar);
+    return SearchStep::Ended;
 }
 
 }  // namespace
@@ -129,44 +128,44 @@ static_assert(kSearchField.room + 1 <= std::tuple_size_v<decltype(AppointmentSea
 
 void beginSearch(App& app) {
     Console& con = app.con;
-    app.search.emplace();
-    app.search->keptDay = app.view.selected.day;
+    app.calendar.search.emplace();
+    app.calendar.search->keptDay = app.calendar.view.selected.day;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Search for: ");
     app.linePrompt.emplace(LinePurpose::SearchText, kSearchField,
-                           std::span(app.search->text.data(), kMaxText));
+                           std::span(app.calendar.search->text.data(), kMaxText));
     app.linePrompt->editor.start(app.con);  // room for 32 characters: it cannot end at once
 }
 
-void finishSearchText(App& app, const LineResult& typed) {
+SearchStep finishSearchText(Console& con, CalendarState& calendar, const LineResult& typed) {
     if (typed.end == LineEnd::Esc) {
-        endSearch(app);
-        return;
+        endSearch(con, calendar);
+        return SearchStep::Ended;
     }
-    AppointmentSearch& search = *app.search;
+    AppointmentSearch& search = *calendar.search;
     search.text[static_cast<std::size_t>(typed.length)] = 0;
     search.length = typed.length;
-    app.con.hideCursor();
-    showNextHit(app);
+    con.hideCursor();
+    return showNextHit(con, calendar);
 }
 
-void continueSearchKey(App& app, KeyCode key) {
+SearchStep continueSearchKey(Console& con, CalendarState& calendar, KeyCode key) {
     const std::uint8_t answer = capital(key);
-    app.con.hideCursor();
+    con.hideCursor();
     if (answer == 'N') {
-        app.keyQuestion.reset();
-        endSearch(app);
-    } else if (answer == 'Y') {
-        app.keyQuestion.reset();
-        AppointmentSearch& search = *app.search;
-        paintHit(app.con, hitAppointment(app.monthOnView.month, search), search.slot,
-                 search.character, search.length, attr::Normal);
-        ++search.character;
-        showNextHit(app);
-    } else {
-        askToContinue(app.con);  // asked again
+        endSearch(con, calendar);
+        return SearchStep::Ended;
     }
+    if (answer == 'Y') {
+        AppointmentSearch& search = *calendar.search;
+        paintHit(con, hitAppointment(calendar.loaded.month, search), search.slot, search.character,
+                 search.length, attr::Normal);
+        ++search.character;
+        return showNextHit(con, calendar);
+    }
+    askToContinue(con);  // asked again
+    return SearchStep::Asking;
 }
 
 }  // namespace korvelda::calendar

@@ -1,11 +1,13 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
+#include "core/calendar_view.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
 #include "core/month.hpp"
 
 namespace korvelda {
 struct App;
+class Console;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
@@ -27,9 +29,13 @@ constexpr LineField kSearchField{.row = kPromptRow,
 // appointments that holds the text (a to z matched without regard to case), blinking, asking
 // whether to go on. Afterwards the day selected before is on view again with the bar on slot
 // 1. The main loop feeds it: finishSearchText takes the text typed, continueSearchKey the
-// answers.
+// answers, and each says whether the question to go on is open.
+enum class SearchStep : std::uint8_t {
+    Asking,  // a hit is shown and "Continue search ? (Y/N)" waits for its answer
+    Ended,   // the search is over (calendar.search is empty)
+};
 void beginSearch(App& app);
-void finishSearchText(App& app, const LineResult& typed);
-void continueSearchKey(App& app, KeyCode key);
+SearchStep finishSearchText(Console& con, CalendarState& calendar, const LineResult& typed);
+SearchStep continueSearchKey(Console& con, CalendarState& calendar, KeyCode key);
 
 }  // namespace korvelda::calendar

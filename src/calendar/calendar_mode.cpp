@@ -13,168 +13,216 @@ namespace korvelda::calendar {
 
 namespace {
 
-std::optional<Appointment>& currentSlot(App& app) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(app.view.selected.day),
-                                    SlotIndex::ofNumber(app.view.slot));
+std::optional<Appointment>& currentSlot(CalendarState& calendar) {
+    return calendar.loaded.month.at(DayIndex::ofDayOfMonth(calendar.view.selected.day),
+                                    SlotIndex::ofNumber(calendar.view.slot));
 }
 
-// Takes the mark off the selected day, lets change() pick the new one, marks it and shows
-// its heading and schedule.
-template <typename Change>
-void moveDay(App& app, Change change) {
-    CalendarView& view = app.view;
-    markDay(app.con, app.view, attr::Normal);
-    view.previousDay = view.selected.day;
-    view.selected.day =
-        change(view.selected.day, daysInMonth(view.selected.month, view.selected.year));
-    markDay(app.con, app.view, attr::Reverse);
-    showSelectedDay(app.con, app.view, app.monthOnView.month);
+// Takes the mark off the selected day, moves it, marks the new one and shows its heading and
+// schedule.
+void moveDay(Console& con, CalendarState& calendar, DayMove move) {
+    markDay(con, calendar.view, attr::Normal);
+    moveSelectedDay(calendar.view, move);
+    markDay(con, calendar.view, attr::Reverse);
+    showSelectedDay(con, calendar.view, calendar.loaded.month);
 }
 
 // The selected day's month just chosen, on screen: its appointments, grid, mark and day.
-void showNewMonth(App& app) {
-    CalendarView& view = app.view;
-    loadMonth(app);
-    drawMonthGrid(app.con, app.view);
-    markDay(app.con, app.view, attr::Reverse);
+void showNewMonth(Console& con, CalendarState& calendar, MonthStore& months, ProgramClock& clock) {
+    CalendarView& view = calendar.view;
+    loadMonth(calendar, months, clock);
+    drawMonthGrid(con, view);
+    markDay(con, view, attr::Reverse);
     view.scheduleStale = true;
-    showSelectedDay(app.con, app.view, app.monthOnView.month);
+    showSelectedDay(con, view, calendar.loaded.month);
 }
 
 // Leaves the month on view for month/year, day (limited to the new month's length). When
 // the month cannot be saved nothing changes and row 8 says why until the next key. A month
 // outside the calendar is refused with a beep, before anything is saved.
 void changeMonth(App& app, int month, int year, int day) {
-    CalendarView& view = app.view;
     if (!yearInCalendar(year)) {
         app.con.beep();
         return;
     }
-    if (const std::optional<Error> error = leaveMonth(app)) {
+    if (const std::optional<Error> error =
+            leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
         showRowEightMessage(app.rowEight, error->message);
         return;
     }
+    selectMonth(app.calendar.view, month, year, day);
+    showNewMonth(app.con, app.calendar, app.months, app.clock);
+}
+
+// Blanks the 32 cells of the slot's text, one by one.
+void paintBlankSlot(Console& con, int slot) {
+    const SlotPlace place = slotPlace(slot);
+    con.setCursor(place.row, place.column);
+    for (int k = 1; k <= kSlotTextLength; ++k) {
+        con.setCursor(place.row, place.column + k - 1);
+        con.writeChar(' ');
+    }
+}
+
+}  // namespace
+
+void moveSelectedDay(CalendarView& view, DayMove move) {
+    const int d = view.selected.day;
+    const int length = daysInMonth(view.selected.month, view.selected.year);
+    view.previousDay = d;
+    switch (move) {
+        case DayMove::Next:
+            view.selected.day = d + 1 > length ? 1 : d + 1;
+            break;
+        case DayMove::Previous:
+            view.selected.day = d - 1 < 1 ? length : d - 1;
+            break;
+        case DayMove::WeekBack: {
+            int back = d;
+            if (back - 7 >= 1) {
+                back -= 7;
+            } else {
+                while (back + 7 <= length) back += 7;
+            }
+            view.selected.day = back;
+            break;
+        }
+        case DayMove::WeekOn:
+            view.selected.day = d + 7 <= length ? d + 7 : (d - 1) % 7 + 1;
+            break;
+    }
+}
+
+void moveBarToNextSlot(CalendarView& view) {
+    view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
+}
+
+void selectMonth(CalendarView& view, int month, int year, int day) {
     view.selected.month = month;
     view.selected.year = year;
     view.slot = 1;
     const int length = daysInMonth(month, year);
     view.selected.day = day > length ? length : day;
-    showNewMonth(app);
 }
 
-}  // namespace
+void eraseSlot(CalendarState& calendar) {
+    currentSlot(calendar).reset();
+    calendar.view.changed = true;
+}
 
 void showCalendarLegend(Console& con) {
     showLegend(con, "<F1> Last Month  <F3> Today    <F5> Search  <DEL> Delete  <CURSOR> Move Date",
                "<F2> Next Month  <F4> ? Month  <F10> Menu   <INS> Insert  <SPACEBAR> Move Hour");
 }
 
-void calendarKey(App& app, KeyCode key) {
-    CalendarView& view = app.view;
+CalendarKeyAction calendarKeyAction(const CalendarView& view, const CalendarDate& today,
+                                    KeyCode key) {
+    using Kind = CalendarKeyAction::Kind;
+    const CalendarDate& selected = view.selected;
     switch (key) {
         case key::Right:
-            moveDay(app, [](int d, int length) { return d + 1 > length ? 1 : d + 1; });
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::Next};
         case key::Left:
-            moveDay(app, [](int d, int length) { return d - 1 < 1 ? length : d - 1; });
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::Previous};
         case key::Up:
-            // Below day 1: the last day of the month on the same weekday.
-            moveDay(app, [](int d, int length) {
-                if (d - 7 >= 1) return d - 7;
-                while (d + 7 <= length) d += 7;
-                return d;
-            });
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::WeekBack};
         case key::Down:
-            // Past the month's end: the first day of the month on the same weekday.
-            moveDay(app,
-                    [](int d, int length) { return d + 7 <= length ? d + 7 : (d - 1) % 7 + 1; });
-            break;
+            return {.kind = Kind::MoveDay, .move = DayMove::WeekOn};
         case key::Space:
-            view.slot = view.slot == kSlotsPerDay ? 1 : view.slot + 1;
-            highlightCurrentSlot(app.con, app.view, app.monthOnView.month);
-            break;
+            return {.kind = Kind::NextSlot};
         case key::Ins:
+            return {.kind = Kind::Insert};
+        case key::Del:
+            return {.kind = Kind::Erase};
+        case key::F1:
+            return {.kind = Kind::ChangeMonth,
+                    .target = selected.month == 1
+                                  ? CalendarDate{selected.year - 1, 12, selected.day}
+                                  : CalendarDate{selected.year, selected.month - 1, selected.day}};
+        case key::F2:
+            return {.kind = Kind::ChangeMonth,
+                    .target = selected.month == 12
+                                  ? CalendarDate{selected.year + 1, 1, selected.day}
+                                  : CalendarDate{selected.year, selected.month + 1, selected.day}};
+        case key::F3:
+            return {.kind = Kind::ChangeMonth, .target = today};
+        case key::F4:
+            return {.kind = Kind::AskMonth};
+        case key::F5:
+            return {.kind = Kind::Search};
+        case key::F10:
+            return {.kind = Kind::Menu};
+        default:
+            return {.kind = Kind::Refused};
+    }
+}
+
+void calendarKey(App& app, KeyCode key) {
+    using Kind = CalendarKeyAction::Kind;
+    CalendarState& calendar = app.calendar;
+    const CalendarKeyAction action = calendarKeyAction(calendar.view, app.clockState.today, key);
+    switch (action.kind) {
+        case Kind::MoveDay:
+            moveDay(app.con, calendar, action.move);
+            break;
+        case Kind::NextSlot:
+            moveBarToNextSlot(calendar.view);
+            highlightCurrentSlot(app.con, calendar.view, calendar.loaded.month);
+            break;
+        case Kind::Insert:
             beginAppointment(app);
             break;
-        case key::Del:
-            eraseCurrentSlot(app);
-            view.changed = true;
+        case Kind::Erase:
+            eraseSlot(calendar);
+            paintBlankSlot(app.con, calendar.view.slot);
             break;
-        case key::F1:
-            if (view.selected.month == 1) {
-                changeMonth(app, 12, view.selected.year - 1, view.selected.day);
-            } else {
-                changeMonth(app, view.selected.month - 1, view.selected.year, view.selected.day);
-            }
+        case Kind::ChangeMonth:
+            changeMonth(app, action.target.month, action.target.year, action.target.day);
             break;
-        case key::F2:
-            if (view.selected.month == 12) {
-                changeMonth(app, 1, view.selected.year + 1, view.selected.day);
-            } else {
-                changeMonth(app, view.selected.month + 1, view.selected.year, view.selected.day);
-            }
-            break;
-        case key::F3:
-            changeMonth(app, app.clockState.today.month, app.clockState.today.year,
-                        app.clockState.today.day);
-            break;
-        case key::F4:
+        case Kind::AskMonth:
             beginMonthAnswer(app);
             break;
-        case key::F5:
+        case Kind::Search:
             beginSearch(app);
             break;
-        case key::F10:
+        case Kind::Menu:
             app.mode = mode::MainMenu;
             showMainMenuLegend(app.con);
             break;
-        default:
+        case Kind::Refused:
             app.con.beep();
             break;
     }
 }
 
 void beginAppointment(App& app) {
-    std::optional<Appointment>& slot = currentSlot(app);
-    const SlotPlace place = slotPlace(app.view.slot);
+    std::optional<Appointment>& slot = currentSlot(app.calendar);
+    const SlotPlace place = slotPlace(app.calendar.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
     // The month is changed from here on: an ending signal while it is typed saves what has
     // been typed.
-    app.view.changed = true;
+    app.calendar.view.changed = true;
     app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
                            slot->editable());
     if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
         app.linePrompt.reset();
-        finishAppointment(app, *typed);
+        finishAppointment(app.con, app.calendar, *typed);
     }
 }
 
-void finishAppointment(App& app, const LineResult& typed) {
-    if (typed.end == LineEnd::Enter) currentSlot(app)->blankFrom(typed.length);
-    app.con.hideCursor();
-    app.view.scheduleStale = true;
-    app.view.changed = true;
+void finishAppointment(Console& con, CalendarState& calendar, const LineResult& typed) {
+    if (typed.end == LineEnd::Enter) currentSlot(calendar)->blankFrom(typed.length);
+    con.hideCursor();
+    calendar.view.scheduleStale = true;
+    calendar.view.changed = true;
 }
 
 void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
-    const MonthChoice onView{app.view.selected.month, app.view.selected.year};
-    if (const std::optional<MonthChoice> choice = endMonthAnswer(app.con, onView, typed, answer)) {
-        changeMonth(app, choice->month, choice->year, app.view.selected.day);
-    }
-}
-
-void eraseCurrentSlot(App& app) {
-    Console& con = app.con;
-    CalendarView& view = app.view;
-    currentSlot(app).reset();
-    const SlotPlace place = slotPlace(view.slot);
-    con.setCursor(place.row, place.column);
-    for (int k = 1; k <= kSlotTextLength; ++k) {
-        con.setCursor(place.row, place.column + k - 1);
-        con.writeChar(' ');
+    const CalendarDate& selected = app.calendar.view.selected;
+    const MonthOfYear onView{.year = selected.year, .month = selected.month};
+    if (const std::optional<MonthOfYear> choice = endMonthAnswer(app.con, onView, typed, answer)) {
+        changeMonth(app, choice->month, choice->year, selected.day);
     }
 }
 

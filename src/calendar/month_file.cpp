@@ -2,21 +2,23 @@
 
 #include <string>
 
-#include "core/app.hpp"
+#include "core/clock_source.hpp"
 #include "core/data_files.hpp"
+#include "core/month_store.hpp"
+#include "core/write_lock.hpp"
 
 namespace korvelda::calendar {
 
-void loadMonth(App& app) {
-    const CalendarView& view = app.view;
-    app.monthOnView =
-        app.months.load({view.selected.year, view.selected.month}, fileSystemNow(app.clock));
-    app.monthOnViewAsLoaded = app.monthOnView.month;
+void loadMonth(CalendarState& calendar, MonthStore& months, ProgramClock& clock) {
+    const CalendarView& view = calendar.view;
+    calendar.loaded = months.load({view.selected.year, view.selected.month}, fileSystemNow(clock));
+    calendar.asLoaded = calendar.loaded.month;
 }
 
-std::optional<Error> leaveMonth(App& app) {
-    CalendarView& view = app.view;
-    LoadedMonth& loaded = app.monthOnView;
+std::optional<Error> leaveMonth(CalendarState& calendar, MonthStore& months, ProgramClock& clock,
+                                WriteLock* writeLock) {
+    CalendarView& view = calendar.view;
+    LoadedMonth& loaded = calendar.loaded;
     if (!view.changed) {
         loaded.month.clear();
         return std::nullopt;
@@ -24,29 +26,29 @@ std::optional<Error> leaveMonth(App& app) {
     if (loaded.readError) {
         return Error{"Cannot save " + loaded.fileName + ": " + loaded.readError->message};
     }
-    const WriteLockHold hold(app.config.writeLock);
+    const WriteLockHold hold(writeLock);
     if (!hold.held()) return Error{"Cannot save " + loaded.fileName + ": " + hold.reason()};
     Month merged = loaded.month;
-    if (app.months.changedOnDisk(loaded)) {
-        const LoadedMonth disk = app.months.load(loaded.which, fileSystemNow(app.clock));
+    if (months.changedOnDisk(loaded)) {
+        const LoadedMonth disk = months.load(loaded.which, fileSystemNow(clock));
         if (disk.readError) {
             return Error{"Cannot save " + loaded.fileName + ": " + disk.readError->message};
         }
-        merged = mergeMonths(app.monthOnViewAsLoaded, loaded.month, disk.month);
+        merged = mergeMonths(calendar.asLoaded, loaded.month, disk.month);
     }
-    const Result<FileStamp> saved = app.months.save(loaded.fileName, merged);
+    const Result<FileStamp> saved = months.save(loaded.fileName, merged);
     if (!saved) return Error{"Cannot save " + loaded.fileName + ": " + saved.error().message};
     loaded.month = merged;
-    app.monthOnViewAsLoaded = merged;
+    calendar.asLoaded = merged;
     loaded.stamp = *saved;
     loaded.fileStands = true;
     view.changed = false;
     return std::nullopt;
 }
 
-bool reloadMonthChangedOnDisk(App& app) {
-    if (app.view.changed || !app.months.changedOnDisk(app.monthOnView)) return false;
-    loadMonth(app);
+bool reloadMonthChangedOnDisk(CalendarState& calendar, MonthStore& months, ProgramClock& clock) {
+    if (calendar.view.changed || !months.changedOnDisk(calendar.loaded)) return false;
+    loadMonth(calendar, months, clock);
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
+#include "core/dates.hpp"
 #include "core/line_editor.hpp"
 
 namespace korvelda {
@@ -12,11 +14,6 @@ struct App;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
-
-struct MonthChoice {
-    int month = 0;
-    int year = 0;
-};
 
 // The answer at column 61: digits and '-', the sixth ends it, Enter below four characters is
 // ignored, Esc cancels. Any other key takes the last character back, as Backspace does, and
@@ -39,10 +36,10 @@ void beginMonthAnswer(App& app);
 // month and year 19YY; one that fits neither form, names no month 1..12 or has a non-digit in
 // a number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again
 // and the cursor hidden.
-std::optional<MonthChoice> endMonthAnswer(Console& con, MonthChoice onView, const LineResult& typed,
+std::optional<MonthOfYear> endMonthAnswer(Console& con, MonthOfYear onView, const LineResult& typed,
                                           const LineAnswer& answer);
 
-// The month an answer of `length` characters names, or onView when it names none.
-MonthChoice readMonthAnswer(const char* answer, int length, MonthChoice onView);
+// The month an answer names, or onView when it names none.
+MonthOfYear readMonthAnswer(std::string_view answer, MonthOfYear onView);
 
 }  // namespace korvelda::calendar

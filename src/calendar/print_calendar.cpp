@@ -195,19 +195,19 @@ ToolKey printListKey(Console& con, CalendarView& view, KeyCode k) {
 }
 
 void closePrintList(App& app) {
-    CalendarView& view = app.view;
+    CalendarView& view = app.calendar.view;
     view.scheduleStale = true;
     app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
     drawSlotLabels(app.con);
-    showSelectedDay(app.con, app.view, app.monthOnView.month, SlotBar::Shown);
-    markDay(app.con, app.view, attr::Reverse);
+    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month, SlotBar::Shown);
+    markDay(app.con, app.calendar.view, attr::Reverse);
     showMainMenuLegend(app.con);
     if (markedDays(view) != 0) printChosenDays(app);
 }
 
 void printChosenDays(App& app) {
     PrintJob job(app);
-    writeChosenDays(job, app.view, app.monthOnView.month);
+    writeChosenDays(job, app.calendar.view, app.calendar.loaded.month);
     if (const PrintResult r = job.close(); !r.printed) {
         reportPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
     }

@@ -32,15 +32,19 @@ bool dayHasAppointments(const Month& month, int day) {
 
 bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar) {
     return bar == SlotBar::Hidden || view.scheduleStale ||
-           dayHasAppointments(month, view.previousDay) ||
+           (view.previousDay && dayHasAppointments(month, *view.previousDay)) ||
            dayHasAppointments(month, view.selected.day);
 }
 
-void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
-    if (!panelRedraws(view, month, bar)) return;
+bool settleSchedulePanel(CalendarView& view, const Month& month, SlotBar bar) {
+    if (!panelRedraws(view, month, bar)) return false;
     view.slot = 1;
     view.scheduleStale = false;
-    paintSchedulePanel(con, view, month, bar);
+    return true;
+}
+
+void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month, SlotBar bar) {
+    if (settleSchedulePanel(view, month, bar)) paintSchedulePanel(con, view, month, bar);
 }
 
 void paintSchedulePanel(Console& con, const CalendarView& view, const Month& month, SlotBar bar) {

@@ -31,8 +31,12 @@ enum class SlotBar { Shown, Hidden };
 // Whether showing the selected day redraws the panel: the schedule is stale, the bar is
 // Hidden, or the day before or the day now selected has appointments.
 bool panelRedraws(const CalendarView& view, const Month& month, SlotBar bar);
-// When panelRedraws: the bar goes back to slot 1, the schedule is current, and the panel is
-// painted; otherwise panel, bar and slot are left as they are.
+// What showing the selected day changes: when panelRedraws, the bar goes back to slot 1 and
+// the schedule is current, and it gives true (the panel is to be painted); otherwise it
+// changes nothing and gives false.
+bool settleSchedulePanel(CalendarView& view, const Month& month, SlotBar bar);
+// settleSchedulePanel, then the panel painted when it gave true; otherwise panel, bar and slot
+// are left as they are.
 void refreshSchedulePanel(Console& con, CalendarView& view, const Month& month,
                           SlotBar bar = SlotBar::Shown);
 

@@ -115,7 +115,8 @@ bool number(std::string_view text, std::size_t& i, int maxDigits, int& value, in
 // Reset Date: the month on view is saved before the date can move away from it; a month
 // that cannot be saved stays on view with its edits, and the date stays.
 void resetDate(App& app) {
-    if (const std::optional<Error> error = calendar::leaveMonth(app)) {
+    if (const std::optional<Error> error =
+            calendar::leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
         showRowEightMessage(app.rowEight, error->message);
         return;
     }
@@ -195,8 +196,8 @@ void stopBlinking(Console& con, const Month& month, int today, int barSlot, int 
 AppointmentAlarmDesk appointmentAlarmDesk(App& app) {
     return {.row = app.rowEight,
             .clock = app.clockState,
-            .view = app.view,
-            .month = app.monthOnView.month,
+            .view = app.calendar.view,
+            .month = app.calendar.loaded.month,
             .questions = app.alarmQuestions,
             .keyQuestion = app.keyQuestion,
             .linePrompt = app.linePrompt};

@@ -4,10 +4,10 @@
 
 namespace korvelda {
 
-void readSystemDate(App& app) {
-    const LocalTime t = app.clock.now();
+void readSystemDate(CalendarView& view, ProgramClock& clock) {
+    const LocalTime t = clock.now();
     // A clock that has run past the calendar's last day reads as that day.
-    app.view.selected = dateInCalendar(t.year, t.month, t.day);
+    view.selected = dateInCalendar(t.year, t.month, t.day);
 }
 
 }  // namespace korvelda

@@ -81,15 +81,9 @@ struct App {
     App& operator=(const App&) = delete;
 
     ProgramMode mode = ProgramMode::MainMenu;  // the mode the main loop hands its keys to
-    CalendarView view;      // the month on view: the selected day, the bar, what changed
-    ClockState clockState;  // today, the alarms and the chime
+    CalendarState calendar;  // the month on view, the bar, what changed, the search
+    ClockState clockState;   // today, the alarms and the chime
     ConsoleState cs;
-    // The month on view (the selected day's month) as it stands in memory, with the file it
-    // came from.
-    LoadedMonth monthOnView;
-    // monthOnView's month as it was loaded or last saved, before the edits since: what a save
-    // merges against when another program (an import, a sync) saved the file meanwhile.
-    Month monthOnViewAsLoaded;
     NoteTable notes;
     NotePlace notePlace;  // the note pad's bar
     CalculatorState calc;
@@ -116,13 +110,11 @@ struct App {
     std::optional<KeyQuestion> keyQuestion;
     // Set Appointment Alarms while its questions are open (the clock's).
     std::optional<AppointmentAlarmQuestions> alarmQuestions;
-    // Calendar mode's search while it runs (the calendar's).
-    std::optional<AppointmentSearch> search;
     // Set once the month and the notes are loaded: only then may an ending save them.
     bool dataLoaded = false;
 };
 
 // The clock's date, as the calendar takes it, becomes the selected day.
-void readSystemDate(App& app);
+void readSystemDate(CalendarView& view, ProgramClock& clock);
 
 }  // namespace korvelda

@@ -1,14 +1,17 @@
-// The month on view as the calendar keeps it between keys: the selected day (and with it the
-// month), the bar's slot, whether the month has changed since it was loaded or saved, and the
-// days marked on the Print Calendar list. Which days have appointments is the month's own
+// What the calendar owns between keys: the month on view with its file, how it stands on the
+// screen (the selected day and with it the month, the bar's slot, whether the month has
+// changed since it was loaded or saved, the days marked on the Print Calendar list), and the
+// search while it runs. Which days have appointments is the month's own
 // (Day::hasAppointments).
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/dates.hpp"
 #include "core/modes.hpp"
 #include "core/month.hpp"
+#include "core/month_store.hpp"
 
 namespace korvelda {
 
@@ -19,7 +22,8 @@ struct CalendarView {
     bool scheduleStale = true;
     // An appointment was typed or erased since the month was loaded or saved.
     bool changed = false;
-    int previousDay = 0;  // the day a move in the month left, 0 before the first move
+    // The day (1..31) a move in the month left; none before the first move.
+    std::optional<int> previousDay;
     // The days marked on the Print Calendar list, by DayIndex, and the day (1..31) at the
     // list's cursor.
     std::array<bool, kMaxDaysInMonth> markedForPrint{};
@@ -34,6 +38,19 @@ struct AppointmentSearch {
     int keptDay = 0;
     int dayOnView = 0;  // the day this search last brought on view, 0 before the first hit
     int day = 1, slot = 1, character = 1;
+};
+
+// The calendar's state, held by the App as one value.
+struct CalendarState {
+    CalendarView view;
+    // The month on view (the selected day's month) as it stands in memory, with the file it
+    // came from.
+    LoadedMonth loaded;
+    // loaded's month as it was loaded or last saved, before the edits since: what a save
+    // merges against when another program (an import, a sync) saved the file meanwhile.
+    Month asLoaded;
+    // Calendar mode's search while it runs.
+    std::optional<AppointmentSearch> search;
 };
 
 }  // namespace korvelda

@@ -103,7 +103,7 @@ TEST(DataDirectory, AMonthChangeAwayFromARefusedFileSaysWhyAndStays) {
     const std::string message = "Cannot save Jan85apt.dat: not a regular file";
     EXPECT_EQ(h.text(8, 25, 55), message + std::string(55 - message.size(), ' '));
     EXPECT_EQ(h.bells(), 1);
-    EXPECT_EQ(h.app.view.selected.month, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.month, 1);
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");
     struct stat st;
     ASSERT_EQ(::lstat(h.dir.file("Jan85apt.dat").c_str(), &st), 0);

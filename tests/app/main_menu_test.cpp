@@ -227,7 +227,7 @@ TEST(Quit, AFailedSaveKeepsTheProgramInTheMainMenuUntilASecondF10) {
     ASSERT_EQ(h.run(), -1);  // still running
     EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");  // the edit is still on view
 
     testing::Harness quit;
@@ -330,7 +330,7 @@ TEST(Quit, AnAlarmThatClearsTheMessageMakesTheNextF10TryAgain) {
     ASSERT_EQ(h.run(), -1);    // still running, the edit kept
     EXPECT_EQ(h.bells(), 12);  // the refused save twice, the alarm ten times
     EXPECT_EQ(h.text(8, 25, 25), "Cannot save Jan85apt.dat:");
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 }
 
 }  // namespace

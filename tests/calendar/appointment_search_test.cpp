@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
 bool askingToContinue(const Harness& h) { return h.text(8, 25, 24) == "Continue search ? (Y/N) "; }
 
 Hit blinking(const Harness& h) {
-    Hit hit{h.app.view.selected.day, 0, 0, 0};
+    Hit hit{h.app.calendar.view.selected.day, 0, 0, 0};
     for (int r = 0; r < 25; ++r) {
         const std::string attrs = h.attrRow(r);
         const auto first = attrs.find('B');
@@ -117,7 +117,7 @@ TEST(Search, AHitBlinksAndTheDayIsShownWithoutABar) {
                                            {testing::recordIndex(3, 1), "Gym"}}));
     enterCalendar(h).keys({key::F5}).type("dent\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.selected.day, 3);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 3);
     EXPECT_EQ(h.row(9).substr(28, 24), "Thursday January 3,1985 ");
     EXPECT_EQ(h.text(12, 7, 10), "My dentist");
     EXPECT_EQ(h.attrRow(12).substr(7, 32), "...BBBB" + std::string(25, '.'));
@@ -135,7 +135,7 @@ TEST(Search, KeysOtherThanYAndNAskAgain) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(askingToContinue(h));
     EXPECT_EQ(h.attrRow(12).substr(7, 32), "...BBBB" + std::string(25, '.'));
-    EXPECT_EQ(h.app.view.selected.month, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.month, 1);
 }
 
 TEST(Search, AfterTheSearchTheDayBeforeIsBackWithTheBarOnSlot1) {
@@ -148,7 +148,7 @@ TEST(Search, AfterTheSearchTheDayBeforeIsBackWithTheBarOnSlot1) {
         enterCalendar(h).keys({key::Left, key::Space, key::Space, key::F5});
         h.type(*answers ? "dent\r" : "dent\x1b").type(answers);
         EXPECT_EQ(h.run(), -1);
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         EXPECT_EQ(view.selected.day, 19) << answers;
         EXPECT_EQ(view.slot, 1) << answers;
         EXPECT_EQ(view.selected.month, 1);
@@ -227,10 +227,10 @@ TEST(Search, DaysPastTheMonthsEndAreSkippedAndKeptInTheFile) {
             for (int i = 0; i < yes; ++i) h.type("Y");
             ASSERT_EQ(h.run(), -1);
             if (!askingToContinue(h)) break;
-            stops.push_back(h.app.view.selected.day);
+            stops.push_back(h.app.calendar.view.selected.day);
             // The heading and the grid show that day of the month, and no day after its end.
             EXPECT_NE(h.row(9).find(std::string(monthNames[c.month - 1]) + " " +
-                                    std::to_string(h.app.view.selected.day) + ","),
+                                    std::to_string(h.app.calendar.view.selected.day) + ","),
                       std::string::npos);
             for (int d = length + 1; d <= 31; ++d) {
                 for (int r = 2; r <= 8; ++r) {

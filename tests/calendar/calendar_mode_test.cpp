@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <csignal>
+#include <optional>
 
 #include "calendar/calendar_fixture.hpp"
 
@@ -47,7 +49,7 @@ TEST(CalendarMode, F10GoesBackToTheMainMenuWithoutSaving) {
     EXPECT_EQ(h.app.mode, mode::MainMenu);
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
     EXPECT_FALSE(h.dir.exists("Jan85apt.dat"));
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 }
 
 TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
@@ -72,11 +74,73 @@ TEST(CalendarMode, ArrowsWrapInsideTheMonth) {
         Harness h({1985, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({c.key});
         EXPECT_EQ(h.run(), -1);
-        EXPECT_EQ(h.app.view.selected.day, c.expected) << c.month << "/" << c.day;
-        EXPECT_EQ(h.app.view.previousDay, c.day);
+        EXPECT_EQ(h.app.calendar.view.selected.day, c.expected) << c.month << "/" << c.day;
+        EXPECT_EQ(h.app.calendar.view.previousDay, std::optional<int>(c.day));
         EXPECT_EQ(heading(h), c.heading);
-        EXPECT_EQ(h.app.view.selected.month, c.month);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.month);
     }
+}
+
+// The keys' changes of the calendar's state, with no console: a leap February, whose wraps
+// land on the 29th.
+TEST(CalendarKeys, ChangeTheStateWithoutAScreen) {
+    struct Case {
+        int day;
+        DayMove move;
+        int expected;
+    };
+    const std::array<Case, 6> cases{{{29, DayMove::Next, 1},
+                                     {1, DayMove::Previous, 29},
+                                     {1, DayMove::WeekBack, 29},
+                                     {3, DayMove::WeekBack, 24},
+                                     {29, DayMove::WeekOn, 1},
+                                     {22, DayMove::WeekOn, 29}}};
+    for (const Case& c : cases) {
+        CalendarView view;
+        view.selected = {1988, 2, c.day};
+        EXPECT_EQ(view.previousDay, std::nullopt);
+        moveSelectedDay(view, c.move);
+        EXPECT_EQ(view.selected, (CalendarDate{1988, 2, c.expected})) << c.day;
+        EXPECT_EQ(view.previousDay, std::optional<int>(c.day));
+    }
+
+    CalendarView view;
+    view.slot = kSlotsPerDay;
+    moveBarToNextSlot(view);
+    EXPECT_EQ(view.slot, 1);
+    moveBarToNextSlot(view);
+    EXPECT_EQ(view.slot, 2);
+    selectMonth(view, 2, 1985, 31);  // the day limited to the month's length, the bar on 8:00
+    EXPECT_EQ(view.selected, (CalendarDate{1985, 2, 28}));
+    EXPECT_EQ(view.slot, 1);
+
+    // The month keys name their month before anything is saved; the day is limited later.
+    struct MonthCase {
+        CalendarDate selected;
+        KeyCode key;
+        CalendarDate target;
+    };
+    const CalendarDate today{1986, 7, 4};
+    const std::array<MonthCase, 5> monthCases{{{{1985, 1, 31}, key::F1, {1984, 12, 31}},
+                                               {{1985, 3, 31}, key::F1, {1985, 2, 31}},
+                                               {{1985, 12, 9}, key::F2, {1986, 1, 9}},
+                                               {{1985, 5, 9}, key::F2, {1985, 6, 9}},
+                                               {{1985, 5, 9}, key::F3, today}}};
+    for (const MonthCase& c : monthCases) {
+        view.selected = c.selected;
+        const CalendarKeyAction action = calendarKeyAction(view, today, c.key);
+        EXPECT_EQ(action.kind, CalendarKeyAction::Kind::ChangeMonth);
+        EXPECT_EQ(action.target, c.target) << c.selected.month << " " << int{c.key};
+    }
+    EXPECT_EQ(calendarKeyAction(view, today, key::Esc).kind, CalendarKeyAction::Kind::Refused);
+    EXPECT_EQ(calendarKeyAction(view, today, key::Up).move, DayMove::WeekBack);
+
+    CalendarState calendar;
+    calendar.view.selected = {1985, 2, 28};
+    calendar.loaded.month.at(DayIndex::ofDayOfMonth(28), SlotIndex::ofNumber(1)).emplace();
+    eraseSlot(calendar);
+    EXPECT_FALSE(calendar.loaded.month[DayIndex::ofDayOfMonth(28)].hasAppointments());
+    EXPECT_TRUE(calendar.view.changed);
 }
 
 TEST(CalendarMode, TheGridMarkFollowsTheSelectedDay) {
@@ -93,15 +157,15 @@ TEST(CalendarMode, MovingBetweenDaysWithoutAppointmentsLeavesThePanelAndTheBar) 
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(3, 1), "Dentist"}}));
     enterCalendar(h).keys({key::Space, key::Space, key::Right});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.selected.day, 2);
-    EXPECT_EQ(h.app.view.slot, 3);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 2);
+    EXPECT_EQ(h.app.calendar.view.slot, 3);
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, '.'));
 
     // Onto a day with appointments: the panel is redrawn with the bar on slot 1.
     h.keys({key::Right});
     resume(h);
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(13).substr(7, 32), std::string(32, '.'));
@@ -112,12 +176,12 @@ TEST(CalendarMode, SpaceMovesTheBarAndWrapsAfterSlot22) {
     enterCalendar(h);
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.slot, 12);
+    EXPECT_EQ(h.app.calendar.view.slot, 12);
     EXPECT_EQ(h.attrRow(11).substr(46, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(7, 32), std::string(32, '.'));
     for (int i = 0; i < 11; ++i) h.keys({key::Space});
     resume(h);
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(21).substr(46, 32), std::string(32, '.'));
 }
@@ -141,7 +205,7 @@ TEST(CalendarMode, MonthKeysChangeTheMonthAndLimitTheDay) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, c.key});
         EXPECT_EQ(h.run(), -1);
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         EXPECT_EQ(view.selected.year, c.newYear) << c.heading;
         EXPECT_EQ(view.selected.month, c.newMonth) << c.heading;
         EXPECT_EQ(view.selected.day, c.newDay) << c.heading;
@@ -211,16 +275,16 @@ TEST(CalendarMode, TheCalendarRunsFromJanuaryOfYear1ToDecemberOf9999) {
         std::string after;
         for (int r = 0; r <= 21; ++r) after += h.row(r) + h.attrRow(r);
         EXPECT_EQ(after, before) << c.heading;
-        EXPECT_EQ(h.app.view.selected.month, c.month);
-        EXPECT_EQ(h.app.view.selected.year, c.year);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.month);
+        EXPECT_EQ(h.app.calendar.view.selected.year, c.year);
         EXPECT_FALSE(h.dir.exists(c.file)) << c.file;
-        EXPECT_EQ(h.app.view.changed, 1);
+        EXPECT_EQ(h.app.calendar.view.changed, 1);
 
         h.keys({c.back});
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1);
         EXPECT_EQ(h.dir.read(c.file), monthFile({{testing::recordIndex(c.day, 1), "Dentist"}}));
-        EXPECT_EQ(h.app.view.selected.month, c.backMonth);
+        EXPECT_EQ(h.app.calendar.view.selected.month, c.backMonth);
     }
 }
 
@@ -229,7 +293,7 @@ TEST(CalendarMode, F3BringsTodayBackWithTheBarOnSlot1) {
     h.dir.write("Jan85apt.dat", monthFile({{testing::recordIndex(9, 4), "Lunch"}}));
     enterCalendar(h).keys({key::F2, key::F2, key::Right, key::Space, key::Space, key::F3});
     EXPECT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(view.selected.month, 1);
     EXPECT_EQ(view.selected.year, 1985);
     EXPECT_EQ(view.selected.day, 9);
@@ -244,10 +308,10 @@ TEST(CalendarMode, F3OnTodaysMonthSavesAndLoadsIt) {
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::Right, key::F3});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), monthFile({{1, "Dentist"}}));
-    EXPECT_EQ(h.app.view.selected.day, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 1);
     EXPECT_EQ(slotText(h.app, 1, 1), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 0);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
 }
 
 TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
@@ -262,7 +326,7 @@ TEST(CalendarMode, KeysOutsideTheTableBeepAndChangeNothing) {
         resume(h);
         EXPECT_EQ(h.bells(), bells + 1) << int(k);
         EXPECT_EQ(h.row(9) + h.row(11) + h.attrRow(11), before) << int(k);
-        EXPECT_EQ(h.app.view.selected.day, 1);
+        EXPECT_EQ(h.app.calendar.view.selected.day, 1);
         EXPECT_EQ(h.app.mode, mode::Calendar);
     }
 }
@@ -275,10 +339,10 @@ TEST(AppointmentEditor, TypedTextIsPaddedAndSetsTheDaysFlag) {
     EXPECT_EQ(h.run(), -1);
     EXPECT_TRUE(slotInUse(h.app, 2, 1));
     EXPECT_EQ(slotText(h.app, 2, 1), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 1);
-    EXPECT_EQ(h.app.view.scheduleStale, 1);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.scheduleStale, 1);
     // Typed inside the bar; the cursor is hidden again.
     EXPECT_EQ(h.text(11, 7, 7), "Dentist");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
@@ -362,8 +426,8 @@ TEST(AppointmentEditor, EndsByItselfAfter32Characters) {
         .keys({key::Right});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(slotText(h.app, 1, 12), full);
-    EXPECT_EQ(h.app.view.selected.day, 2);  // Right went to calendar mode
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.selected.day, 2);  // Right went to calendar mode
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 }
 
 TEST(AppointmentEditor, AnEndingSignalWhileTypingSavesWhatWasTyped) {
@@ -384,14 +448,14 @@ TEST(EraseSlot, DelEmptiesTheSlotAndKeepsTheBar) {
     EXPECT_EQ(h.text(11, 7, 32), padded("", 32));
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_TRUE(
-        h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());  // "Gym" is left
+        h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());  // "Gym" is left
 
     // The last one of day 1: its flag goes, day 2's stays.
     h.keys({key::Space, key::Del});
     resume(h);
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 }
 
 TEST(EraseSlot, DelOnAnEmptySlotStillMarksTheMonthChanged) {
@@ -421,14 +485,14 @@ TEST(CalendarMode, TheMonthFileAfterAMonthChangeHoldsTheExpectedRecords) {
                                                       "cole"},
                                                      {24, "Dentist"},
                                                      {45, "Old record"}}));
-    EXPECT_EQ(h.app.view.selected.month, 12);
-    EXPECT_FALSE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.selected.month, 12);
+    EXPECT_FALSE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
 
     // Back in January, the appointments are loaded again.
     h.keys({key::F2});
     resume(h);
     EXPECT_EQ(slotText(h.app, 2, 2), padded("Dentist", 32));
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
 }
 
 TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
@@ -438,7 +502,7 @@ TEST(CalendarMode, AMonthChangeWhoseSaveFailsDoesNotHappen) {
     h.dir.write("Jan85apt.dat/keep", {1});
     enterCalendar(h).keys({key::Ins}).type("Dentist\r").keys({key::F2});
     EXPECT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(view.selected.month, 1);
     EXPECT_EQ(view.selected.year, 1985);
     EXPECT_EQ(view.changed, 1);

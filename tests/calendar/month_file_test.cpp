@@ -171,17 +171,17 @@ TEST(MonthFile, RandomFilesLoadInsideTheMonth) {
 struct MonthOnDisk : ::testing::Test {
     Harness h;
     void selectMonth(int month, int year) {
-        h.app.view.selected.day = 1;
-        h.app.view.selected.month = static_cast<std::int16_t>(month);
-        h.app.view.selected.year = static_cast<std::int16_t>(year);
+        h.app.calendar.view.selected.day = 1;
+        h.app.calendar.view.selected.month = static_cast<std::int16_t>(month);
+        h.app.calendar.view.selected.year = static_cast<std::int16_t>(year);
     }
     std::optional<Appointment>& slot(int day, int s) {
-        return h.app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
+        return h.app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(s));
     }
     std::string text(int day, int s) { return testing::slotText(h.app, day, s); }
     void setSlot(int day, int s, const std::string& text) {
         slot(day, s) = Appointment::of(text);
-        h.app.view.changed = 1;
+        h.app.calendar.view.changed = 1;
     }
     // Every name in the data directory, a save's temporary files (".korvelda-...") too.
     std::set<std::string> files() const { return testing::entriesOf(h.dir.path()); }
@@ -190,25 +190,27 @@ struct MonthOnDisk : ::testing::Test {
 TEST_F(MonthOnDisk, AChangedMonthIsWrittenInIndexOrder) {
     h.dir.write("Jan85apt.dat", records({record(45, "day three"), record(1, "early")}));
     selectMonth(1, 1985);
-    loadMonth(h.app);
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(3)].hasAppointments());
-    EXPECT_EQ(h.app.view.changed, 0);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(3)].hasAppointments());
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
     setSlot(2, 1, "new");
 
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "early"), record(23, "new"), record(45, "day three")}));
-    EXPECT_EQ(h.app.view.changed, 0);
+    EXPECT_EQ(h.app.calendar.view.changed, 0);
     EXPECT_EQ(files(), std::set<std::string>{"Jan85apt.dat"});  // no temporary file left
 }
 
 TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
     selectMonth(3, 1985);
-    loadMonth(h.app);  // no file
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);  // no file
     setSlot(4, 2, "typed");
-    h.app.view.changed = 0;
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    h.app.calendar.view.changed = 0;
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     EXPECT_TRUE(files().empty());
     EXPECT_FALSE(slot(4, 2).has_value());
 }
@@ -216,10 +218,11 @@ TEST_F(MonthOnDisk, AnUnchangedMonthIsNotWrittenAndItsTableEmptied) {
 TEST_F(MonthOnDisk, AMonthWhoseLastAppointmentWasErasedIsSavedEmpty) {
     h.dir.write("Jan85apt.dat", record(5, "gone soon"));
     selectMonth(1, 1985);
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     slot(1, 5).reset();
-    h.app.view.changed = 1;
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    h.app.calendar.view.changed = 1;
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     ASSERT_TRUE(h.dir.exists("Jan85apt.dat"));
     EXPECT_TRUE(h.dir.read("Jan85apt.dat").empty());
 }
@@ -228,19 +231,20 @@ TEST_F(MonthOnDisk, AMissingFileGivesAnEmptyMonth) {
     h.dir.write("Feb85apt.dat", record(1, "another month"));
     selectMonth(1, 1985);
     setSlot(1, 1, "left from before");
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     EXPECT_FALSE(slot(1, 1).has_value());
-    EXPECT_TRUE(h.app.monthOnView.month.empty());
-    EXPECT_EQ(h.app.view.changed, 1);  // loading leaves it alone
+    EXPECT_TRUE(h.app.calendar.loaded.month.empty());
+    EXPECT_EQ(h.app.calendar.view.changed, 1);  // loading leaves it alone
 }
 
 TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
     h.dir.write("JAN85APT.DAT", record(3, "from an old disk"));
     selectMonth(1, 1985);
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     EXPECT_EQ(text(1, 3), padded("from an old disk", 32));
     setSlot(1, 4, "added");
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     EXPECT_EQ(files(), std::set<std::string>{"JAN85APT.DAT"});
     EXPECT_EQ(h.dir.read("JAN85APT.DAT"),
               records({record(3, "from an old disk"), record(4, "added")}));
@@ -249,10 +253,11 @@ TEST_F(MonthOnDisk, AnUpperCaseFileIsReadAndSavedUnderItsOwnName) {
 TEST_F(MonthOnDisk, MonthsAfter1999UseFourDigitYears) {
     h.dir.write("Dec2026apt.dat", record(661, "new year's eve"));
     selectMonth(12, 2026);
-    loadMonth(h.app);
-    EXPECT_TRUE(h.app.monthOnView.month[DayIndex::ofDayOfMonth(31)].hasAppointments());
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
+    EXPECT_TRUE(h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(31)].hasAppointments());
     setSlot(31, 2, "party");
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     EXPECT_EQ(h.dir.read("Dec2026apt.dat"),
               records({record(661, "new year's eve"), record(662, "party")}));
     EXPECT_EQ(files(), std::set<std::string>{"Dec2026apt.dat"});
@@ -272,7 +277,7 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     } else {
         ASSERT_EQ(::chmod(h.dir.file("Jan85apt.dat").c_str(), 0), 0);
     }
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     if (root) {
         ASSERT_EQ(::seteuid(0), 0);
     } else {
@@ -281,18 +286,20 @@ TEST_F(MonthOnDisk, AFileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_FALSE(slot(1, 1).has_value());
 
     setSlot(1, 2, "typed meanwhile");
-    const std::optional<Error> error = leaveMonth(h.app);
+    const std::optional<Error> error =
+        leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, std::string("Cannot save Jan85apt.dat: ") + std::strerror(EACCES));
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), old);
     EXPECT_EQ(text(1, 2), padded("typed meanwhile", 32));
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
 
     // Once it can be read, the next visit loads it and saves as usual.
-    loadMonth(h.app);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
     EXPECT_EQ(text(1, 1), padded("unread", 32));
     setSlot(1, 3, "later");
-    ASSERT_EQ(leaveMonth(h.app), std::nullopt);
+    ASSERT_EQ(leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock),
+              std::nullopt);
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(1, "unread"), record(3, "later"), record(30, "also unread")}));
 }
@@ -305,11 +312,12 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     const Bytes old = record(1, "on disk");
     t.h.dir.write("Jan85apt.dat", old);
     t.selectMonth(1, 1985);
-    loadMonth(t.h.app);
+    loadMonth(t.h.app.calendar, t.h.app.months, t.h.app.clock);
     t.setSlot(2, 3, "only in memory");
 
     breakWrites();
-    const std::optional<Error> error = leaveMonth(t.h.app);
+    const std::optional<Error> error =
+        leaveMonth(t.h.app.calendar, t.h.app.months, t.h.app.clock, t.h.app.config.writeLock);
     mendWrites();
 
     ASSERT_TRUE(error);
@@ -318,11 +326,12 @@ void expectFailedSaveKeepsEverything(MonthOnDisk& t, const std::function<void()>
     EXPECT_EQ(t.files(), std::set<std::string>{"Jan85apt.dat"});
     EXPECT_EQ(t.text(1, 1), padded("on disk", 32));
     EXPECT_EQ(t.text(2, 3), padded("only in memory", 32));
-    EXPECT_TRUE(t.h.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
-    EXPECT_TRUE(t.h.app.monthOnView.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
-    EXPECT_EQ(t.h.app.view.changed, 1);
+    EXPECT_TRUE(t.h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments());
+    EXPECT_TRUE(t.h.app.calendar.loaded.month[DayIndex::ofDayOfMonth(2)].hasAppointments());
+    EXPECT_EQ(t.h.app.calendar.view.changed, 1);
 
-    ASSERT_EQ(leaveMonth(t.h.app), std::nullopt);
+    ASSERT_EQ(leaveMonth(t.h.app.calendar, t.h.app.months, t.h.app.clock, t.h.app.config.writeLock),
+              std::nullopt);
     EXPECT_EQ(t.h.dir.read("Jan85apt.dat"), records({old, record(25, "only in memory")}));
 }
 
@@ -384,20 +393,21 @@ TEST_F(MonthOnDisk, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorSavedOver)
         c.make(path);
         struct stat before;
         ASSERT_EQ(::lstat(path.c_str(), &before), 0) << c.what;
-        fresh.app.view.selected.day = 1;
-        fresh.app.view.selected.month = 1;
-        fresh.app.view.selected.year = 1985;
-        loadMonth(fresh.app);
+        fresh.app.calendar.view.selected.day = 1;
+        fresh.app.calendar.view.selected.month = 1;
+        fresh.app.calendar.view.selected.year = 1985;
+        loadMonth(fresh.app.calendar, fresh.app.months, fresh.app.clock);
         EXPECT_FALSE(testing::slotInUse(fresh.app, 1, 1)) << c.what;
-        EXPECT_FALSE(fresh.app.monthOnView.month[DayIndex::ofDayOfMonth(1)].hasAppointments())
+        EXPECT_FALSE(fresh.app.calendar.loaded.month[DayIndex::ofDayOfMonth(1)].hasAppointments())
             << c.what;
 
         testing::putAppointment(fresh.app, 2, 1, "");
-        fresh.app.view.changed = 1;
-        const std::optional<Error> error = leaveMonth(fresh.app);
+        fresh.app.calendar.view.changed = 1;
+        const std::optional<Error> error = leaveMonth(fresh.app.calendar, fresh.app.months,
+                                                      fresh.app.clock, fresh.app.config.writeLock);
         ASSERT_TRUE(error) << c.what;
         EXPECT_EQ(error->message, std::string("Cannot save JAN85APT.DAT: ") + c.reason) << c.what;
-        EXPECT_EQ(fresh.app.view.changed, 1) << c.what;
+        EXPECT_EQ(fresh.app.calendar.view.changed, 1) << c.what;
         struct stat after;
         ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
         EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
@@ -416,9 +426,10 @@ TEST_F(MonthOnDisk, AMonthFileThatIsASymbolicLinkStaysOne) {
               0);
     for (int month : {1, 2}) {
         selectMonth(month, 1985);
-        loadMonth(h.app);
+        loadMonth(h.app.calendar, h.app.months, h.app.clock);
         setSlot(1, 2, "added");
-        const std::optional<Error> error = leaveMonth(h.app);
+        const std::optional<Error> error =
+            leaveMonth(h.app.calendar, h.app.months, h.app.clock, h.app.config.writeLock);
         ASSERT_FALSE(error) << error->message;
     }
     EXPECT_EQ(synced.read("january.dat"), records({record(1, "synced"), record(2, "added")}));

@@ -50,7 +50,7 @@ TEST(MonthPrompt, Answers) {
         Harness h({1987, 6, 10, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, key::Space, key::F4}).type(c.keys);
         EXPECT_EQ(h.run(), -1) << c.keys;
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         EXPECT_EQ(view.slot == 3, c.cancelled) << c.keys;
         EXPECT_EQ(view.selected.month, c.month) << c.keys;
         EXPECT_EQ(view.selected.year, c.year) << c.keys;
@@ -103,7 +103,7 @@ TEST(MonthPrompt, F4GoesToTheMonthAnsweredWithTheDayLimitedToItsLength) {
         Harness h({1985, 1, 31, 9, 0, 0, 0});
         enterCalendar(h).keys({key::Space, key::F4}).type(c.answer);
         EXPECT_EQ(h.run(), -1);
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         EXPECT_EQ(view.selected.month, c.month) << c.answer;
         EXPECT_EQ(view.selected.year, c.year) << c.answer;
         EXPECT_EQ(view.selected.day, c.day) << c.answer;
@@ -123,7 +123,7 @@ TEST(MonthPrompt, EscLeavesMonthDayAndSlotAsTheyWere) {
         .keys({key::F4})
         .type("3-8\x1b");
     EXPECT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(view.selected.month, 1);
     EXPECT_EQ(view.selected.day, 1);
     EXPECT_EQ(view.slot, 3);
@@ -138,9 +138,9 @@ TEST(MonthPrompt, AnUnusedAnswerRedrawsTheMonthOnView) {
     Harness h;
     enterCalendar(h).keys({key::Right, key::Ins}).type("Dentist\r").keys({key::F4}).type("13-85\r");
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(h.app.view.selected.month, 1);
-    EXPECT_EQ(h.app.view.selected.day, 2);
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.month, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 2);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     // Saved and loaded again.
     EXPECT_EQ(h.dir.read("Jan85apt.dat"), testing::monthFile({{23, "Dentist"}}));
     EXPECT_EQ(h.text(11, 7, 32), padded("Dentist", 32));

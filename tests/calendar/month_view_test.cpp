@@ -19,12 +19,12 @@ using testing::Harness;
 using testing::placed;
 
 void selectDate(Harness& h, int day, int month, int year) {
-    CalendarView& view = h.app.view;
+    CalendarView& view = h.app.calendar.view;
     view.selected.day = static_cast<std::int16_t>(day);
     view.selected.month = static_cast<std::int16_t>(month);
     view.selected.year = static_cast<std::int16_t>(year);
     h.app.clockState.today = {year, month, day};
-    h.app.monthOnView.month.clear();
+    h.app.calendar.loaded.month.clear();
 }
 
 const char* const kTop = "╔══╤══╤══╤══╤══╤══╤══╗";
@@ -73,7 +73,7 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
         h.app.con.write(std::string(30, 'x'));  // old text in the area
-        drawMonthGrid(h.app.con, h.app.view);
+        drawMonthGrid(h.app.con, h.app.calendar.view);
         for (int r = 0; r <= 9; ++r) {
             const std::string want = r < static_cast<int>(c.rows.size())
                                          ? placed({{0, cp437(c.rows[r])}}, 25)
@@ -88,15 +88,15 @@ TEST(MonthGrid, DrawsTheWeeksOfTheMonthInTheTopLeftCorner) {
 TEST(MonthGrid, FebruaryFollowsTheYearOnViewWhateverTheMonth) {
     Harness h;
     selectDate(h, 1, 3, 1984);
-    drawMonthGrid(h.app.con, h.app.view);
+    drawMonthGrid(h.app.con, h.app.calendar.view);
     selectDate(h, 28, 2, 1984);
     calendarKey(h.app, key::Right);
-    EXPECT_EQ(h.app.view.selected.day, 29);
+    EXPECT_EQ(h.app.calendar.view.selected.day, 29);
     selectDate(h, 1, 7, 1985);
-    drawMonthGrid(h.app.con, h.app.view);
+    drawMonthGrid(h.app.con, h.app.calendar.view);
     selectDate(h, 28, 2, 1985);
     calendarKey(h.app, key::Right);
-    EXPECT_EQ(h.app.view.selected.day, 1);  // wrapped: 1985 has no 29th
+    EXPECT_EQ(h.app.calendar.view.selected.day, 1);  // wrapped: 1985 has no 29th
 }
 
 TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
@@ -109,8 +109,8 @@ TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
         Harness h;
         selectDate(h, c.day, 1, 1985);
         h.app.con.clearScreen();
-        drawMonthGrid(h.app.con, h.app.view);
-        markDay(h.app.con, h.app.view, attr::Reverse);
+        drawMonthGrid(h.app.con, h.app.calendar.view);
+        markDay(h.app.con, h.app.calendar.view, attr::Reverse);
         EXPECT_EQ(h.text(c.row, c.column, 2), c.digits) << c.day;
         std::string want(25, '.');
         want[c.column] = want[c.column + 1] = 'R';
@@ -122,7 +122,7 @@ TEST(MonthGrid, MarkDayPutsTheSelectedDayInReverseVideo) {
         EXPECT_EQ(h.app.cs.cursorColumn, c.column + 1);
         EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
 
-        markDay(h.app.con, h.app.view, attr::Normal);
+        markDay(h.app.con, h.app.calendar.view, attr::Normal);
         EXPECT_EQ(h.attrRow(c.row).substr(0, 25), std::string(25, '.')) << c.day;
     }
 }
@@ -148,7 +148,7 @@ TEST(DateHeadings, SelectedDateIsCentredOnRow9) {
         h.app.con.clearScreen();
         h.app.con.setCursor(9, 0);
         h.app.con.write(std::string(80, 'x'));
-        showSelectedDay(h.app.con, h.app.view, h.app.monthOnView.month);
+        showSelectedDay(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
         // Column 0 is not the heading's: the row is cleared from column 1.
         EXPECT_EQ(h.row(9), placed({{0, "x"}, {c.column, c.text}})) << c.text;
     }

@@ -20,13 +20,13 @@ using testing::padded;
 
 // The list on a fresh screen for the month on view.
 void showList(Harness& h, int month, int year) {
-    h.app.view.selected.month = static_cast<std::int16_t>(month);
-    h.app.view.selected.year = static_cast<std::int16_t>(year);
+    h.app.calendar.view.selected.month = static_cast<std::int16_t>(month);
+    h.app.calendar.view.selected.year = static_cast<std::int16_t>(year);
     h.app.con.clearScreen();
     h.drive([](App& app) {
-        openPrintList(app.con, app.view);
+        openPrintList(app.con, app.calendar.view);
         while (const std::optional<KeyCode> k = app.con.readKey()) {
-            if (printListKey(app.con, app.view, *k) != ToolKey::Handled) break;
+            if (printListKey(app.con, app.calendar.view, *k) != ToolKey::Handled) break;
         }
     });
 }
@@ -101,7 +101,7 @@ TEST(PrintCalendarList, EnterMarksAndUnmarksSpaceMovesOtherKeysBeep) {
     for (int i = 0; i < 27; ++i) h.keys({key::Space});
     h.keys({key::Enter, key::Space, key::Enter, key::Esc, KeyCode{'x'}, key::F1});
     showList(h, 2, 1985);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(h.text(11, 13, 1), "_");
     EXPECT_EQ(h.text(13, 13, 1), "\xFE");
     EXPECT_FALSE(view.markedForPrint[0]);
@@ -161,7 +161,7 @@ std::string printDays(std::initializer_list<int> days) {
                             "cole\x0A\x1A"}}));
     h.keys({key::Enter});
     EXPECT_EQ(h.run(), -1);  // the main screen, January 1985 loaded
-    for (int d : days) h.app.view.markedForPrint[static_cast<std::size_t>(d - 1)] = true;
+    for (int d : days) h.app.calendar.view.markedForPrint[static_cast<std::size_t>(d - 1)] = true;
     EXPECT_TRUE(h.drive([](App& app) { printChosenDays(app); }));
     return printout(h);
 }
@@ -200,7 +200,7 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
     Harness first({1, 1, 1, 9, 0, 0, 0});
     first.keys({key::Enter});
     ASSERT_EQ(first.run(), -1);
-    first.app.view.markedForPrint[0] = first.app.view.markedForPrint[1] = true;
+    first.app.calendar.view.markedForPrint[0] = first.app.calendar.view.markedForPrint[1] = true;
     ASSERT_TRUE(first.drive([](App& app) { printChosenDays(app); }));
     const std::string year1 = printout(first);
     EXPECT_EQ(year1.substr(2, year1.find('\r', 2) - 2),
@@ -244,7 +244,7 @@ TEST(PrintCalendar, OneMarkedDayBringsTheMainScreenBackWithItsBar) {
     h.keys({key::Enter, key::F4, key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
     EXPECT_EQ(printout(h), block(kHeading1, {{2, "Gym"}}));
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.text(12, 7, 3), "Gym");
     EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R'));
     EXPECT_EQ(h.attrRow(12).substr(7, 32), std::string(32, '.'));
@@ -256,9 +256,10 @@ TEST(PrintCalendar, AMarkTakenBackLeavesNothingToPrint) {
     for (int i = 0; i < 30; ++i) h.keys({key::Space});
     h.keys({key::Enter, key::F10});
     EXPECT_EQ(h.run(), -1);
-    EXPECT_EQ(std::count(h.app.view.markedForPrint.begin(), h.app.view.markedForPrint.end(), true),
+    EXPECT_EQ(std::count(h.app.calendar.view.markedForPrint.begin(),
+                         h.app.calendar.view.markedForPrint.end(), true),
               0);
-    EXPECT_FALSE(h.app.view.markedForPrint[0]);
+    EXPECT_FALSE(h.app.calendar.view.markedForPrint[0]);
     EXPECT_TRUE(h.printer.jobs.empty());
     EXPECT_EQ(h.text(23, 1, 13), "<F1> Calendar");
 }

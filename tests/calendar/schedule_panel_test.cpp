@@ -40,14 +40,14 @@ struct SchedulePanel : ::testing::Test {
     Harness h;
     void SetUp() override {
         h.dir.write("Jan85apt.dat", januaryFile());
-        CalendarView& view = h.app.view;
+        CalendarView& view = h.app.calendar.view;
         view.selected.day = 1;
         view.selected.month = 1;
         view.selected.year = 1985;
         view.slot = 7;
         view.scheduleStale = 1;
-        view.previousDay = 0;
-        loadMonth(h.app);
+        view.previousDay.reset();
+        loadMonth(h.app.calendar, h.app.months, h.app.clock);
         h.app.con.clearScreen();
         drawSlotLabels(h.app.con);
     }
@@ -70,7 +70,7 @@ const char* const kRight[] = {" 1:30", " 2:00", " 2:30", " 3:00", " 3:30", " 4:0
                               " 4:30", " 5:00", " 5:30", " 6:00", " 6:30"};
 
 TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
-    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
+    refreshSchedulePanel(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     std::string texts[23];  // by slot
     texts[1] = "Dentist Dr. Brand";
     texts[3] = "Call Mira";
@@ -83,33 +83,33 @@ TEST_F(SchedulePanel, FullRedrawShowsTheDayInTwoColumnsWithTheBarOnSlotOne) {
             << "row " << 11 + k;
         EXPECT_EQ(h.attrRow(11 + k), k == 0 ? bar(7, 32) : std::string(80, '.')) << 11 + k;
     }
-    EXPECT_EQ(h.app.view.slot, 1);
-    EXPECT_EQ(h.app.view.scheduleStale, 0);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.scheduleStale, 0);
     EXPECT_EQ(h.app.cs.DisplayAttribute, attr::Normal);
 }
 
 TEST_F(SchedulePanel, TheBarFollowsTheSlotAndStopsAtAnEarly13) {
-    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
+    refreshSchedulePanel(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     for (int s = 2; s <= 11; ++s) {
-        h.app.view.slot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
+        h.app.calendar.view.slot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     }
     // Slot 11 holds "Team lunch" then a 13: the bar is as long as the text before it.
     EXPECT_EQ(h.attrRow(21), bar(7, 10));
     EXPECT_EQ(h.attrRow(20), std::string(80, '.'));
 
-    h.app.view.slot = 12;  // from the bottom of the left column to the top of the right
-    highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
+    h.app.calendar.view.slot = 12;  // from the bottom of the left column to the top of the right
+    highlightCurrentSlot(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
     EXPECT_EQ(h.attrRow(11), bar(46, 32));
 
     for (int s = 13; s <= 22; ++s) {
-        h.app.view.slot = static_cast<std::int16_t>(s);
-        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
+        h.app.calendar.view.slot = static_cast<std::int16_t>(s);
+        highlightCurrentSlot(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     }
     EXPECT_EQ(h.attrRow(21), bar(46, 32));
     calendarKey(h.app, key::Space);  // past the last slot the bar goes back to 8:00
-    EXPECT_EQ(h.app.view.slot, 1);
+    EXPECT_EQ(h.app.calendar.view.slot, 1);
     EXPECT_EQ(h.attrRow(11), bar(7, 32));
     EXPECT_EQ(h.attrRow(21), std::string(80, '.'));
     EXPECT_EQ(h.text(21, 46, 32), kThirtyTwo);
@@ -130,21 +130,21 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
     };
     for (const Case& c : cases) {
         SetUp();
-        refreshSchedulePanel(h.app.con, h.app.view,
-                             h.app.monthOnView.month);  // day 1 on view, bar on slot 1
-        h.app.view.slot = 3;
-        highlightCurrentSlot(h.app.con, h.app.view, h.app.monthOnView.month);
-        h.app.view.previousDay = static_cast<std::int16_t>(c.previousDay);
-        h.app.view.selected.day = static_cast<std::int16_t>(c.selectedDay);
+        refreshSchedulePanel(h.app.con, h.app.calendar.view,
+                             h.app.calendar.loaded.month);  // day 1 on view, bar on slot 1
+        h.app.calendar.view.slot = 3;
+        highlightCurrentSlot(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
+        h.app.calendar.view.previousDay = c.previousDay;
+        h.app.calendar.view.selected.day = static_cast<std::int16_t>(c.selectedDay);
         const auto before = screen();
 
-        refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month, c.asked);
+        refreshSchedulePanel(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month, c.asked);
         if (!c.redrawn) {
             EXPECT_EQ(screen(), before) << c.what;
-            EXPECT_EQ(h.app.view.slot, 3) << c.what;
+            EXPECT_EQ(h.app.calendar.view.slot, 3) << c.what;
             continue;
         }
-        EXPECT_EQ(h.app.view.slot, 1) << c.what;
+        EXPECT_EQ(h.app.calendar.view.slot, 1) << c.what;
         const std::string day = c.selectedDay == 2 ? "Day two" : "";
         EXPECT_EQ(h.row(15), placed({{1, kLeft[4]}, {7, day}, {40, kRight[4]}})) << c.what;
         EXPECT_EQ(h.row(13), placed({{1, kLeft[2]}, {40, kRight[2]}})) << c.what;
@@ -158,9 +158,9 @@ TEST_F(SchedulePanel, RedrawsOnlyWhenAskedOrWhenEitherDayHasAppointments) {
 TEST_F(SchedulePanel, ControlBytesInATextStayInTheirCells) {
     const std::string text{'a', 7, 'b', 8, 'c', 10, 'd', 26, 'e'};
     h.dir.write("Jan85apt.dat", record(testing::recordIndex(1, 11), text));
-    loadMonth(h.app);
-    h.app.view.scheduleStale = 1;
-    refreshSchedulePanel(h.app.con, h.app.view, h.app.monthOnView.month);
+    loadMonth(h.app.calendar, h.app.months, h.app.clock);
+    h.app.calendar.view.scheduleStale = 1;
+    refreshSchedulePanel(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     EXPECT_EQ(h.text(21, 7, 32), text + std::string(32 - text.size(), ' '));
     EXPECT_EQ(h.row(22), std::string(80, ' '));
     EXPECT_EQ(h.text(21, 0, 7), placed({{1, kLeft[10]}}, 7));

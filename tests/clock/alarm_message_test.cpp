@@ -108,7 +108,7 @@ TEST(AlarmMessage, AnotherMonthOnViewKeepsTheTextTheAlarmWasSetFor) {
     h.keys({key::Enter, key::F3, key::F5}).type("y3\r").keys({key::F10, key::F1, key::F2});
     h.idle(20000);
     ASSERT_EQ(h.run(), -1);
-    ASSERT_EQ(h.app.view.selected.month, 2);
+    ASSERT_EQ(h.app.calendar.view.selected.month, 2);
     ASSERT_EQ(h.text(13, 7, 7), "Plumber");  // the 9:00 slot of February 1st
     EXPECT_EQ(h.notifier.messages, Messages{"It is now 8:57:00 AM - 9:00 Dentist"});
 }

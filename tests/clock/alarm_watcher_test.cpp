@@ -157,7 +157,7 @@ TEST(RollOver, TodayBecomesTheClocksDate) {
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 23, 59, 50, 0});
         testing::startedLikeTheProgram(h);
-        const CalendarView& view = h.app.view;
+        const CalendarView& view = h.app.calendar.view;
         ClockState& clock = h.app.clockState;
         clock.alarm = 23 * 60 + 59 + 1;  // no minute of the day: never due
         clock.appointmentAlarms[4] = alarmAt(600);
@@ -232,7 +232,7 @@ TEST(RollOver, PastTheCalendarsLastDayTheDateStandsStill) {
     h.keys({key::Enter, key::F1}).idle(20 * 1000);
     h.keys({key::Space, key::Space}).idle(2 * 60 * 1000);
     ASSERT_EQ(h.run(), -1);
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(h.text(5, 45, 11), "12:02:10 AM");
     EXPECT_EQ(h.text(3, 41, 21), "       Friday        ");
     EXPECT_EQ(h.text(4, 41, 21), "  December 31,9999   ");

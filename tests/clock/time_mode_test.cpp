@@ -331,9 +331,9 @@ TEST(AppointmentAlarms, ADayWithoutAppointments) {
 TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
     Harness h;
     withTwoAppointments(h);
-    markDay(h.app.con, h.app.view, attr::Normal);
-    h.app.view.selected.day = 5;
-    markDay(h.app.con, h.app.view, attr::Reverse);
+    markDay(h.app.con, h.app.calendar.view, attr::Normal);
+    h.app.calendar.view.selected.day = 5;
+    markDay(h.app.con, h.app.calendar.view, attr::Reverse);
     h.type("n");
     EXPECT_FALSE(command(h, key::F5));
     EXPECT_EQ(h.text(9, 29, 22), "Tuesday January 1,1985");
@@ -341,10 +341,10 @@ TEST(AppointmentAlarms, AskAboutTodayWhenAnotherDayIsSelected) {
 
     Harness after;
     withTwoAppointments(after);
-    after.app.view.selected.day = 5;
+    after.app.calendar.view.selected.day = 5;
     after.type("nnn");
     ASSERT_TRUE(command(after, key::F5));
-    EXPECT_EQ(after.app.view.selected.day, 5);
+    EXPECT_EQ(after.app.calendar.view.selected.day, 5);
     EXPECT_EQ(after.attrRow(2).substr(19, 2), "RR");  // the 5th is marked again
     EXPECT_EQ(after.attrRow(2).substr(10, 2), "..");  // the 1st is not
 }
@@ -359,7 +359,7 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
                                                record(testing::recordIndex(31, 14), "Not a day")}));
         h.keys({key::Enter, key::F1, key::F2, key::F10, key::F3});
         ASSERT_EQ(h.run(), -1);
-        ASSERT_EQ(h.app.view.selected.day, 30);
+        ASSERT_EQ(h.app.calendar.view.selected.day, 30);
         h.app.clockState.appointmentAlarms[5] = AppointmentAlarm{.minute = 600};
     };
     for (const char* typed : {"y5\r", "n", "y\r", "\x1b"}) {
@@ -371,7 +371,7 @@ TEST(AppointmentAlarms, TodaysNumberPastTheEndOfTheMonthOnViewIsADayWithoutAppoi
         ASSERT_TRUE(command(h, key::F5)) << typed;
         EXPECT_EQ(appointmentAlarms(h), SlotMinutes{}) << typed;
         EXPECT_EQ(h.bells(), 0) << typed;
-        EXPECT_EQ(h.app.view.selected.day, 30);
+        EXPECT_EQ(h.app.calendar.view.selected.day, 30);
         EXPECT_EQ(h.text(9, 28, 23), "Monday November 30,2026") << typed;
         EXPECT_EQ(h.text(12, 7, 7), "Dentist") << typed;
         EXPECT_EQ(h.attrRow(11).substr(7, 32), std::string(32, 'R')) << typed;
@@ -461,11 +461,11 @@ TEST(ResetDate, ToAnotherMonthSavesTheOldOneAndShowsTheNewWithTodaysDate) {
     timeModeScreen(h);
     // An appointment typed today, not yet saved.
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.view.changed = 1;
+    h.app.calendar.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
-    const CalendarView& view = h.app.view;
+    const CalendarView& view = h.app.calendar.view;
     EXPECT_EQ(h.dir.read("Jan85apt.dat"),
               records({record(testing::recordIndex(1, 2), "Call the bank")}));
     EXPECT_EQ(view.selected.day * 10000 + view.selected.month * 100 + view.selected.year % 100,
@@ -505,15 +505,15 @@ TEST(ResetDate, AMonthThatCannotBeSavedStaysAndTheDateToo) {
     h.app.config.dataDir = h.dir.file("plain");  // a directory that cannot be
     h.app.months = MonthStore(h.app.config.dataDir);
     testing::putAppointment(h.app, 1, 2, "Call the bank");
-    h.app.view.changed = 1;
+    h.app.calendar.view.changed = 1;
 
     h.type("3-10-85\r");
     ASSERT_TRUE(command(h, key::F1));
     EXPECT_EQ(h.text(8, 25, 24), "Cannot save Jan85apt.dat");
     EXPECT_EQ(h.bells(), 1);
     EXPECT_EQ(h.app.clock.offsetSeconds(), 0);
-    EXPECT_EQ(h.app.view.selected.month, 1);
-    EXPECT_EQ(h.app.view.changed, 1);
+    EXPECT_EQ(h.app.calendar.view.selected.month, 1);
+    EXPECT_EQ(h.app.calendar.view.changed, 1);
     EXPECT_TRUE(testing::slotInUse(h.app, 1, 2));
     EXPECT_NE(h.row(12).substr(0, 15), "Current date is");
 

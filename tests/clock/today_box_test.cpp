@@ -74,7 +74,7 @@ TEST(TodayBox, OneCallRebuildsTheDateLinesTheClockAndTheLowerScreen) {
     Harness h({1985, 1, 1, 13, 0, 0, 0});
     testing::startedLikeTheProgram(h);
     h.app.con.clearScreen();  // nothing of the main screen start-up drew
-    h.app.view.selected.day = 5;
+    h.app.calendar.view.selected.day = 5;
     app::showMainScreen(h.app, app::MainScreenLegend::MainMenu);
     EXPECT_EQ(h.text(3, 40, 23), "\xBA       Tuesday       \xBA");
     EXPECT_EQ(h.text(4, 40, 23), "\xBA   January 1,1985    \xBA");
@@ -103,7 +103,7 @@ TEST(TodayBox, TodayDateLinesAreCentredInTheBox) {
     for (const Case& c : cases) {
         Harness h({c.year, c.month, c.day, 9, 0, 0, 0});
         testing::startedLikeTheProgram(h);
-        h.app.view.selected.day = 2;  // the heading is the selected date's, not today's
+        h.app.calendar.view.selected.day = 2;  // the heading is the selected date's, not today's
         h.app.con.clearScreen();
         for (int r = 3; r <= 5; ++r) {
             h.app.con.setCursor(r, 40);

@@ -12,7 +12,7 @@ using namespace korvelda::clock;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testing::Harness h({1985, 3, 14, 7, 30, 0, 0});
     fuzzing::timeModeScreen(h);
-    CalendarView& view = h.app.view;
+    CalendarView& view = h.app.calendar.view;
 
     // Today's appointments: slot s is in use when bit s - 1 of the first three bytes is set.
     std::uint32_t used = 0;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::string(kSlotTextLength, static_cast<char>('a' + s)));
     }
     view.scheduleStale = 1;
-    showSelectedDay(h.app.con, h.app.view, h.app.monthOnView.month);
+    showSelectedDay(h.app.con, h.app.calendar.view, h.app.calendar.loaded.month);
     ClockState& clock = h.app.clockState;
     clock.alarm = 1234;
     // Alarms of an earlier answer, each of them forgotten by this one.

@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static testing::RecordingPrinter printer;
     static App app(terminal, clock, printer, AppConfig{dir.path()});
     dir.write("Jan85apt.dat", std::vector<std::uint8_t>(data, data + size));
-    app.view.selected.month = 1;
-    app.view.selected.year = 1985;
-    loadMonth(app);
-    FUZZ_CHECK(!app.monthOnView.readError, "the file is read");
-    FUZZ_CHECK(app.monthOnView.month == month,
+    app.calendar.view.selected.month = 1;
+    app.calendar.view.selected.year = 1985;
+    loadMonth(app.calendar, app.months, app.clock);
+    FUZZ_CHECK(!app.calendar.loaded.readError, "the file is read");
+    FUZZ_CHECK(app.calendar.loaded.month == month,
                "loading the file gives what decoding its bytes gives");
     return 0;
 }

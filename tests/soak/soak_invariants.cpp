@@ -100,7 +100,7 @@ Failure checkScreen(const ConsoleState& cs) {
 }
 
 Failure checkState(const App& app, Wait wait, bool calculatorOpen) {
-    const CalendarView& view = app.view;
+    const CalendarView& view = app.calendar.view;
     if (view.selected.month < 1 || view.selected.month > 12 || view.selected.year < 1 ||
         view.selected.year > 9999) {
         return "month on view " + str(view.selected.month) + "/" + str(view.selected.year);
@@ -238,9 +238,9 @@ Failure checkSavedTables(const App& app) {
         if ((*onDisk)->bytes != want) return name + " is not the note table";
     }
     // A month that was not changed is emptied at the end instead of written.
-    const std::vector<std::uint8_t> want = encodeMonthFile(app.monthOnView.month);
+    const std::vector<std::uint8_t> want = encodeMonthFile(app.calendar.loaded.month);
     if (!want.empty()) {
-        const std::string& name = app.monthOnView.fileName;
+        const std::string& name = app.calendar.loaded.fileName;
         const Result<std::optional<FileContents>> onDisk = readDataFile(dataPath(dir, name));
         if (!onDisk || !*onDisk) return "no " + name + " after the run";
         if ((*onDisk)->bytes != want) return name + " is not the month on view";

@@ -49,13 +49,13 @@ TEST(SoakChecks, ScreenFaults) {
 
 TEST(SoakChecks, StateOutOfRange) {
     const Planted faults[] = {
-        {"day 32", [](App& a) { a.view.selected.day = 32; }},
+        {"day 32", [](App& a) { a.calendar.view.selected.day = 32; }},
         {"February 29 of 1985",
-         [](App& a) { a.view.selected.month = 2, a.view.selected.day = 29; }},
-        {"day 0", [](App& a) { a.view.selected.day = 0; }},
-        {"month 13", [](App& a) { a.view.selected.month = 13; }},
-        {"slot 0", [](App& a) { a.view.slot = 0; }},
-        {"slot 23", [](App& a) { a.view.slot = 23; }},
+         [](App& a) { a.calendar.view.selected.month = 2, a.calendar.view.selected.day = 29; }},
+        {"day 0", [](App& a) { a.calendar.view.selected.day = 0; }},
+        {"month 13", [](App& a) { a.calendar.view.selected.month = 13; }},
+        {"slot 0", [](App& a) { a.calendar.view.slot = 0; }},
+        {"slot 23", [](App& a) { a.calendar.view.slot = 23; }},
         {"a negative alarm", [](App& a) { a.clockState.alarm = -5; }},
         {"an alarm past 99:99", [](App& a) { a.clockState.alarm = 99 * 60 + 100; }},
         {"an appointment alarm after its appointment",
@@ -105,8 +105,8 @@ TEST(SoakChecks, StateOutOfRange) {
     Harness h;
     startInMainMenu(h);
     h.app.mode = mode::Time;
-    h.app.view.selected.month = 2;
-    h.app.view.selected.day = 31;
+    h.app.calendar.view.selected.month = 2;
+    h.app.calendar.view.selected.day = 31;
     EXPECT_FALSE(checkState(h.app, Wait::Prompt, false));
     EXPECT_TRUE(checkState(h.app, Wait::MainLoop, false));
 }
@@ -201,7 +201,7 @@ TEST(SoakChecks, SavedTablesAfterARun) {
 
     h.dir.write("Jan85apt.dat", {});
     EXPECT_TRUE(checkSavedTables(h.app)) << "the month lost";
-    h.app.monthOnView.month.clear();
+    h.app.calendar.loaded.month.clear();
     EXPECT_FALSE(checkSavedTables(h.app)) << "an emptied month is not compared";
     h.dir.write("notepad.dat", {});
     EXPECT_TRUE(checkSavedTables(h.app)) << "the notes lost";

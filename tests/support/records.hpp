@@ -72,19 +72,20 @@ inline std::string textOf(const Appointment& appointment) {
 // The 32 text bytes of a slot (day 1..31, slot 1..22) of the month on view; 32 spaces for
 // an empty slot.
 inline std::string slotText(const App& app, int day, int slot) {
-    return textOf(app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
-                      .value_or(Appointment()));
+    return textOf(
+        app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
+            .value_or(Appointment()));
 }
 
 // Whether a slot (day 1..31, slot 1..22) of the month on view holds an appointment.
 inline bool slotInUse(const App& app, int day, int slot) {
-    return app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
+    return app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot))
         .has_value();
 }
 
 // Puts text (padded with spaces) into a slot of the month on view.
 inline void putAppointment(App& app, int day, int slot, const std::string& text) {
-    app.monthOnView.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot)) =
+    app.calendar.loaded.month.at(DayIndex::ofDayOfMonth(day), SlotIndex::ofNumber(slot)) =
         Appointment::of(text);
 }
 
