@@ -269,6 +269,13 @@ void linePromptKey(App& app, KeyCode k) {
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
 }
 
+// The key that takes the printer's report away: it is not used otherwise.
+void printerReportKey(App& app) {
+    endPrinterReport(app.con, *app.printerReport);
+    app.printerReport.reset();
+    app.keyQuestion.reset();
+}
+
 // A key of the question that is open; once none is open, over the main screen, the clock is
 // shown as after any key there.
 void keyQuestionKey(App& app, KeyCode k) {
@@ -279,6 +286,9 @@ void keyQuestionKey(App& app, KeyCode k) {
             break;
         case KeyQuestion::ContinueSearch:
             calendar::continueSearchKey(app, k);
+            break;
+        case KeyQuestion::PrinterNotReady:
+            printerReportKey(app);
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
@@ -309,7 +319,8 @@ void toolKey(App& app, KeyCode k) {
     } else {
         redrawMainScreen(app);
     }
-    clock::showClock(app.con);
+    // A printer's report left open waits for its key first.
+    if (!waitsForAnswer(app)) clock::showClock(app.con);
 }
 
 }  // namespace

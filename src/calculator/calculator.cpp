@@ -28,7 +28,8 @@ class PaperTape final : public TapeSink {
         const ConsoleState& cs = con.state();
         const int row = cs.cursorRow, column = cs.cursorColumn;
         const bool visible = cs.cursorVisible;
-        reportPrinterFailure(app_, kPrinterReportRow, 0, result.reason);
+        const PrinterReport report = reportPrinterFailure(con, kPrinterReportRow, 0, result.reason);
+        if (con.readKey()) endPrinterReport(con, report);  // no more keys: the report stays
 
         // A printer that is not there would be reported again at every line: the tape goes
         // off, as the legend now says; F9 asks for the printer again.
