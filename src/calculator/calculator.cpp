@@ -2,6 +2,7 @@
 
 #include "calculator/calculator_display.hpp"
 #include "calculator/calculator_engine.hpp"
+#include "calculator/tape_window.hpp"
 #include "core/app.hpp"
 #include "core/printer.hpp"
 
@@ -13,21 +14,19 @@ namespace {
 
 // The paper tape: while it is on, each completed line goes to the printer as a printout of
 // its own. A printer that cannot be written is reported on row 3 and the tape goes off.
-class PaperTape final : public TapeSink {
+class PaperTape {
   public:
     explicit PaperTape(App& app) : app_(app) {}
 
-    void print(CalcLineKind kind, std::string_view line) override {
+    void print(CalcLineKind kind, std::string_view line) {
         if (!app_.calc.tapeOn) return;
         const PrintResult result = app_.printer.print(tapePrintout(kind, line));
         if (result.printed) return;
 
         // The report stands on a row that nothing else of this screen uses; only the cursor
-        // has to be put back where the calculator had it.
+        // has to be put back where the tape window has it. A line is printed only while no
+        // question is open, with the cursor shown.
         Console& con = app_.con;
-        const ConsoleState& cs = con.state();
-        const int row = cs.cursorRow, column = cs.cursorColumn;
-        const bool visible = cs.cursorVisible;
         const PrinterReport report = reportPrinterFailure(con, kPrinterReportRow, 0, result.reason);
         if (con.readKey()) endPrinterReport(con, report);  // no more keys: the report stays
 
@@ -35,36 +34,50 @@ class PaperTape final : public TapeSink {
         // off, as the legend now says; F9 asks for the printer again.
         app_.calc.tapeOn = false;
         showTapeLegend(con, app_.calc);
-        con.setCursor(row, column);
-        if (visible)
-            con.showCursor();
-        else
-            con.hideCursor();
+        paintTapeWindow(con, app_.calc.tapeWindow);
+        con.showCursor();
     }
 
   private:
     App& app_;
 };
 
-// The calculator's opening shows no completed line.
-class NoTape final : public TapeSink {
-  public:
-    void print(CalcLineKind /*kind*/, std::string_view /*line*/) override {}
-};
+// The steps of one key in their order: each changes the tape window, which is painted after
+// each half of it; between the halves a Line goes to the tape, and ERROR and a Beep ring the
+// bell.
+void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, PaperTape& tape) {
+    for (const CalcStep& s : output) {
+        stepBefore(window, s);
+        paintTapeWindow(con, window);
+        switch (s.what) {
+            case CalcShow::Beep:
+            case CalcShow::Error:
+                con.writeChar(7);
+                break;
+            case CalcShow::Line:
+                tape.print(s.kind, s.text.data());
+                break;
+            case CalcShow::Roll:
+            case CalcShow::Entry:
+            case CalcShow::EntryCursor:
+            case CalcShow::FreshLine:
+                break;
+        }
+        stepAfter(window, s);
+        paintTapeWindow(con, window);
+        if (s.what == CalcShow::FreshLine) con.showCursor();
+    }
+}
 
 }  // namespace
 
 void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc) {
     con.readVideoMode();
-    con.clearScreen();
-    con.hideCursor();
-    showCalculatorBanner(con);
-    const CalcOutput start = startCalculator(calc);
+    // The opening shows no completed line: nothing is printed.
+    applySteps(calc.tapeWindow, startCalculator(calc));
     // The keypad gives its digits for as long as the calculator is open.
     terminal.setKeypadDigits(true);
-    drawCalculatorFrame(con);
-    NoTape none;
-    showCalcOutput(con, start, none);
+    paintCalculatorScreen(con, calc);
 }
 
 ToolKey calculatorModeKey(App& app, KeyCode k) {
@@ -75,7 +88,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
         case CalcQuestion::DecimalPlaces:
             if (const std::optional<int> places = answerPlaces(calc, k)) {
                 clearPlacesQuestion(con);
-                showCalcOutput(con, choosePlaces(calc, *places), tape);
+                playSteps(con, calc.tapeWindow, choosePlaces(calc, *places), tape);
             } else {
                 con.writeChar(7);
                 showPlacesQuestion(con);
@@ -85,7 +98,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             answerPrinter(calc, k);
             clearPrinterQuestion(con);
             if (calc.tapeOn) showTapeLegend(con, calc);
-            showCalcOutput(con, tapeSwitched(calc), tape);
+            playSteps(con, calc.tapeWindow, tapeSwitched(calc), tape);
             return ToolKey::Handled;
         case CalcQuestion::None:
             break;
@@ -100,7 +113,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
                 showPrinterQuestion(con);
             } else {
                 showTapeLegend(con, calc);
-                showCalcOutput(con, tapeSwitched(calc), tape);
+                playSteps(con, calc.tapeWindow, tapeSwitched(calc), tape);
             }
             break;
         case key::F10:
@@ -108,7 +121,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             con.hideCursor();
             return ToolKey::Close;
         default:
-            showCalcOutput(con, calculatorKey(calc, k), tape);
+            playSteps(con, calc.tapeWindow, calculatorKey(calc, k), tape);
             break;
     }
     return ToolKey::Handled;

@@ -7,6 +7,9 @@ namespace korvelda::calculator {
 
 using namespace calcscreen;
 
+static_assert(kTapeBottom - kTapeTop + 1 == CalcTapeWindow::kRows);
+static_assert(kTapeRight - kTapeLeft + 1 == CalcTapeWindow::kColumns);
+
 namespace {
 
 // Writes text with the given attribute from (row, column), then one cell holding 0 (shown as
@@ -16,10 +19,6 @@ void putTextAndEnd(Console& con, int row, int column, std::string_view text,
     con.putAttrText(row, column, text, attribute);
     static constexpr std::array<std::uint8_t, 1> kEnd = {0};
     con.putAttrText(row, column + static_cast<int>(text.size()), kEnd, attribute);
-}
-
-void blankEntryRow(Console& con) {
-    con.scrollWindowUp(0, kEntryRow, kTapeLeft, kEntryRow, kTapeRight);
 }
 
 // A 30-character box row: left corner or side, 28 fill characters, right corner or side.
@@ -55,41 +54,6 @@ TapeLineFrame tapeFrame(CalcLineKind kind) {
 
 constexpr std::string_view kTapeOnLegend = "<F9> Print Tape ON ";
 constexpr std::string_view kTapeOffLegend = "<F9> Print Tape OFF";
-
-// A completed line of the kind on the entry line: the window rolls first for a Total, the
-// number text from column 47, the kind's mark after it. The tape prints it after this.
-void showLineText(Console& con, CalcLineKind kind, std::string_view line) {
-    blankEntryRow(con);
-    if (kind == CalcLineKind::Total) scrollTapeWindow(con);
-    con.setCursor(kEntryRow, kLineColumn);
-    con.write(line);
-    switch (kind) {
-        case CalcLineKind::Total:
-            con.write(kEntryRow, 66, "st");
-            break;
-        case CalcLineKind::Memory:
-            con.write(kEntryRow, 67, "M");
-            break;
-        case CalcLineKind::MemoryAdd:
-            con.write(kEntryRow, 66, "+M");
-            break;
-        case CalcLineKind::MemorySubtract:
-            con.write(kEntryRow, 66, "-M");
-            break;
-        case CalcLineKind::Entry:
-        case CalcLineKind::SquareRoot:
-            break;
-    }
-}
-
-// After the tape printed it: "SQR" for a square root, and the window rolls up.
-void showLineEnd(Console& con, CalcLineKind kind) {
-    if (kind == CalcLineKind::SquareRoot) con.write(kEntryRow, 65, "SQR");
-    scrollTapeWindow(con);
-}
-
-// The text of a step, up to its terminating NUL.
-std::string_view textOf(const CalcStep& s) { return s.text.data(); }
 
 }  // namespace
 
@@ -128,52 +92,32 @@ void showTapeLegend(Console& con, const CalculatorState& calc) {
     }
 }
 
-void scrollTapeWindow(Console& con) {
-    con.scrollWindowUp(1, kTapeTop, kTapeLeft, kTapeBottom, kTapeRight);
-}
-
-void showCalcOutput(Console& con, const CalcOutput& output, TapeSink& tape) {
-    for (const CalcStep& s : output) {
-        switch (s.what) {
-            case CalcShow::Beep:
-                con.writeChar(7);
-                break;
-            case CalcShow::Line:
-                showLineText(con, s.kind, textOf(s));
-                tape.print(s.kind, textOf(s));
-                showLineEnd(con, s.kind);
-                break;
-            case CalcShow::Error:
-                showCalcError(con);
-                break;
-            case CalcShow::Roll:
-                scrollTapeWindow(con);
-                break;
-            case CalcShow::Entry:
-                showEntryLine(con, s.field, textOf(s));
-                break;
-            case CalcShow::EntryCursor:
-                con.setCursor(kEntryRow, kEntryColumn);
-                break;
-            case CalcShow::FreshLine:
-                scrollTapeWindow(con);
-                con.setCursor(kEntryRow, kEntryColumn);
-                con.showCursor();
-                break;
-        }
+void paintTapeWindow(Console& con, const CalcTapeWindow& window) {
+    for (int i = 0; i < CalcTapeWindow::kRows; ++i) {
+        const CalcTapeWindow::Row& row = window.rows[static_cast<std::size_t>(i)];
+        con.putAttrText(kTapeTop + i, kTapeLeft, std::string_view(row.data(), row.size()),
+                        attr::Normal);
     }
+    con.setCursor(kEntryRow, kTapeLeft + window.cursorColumn);
 }
 
-void showEntryLine(Console& con, int field, std::string_view text) {
-    blankEntryRow(con);
-    con.write(kEntryRow, kLineColumn + field, text);
-}
-
-void showCalcError(Console& con) {
-    blankEntryRow(con);
-    con.write(kEntryRow, kErrorColumn, "ERROR");
-    con.writeChar(7);
-    scrollTapeWindow(con);
+void paintCalculatorScreen(Console& con, const CalculatorState& calc) {
+    con.clearScreen();
+    showCalculatorBanner(con);
+    drawCalculatorFrame(con);
+    if (calc.tapeLegendRewritten) showTapeLegend(con, calc);
+    paintTapeWindow(con, calc.tapeWindow);
+    con.showCursor();
+    switch (calc.question) {
+        case CalcQuestion::None:
+            break;
+        case CalcQuestion::DecimalPlaces:
+            showPlacesQuestion(con);
+            break;
+        case CalcQuestion::PrinterReady:
+            showPrinterQuestion(con);
+            break;
+    }
 }
 
 void showPlacesQuestion(Console& con) { con.write(kEntryRow, 0, "Set Decimal place (0 - 6)"); }

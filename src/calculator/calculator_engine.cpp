@@ -511,6 +511,7 @@ TapeSwitch switchTape(CalculatorState& calc) {
 void answerPrinter(CalculatorState& calc, KeyCode key) {
     calc.question = CalcQuestion::None;
     calc.tapeOn = key == key::Enter;
+    if (calc.tapeOn) calc.tapeLegendRewritten = true;
 }
 
 }  // namespace korvelda::calculator

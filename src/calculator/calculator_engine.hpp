@@ -86,8 +86,8 @@ std::optional<int> answerPlaces(CalculatorState& calc, KeyCode key);
 // What F9 did: the tape is off now, or the printer question is open.
 enum class TapeSwitch : std::uint8_t { Off, AskPrinter };
 TapeSwitch switchTape(CalculatorState& calc);
-// The key that answers the printer question closes it: Enter turns the tape on, any other
-// key leaves it off.
+// The key that answers the printer question closes it: Enter turns the tape on (and the
+// legend says so from now on), any other key leaves it off.
 void answerPrinter(CalculatorState& calc, KeyCode key);
 
 }  // namespace korvelda::calculator

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator/calculator_engine.hpp"
+#include "calculator/tape_window.hpp"
 
 namespace korvelda::calculator {
 namespace {
@@ -44,21 +45,27 @@ Steps describe(const CalcOutput& out) {
 }
 
 // Words as the other calculator tests write them ("12 + 3 Enter F1"); "F8 2" answers the
-// places prompt with 2. Gives the steps of the last key.
+// places prompt with 2. Each key's steps change the tape window, as the key handler has
+// them do. Gives the steps of the last key.
 CalcOutput press(CalculatorState& calc, std::string_view words) {
     CalcOutput last;
+    auto stepped = [&calc, &last](const CalcOutput& out) {
+        applySteps(calc.tapeWindow, out);
+        last = out;
+    };
     std::istringstream in{std::string(words)};
     std::string w;
     while (in >> w) {
         if (w == "F8") {
             in >> w;
-            last = choosePlaces(calc, std::stoi(w));
+            stepped(choosePlaces(calc, std::stoi(w)));
         } else if (w == "Enter") {
-            last = calculatorKey(calc, key::Enter);
+            stepped(calculatorKey(calc, key::Enter));
         } else if (w.size() >= 2 && w[0] == 'F') {
-            last = calculatorKey(calc, static_cast<KeyCode>(key::F1 + std::stoi(w.substr(1)) - 1));
+            stepped(
+                calculatorKey(calc, static_cast<KeyCode>(key::F1 + std::stoi(w.substr(1)) - 1)));
         } else {
-            for (const char ch : w) last = calculatorKey(calc, static_cast<KeyCode>(ch));
+            for (const char ch : w) stepped(calculatorKey(calc, static_cast<KeyCode>(ch)));
         }
     }
     return last;
@@ -235,6 +242,73 @@ TEST(CalculatorModel, TheQuestionsOfF8AndF9) {
         EXPECT_FALSE(calc.tapeOn);
         EXPECT_EQ(calc.question, CalcQuestion::None);
     }
+}
+
+// The tape window the keys leave, with no screen: each shown line from the window's column 6
+// (the screen's 47), rolled up a row by the next, the top one gone.
+TEST(CalculatorModel, TheTapeWindowAfterTheKeys) {
+    auto at = [](int column, const std::string& text) {
+        return sp(column) + text +
+               sp(CalcTapeWindow::kColumns - column - static_cast<int>(text.size()));
+    };
+    auto line = [&at](const std::string& text) { return at(6, text); };
+    const std::string blank = sp(CalcTapeWindow::kColumns);
+    struct Case {
+        const char* keys;
+        std::vector<std::string> bottomRows;  // the last rows, the entry line last; above: blank
+        int cursorColumn;
+    };
+    const Case cases[] = {
+        {"12 + 3 Enter",
+         {line(sp(7) + "12" + sp(7) + " +"), line(sp(8) + "3" + sp(7) + " "), blank,
+          line(sp(7) + "15" + sp(7) + "   st"), blank, blank},
+         14},
+        {"123", {at(12, "123")}, 15},
+        {"F8 2 1.5", {at(14, "1.5")}, 17},
+        {"5 + F1 F3",
+         {line(sp(8) + "5" + sp(7) + " +"), line(sp(8) + "5" + sp(7) + "   +M"), blank,
+          line(sp(8) + "5" + sp(7) + "    M"), blank, blank},
+         14},
+        {"16 F7",
+         {line(sp(7) + "16" + sp(7) + "  SQR"), blank, line(sp(8) + "4" + sp(7) + "   st"), blank,
+          blank},
+         14},
+        // ERROR stands on the entry line, and rolls up with it.
+        {"999999999 * 999999999 Enter",
+         {line("999999999" + sp(7) + " x"), line("999999999" + sp(7) + " "), at(10, "ERROR"), blank,
+          blank},
+         14},
+        {"7 + F2 F6 F5",
+         {line(sp(8) + "7" + sp(7) + " +"), line(sp(8) + "7" + sp(7) + "   -M"), blank, blank,
+          line("-" + sp(8) + "7" + sp(7))},
+         23},
+    };
+    for (const Case& c : cases) {
+        CalculatorState calc;
+        press(calc, c.keys);
+        SCOPED_TRACE(c.keys);
+        const int firstShown = CalcTapeWindow::kRows - static_cast<int>(c.bottomRows.size());
+        for (int i = 0; i < CalcTapeWindow::kRows; ++i) {
+            const CalcTapeWindow::Row& row = calc.tapeWindow.rows[static_cast<std::size_t>(i)];
+            EXPECT_EQ(
+                std::string(row.data(), row.size()),
+                i < firstShown ? blank : c.bottomRows[static_cast<std::size_t>(i - firstShown)])
+                << "row " << i;
+        }
+        EXPECT_EQ(calc.tapeWindow.cursorColumn, c.cursorColumn);
+    }
+
+    // Seventeen lines and the entry line: the first two lines have rolled off the top.
+    CalculatorState calc;
+    for (int n = 1; n <= 17; ++n) press(calc, std::to_string(n) + " +");
+    for (int i = 0; i < 15; ++i) {
+        const std::string number = std::to_string(i + 3);
+        const CalcTapeWindow::Row& row = calc.tapeWindow.rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(std::string(row.data(), row.size()),
+                  line(sp(9 - static_cast<int>(number.size())) + number + sp(7) + " +"))
+            << "row " << i;
+    }
+    EXPECT_EQ(std::string(calc.tapeWindow.rows.back().data(), CalcTapeWindow::kColumns), blank);
 }
 
 }  // namespace
