@@ -269,11 +269,13 @@ void linePromptKey(App& app, KeyCode k) {
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
 }
 
-// The key that takes the printer's report away: it is not used otherwise.
+// The key that takes the printer's report away: it is not used otherwise. In the calculator
+// the rest of the key that printed follows.
 void printerReportKey(App& app) {
     endPrinterReport(app.con, *app.printerReport);
     app.printerReport.reset();
     app.keyQuestion.reset();
+    if (app.mode == mode::Calculator) calculator::afterPrinterReport(app);
 }
 
 // A key of the question that is open; once none is open, over the main screen, the clock is
