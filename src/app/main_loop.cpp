@@ -286,6 +286,15 @@ void linePromptKey(App& app, KeyCode k) {
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
 }
 
+// The key that takes the printer's report away: it is not used otherwise. In the calculator
+// the rest of the key that printed follows.
+void printerReportKey(App& app) {
+    endPrinterReport(app.con, *app.printerReport);
+    app.printerReport.reset();
+    app.keyQuestion.reset();
+    if (app.mode == mode::Calculator) calculator::afterPrinterReport(app);
+}
+
 // A key of the question that is open; once none is open, over the main screen, the clock is
 // shown as after any key there.
 void keyQuestionKey(App& app, KeyCode k) {
@@ -299,6 +308,9 @@ void keyQuestionKey(App& app, KeyCode k) {
                 calendar::SearchStep::Ended) {
                 app.keyQuestion.reset();
             }
+            break;
+        case KeyQuestion::PrinterNotReady:
+            printerReportKey(app);
             break;
     }
     if (!isTool(app.mode) && !waitsForAnswer(app)) clock::showClock(app.con);
@@ -329,7 +341,8 @@ void toolKey(App& app, KeyCode k) {
     } else {
         redrawMainScreen(app);
     }
-    clock::showClock(app.con);
+    // A printer's report left open waits for its key first.
+    if (!waitsForAnswer(app)) clock::showClock(app.con);
 }
 
 }  // namespace

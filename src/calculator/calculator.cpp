@@ -13,39 +13,32 @@ using namespace calcscreen;
 namespace {
 
 // The paper tape: while it is on, each completed line goes to the printer as a printout of
-// its own. A printer that cannot be written is reported on row 3 and the tape goes off.
-class PaperTape {
-  public:
-    explicit PaperTape(App& app) : app_(app) {}
+// its own. False when the printer refused it: then its report stands on row 3, a row that
+// nothing else of this screen uses, until the main loop's next key.
+bool printOnTape(App& app, CalcLineKind kind, std::string_view line) {
+    if (!app.calc.tapeOn) return true;
+    const PrintResult result = app.printer.print(tapePrintout(kind, line));
+    if (result.printed) return true;
+    askAfterPrinterFailure(app, kPrinterReportRow, 0, result.reason);
+    return false;
+}
 
-    void print(CalcLineKind kind, std::string_view line) {
-        if (!app_.calc.tapeOn) return;
-        const PrintResult result = app_.printer.print(tapePrintout(kind, line));
-        if (result.printed) return;
+// A step's second half, painted.
+void finishStep(Console& con, CalcTapeWindow& window, const CalcStep& s) {
+    stepAfter(window, s);
+    paintTapeWindow(con, window);
+    if (s.what == CalcShow::FreshLine) con.showCursor();
+}
 
-        // The report stands on a row that nothing else of this screen uses; only the cursor
-        // has to be put back where the tape window has it. A line is printed only while no
-        // question is open, with the cursor shown.
-        Console& con = app_.con;
-        reportPrinterFailure(app_, kPrinterReportRow, 0, result.reason);
-
-        // A printer that is not there would be reported again at every line: the tape goes
-        // off, as the legend now says; F9 asks for the printer again.
-        app_.calc.tapeOn = false;
-        showTapeLegend(con, app_.calc);
-        paintTapeWindow(con, app_.calc.tapeWindow);
-        con.showCursor();
-    }
-
-  private:
-    App& app_;
-};
-
-// The steps of one key in their order: each changes the tape window, which is painted after
-// each half of it; between the halves a Line goes to the tape, and ERROR and a Beep ring the
-// bell.
-void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, PaperTape& tape) {
-    for (const CalcStep& s : output) {
+// The steps of one key in their order from `first`: each changes the tape window, which is
+// painted after each half of it; between the halves a Line goes to the tape, and ERROR and a
+// Beep ring the bell. A Line the printer refuses stops them until the report's key
+// (CalculatorState::stepsAfterReport).
+void playSteps(App& app, const CalcOutput& output, int first = 0) {
+    Console& con = app.con;
+    CalcTapeWindow& window = app.calc.tapeWindow;
+    for (int i = first; i < output.size(); ++i) {
+        const CalcStep& s = output[i];
         stepBefore(window, s);
         paintTapeWindow(con, window);
         switch (s.what) {
@@ -54,7 +47,10 @@ void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, P
                 con.writeChar(7);
                 break;
             case CalcShow::Line:
-                tape.print(s.kind, s.text.data());
+                if (!printOnTape(app, s.kind, s.text.data())) {
+                    app.calc.stepsAfterReport = CalcStepsAfterReport{output, i};
+                    return;
+                }
                 break;
             case CalcShow::Roll:
             case CalcShow::Entry:
@@ -62,9 +58,7 @@ void playSteps(Console& con, CalcTapeWindow& window, const CalcOutput& output, P
             case CalcShow::FreshLine:
                 break;
         }
-        stepAfter(window, s);
-        paintTapeWindow(con, window);
-        if (s.what == CalcShow::FreshLine) con.showCursor();
+        finishStep(con, window, s);
     }
 }
 
@@ -82,12 +76,11 @@ void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc) {
 ToolKey calculatorModeKey(App& app, KeyCode k) {
     Console& con = app.con;
     CalculatorState& calc = app.calc;
-    PaperTape tape(app);
     switch (calc.question) {
         case CalcQuestion::DecimalPlaces:
             if (const std::optional<int> places = answerPlaces(calc, k)) {
                 clearPlacesQuestion(con);
-                playSteps(con, calc.tapeWindow, choosePlaces(calc, *places), tape);
+                playSteps(app, choosePlaces(calc, *places));
             } else {
                 con.writeChar(7);
                 showPlacesQuestion(con);
@@ -97,7 +90,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             answerPrinter(calc, k);
             clearPrinterQuestion(con);
             if (calc.tapeOn) showTapeLegend(con, calc);
-            playSteps(con, calc.tapeWindow, tapeSwitched(calc), tape);
+            playSteps(app, tapeSwitched(calc));
             return ToolKey::Handled;
         case CalcQuestion::None:
             break;
@@ -112,7 +105,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
                 showPrinterQuestion(con);
             } else {
                 showTapeLegend(con, calc);
-                playSteps(con, calc.tapeWindow, tapeSwitched(calc), tape);
+                playSteps(app, tapeSwitched(calc));
             }
             break;
         case key::F10:
@@ -120,10 +113,27 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             con.hideCursor();
             return ToolKey::Close;
         default:
-            playSteps(con, calc.tapeWindow, calculatorKey(calc, k), tape);
+            playSteps(app, calculatorKey(calc, k));
             break;
     }
     return ToolKey::Handled;
+}
+
+void afterPrinterReport(App& app) {
+    if (!app.calc.stepsAfterReport) return;
+    const CalcStepsAfterReport rest = *app.calc.stepsAfterReport;
+    app.calc.stepsAfterReport.reset();
+    // A printer that is not there would be reported again at every line: the tape goes off,
+    // as the legend now says; F9 asks for the printer again. Only the cursor has to be put
+    // back where the tape window has it (a line is printed only while no question is open,
+    // with the cursor shown).
+    Console& con = app.con;
+    app.calc.tapeOn = false;
+    showTapeLegend(con, app.calc);
+    paintTapeWindow(con, app.calc.tapeWindow);
+    con.showCursor();
+    finishStep(con, app.calc.tapeWindow, rest.steps[rest.refused]);
+    playSteps(app, rest.steps, rest.refused + 1);
 }
 
 void releaseKeypad(Terminal& terminal) { terminal.setKeypadDigits(false); }

@@ -17,9 +17,13 @@ namespace korvelda::calculator {
 void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc);
 // One key: the model acts on it and the display draws what it gives; F8 and F9 ask the user
 // first. F10 closes the calculator (the keypad back to what it was). Takes the whole App for
-// the paper tape: the printer, and the report of a printer that failed, which waits for its
-// key.
+// the paper tape: the printer, and the report of a printer that refused a line, which stays
+// open (KeyQuestion::PrinterNotReady) with the rest of the key's steps kept
+// (CalculatorState::stepsAfterReport).
 ToolKey calculatorModeKey(App& app, KeyCode key);
+// After the printer's report had its key: the paper tape off, and the rest of the key that
+// printed shown.
+void afterPrinterReport(App& app);
 // The keypad back to what it was before the calculator opened: at F10, and when the program
 // ends while the calculator is open.
 void releaseKeypad(Terminal& terminal);

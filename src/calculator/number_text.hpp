@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/calculator_steps.hpp"  // kNumberTextCapacity
+
 namespace korvelda::calculator {
 
 // Added to a magnitude before its digits are cut, so that 0.1 + 0.2 shows as 0.3 and a
@@ -14,7 +16,6 @@ namespace korvelda::calculator {
 // 0.333334, but 1.5, 32 and 123456789.123456 as themselves. Exact decimal registers cannot
 // give both: with the nudge they show 1.500001, without it 746.600000; so they are doubles.
 constexpr double kDisplayNudge = 0.000001;
-constexpr int kNumberTextCapacity = 25;  // characters, not counting the NUL
 
 struct NumberText {
     std::array<char, kNumberTextCapacity + 1> text{};

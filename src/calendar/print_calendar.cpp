@@ -206,10 +206,10 @@ void closePrintList(App& app) {
 }
 
 void printChosenDays(App& app) {
-    PrintJob job(app);
+    PrintJob job(app.printer);
     writeChosenDays(job, app.calendar.view, app.calendar.loaded.month);
     if (const PrintResult r = job.close(); !r.printed) {
-        reportPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
+        askAfterPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
     }
 }
 

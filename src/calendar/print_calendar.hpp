@@ -27,8 +27,8 @@ void paintPrintList(Console& con, const CalendarView& view);
 // the day and moves on, other keys beep, F10 closes it.
 void openPrintList(Console& con, CalendarView& view);
 ToolKey printListKey(Console& con, CalendarView& view, KeyCode key);
-// After F10: the lower main screen back, then the printout of the marked days. Takes the
-// whole App for the printer's report, which waits for its key.
+// After F10: the lower main screen back, then the printout of the marked days; a printer
+// that refuses it leaves its report open (KeyQuestion::PrinterNotReady) on row 8.
 void closePrintList(App& app);
 void printChosenDays(App& app);
 

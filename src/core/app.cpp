@@ -10,4 +10,9 @@ void readSystemDate(CalendarView& view, ProgramClock& clock) {
     view.selected = dateInCalendar(t.year, t.month, t.day);
 }
 
+void askAfterPrinterFailure(App& app, int row, int column, const std::string& reason) {
+    app.printerReport = reportPrinterFailure(app.con, row, column, reason);
+    app.keyQuestion = KeyQuestion::PrinterNotReady;
+}
+
 }  // namespace korvelda

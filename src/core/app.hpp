@@ -65,6 +65,7 @@ enum class KeyQuestion : std::uint8_t {
     AllAppointmentAlarms,  // Set Appointment Alarms: for all appointments (Y/N)?
     OneAppointmentAlarm,   // Set Appointment Alarms: for the blinking appointment (Y/N)?
     ContinueSearch,        // calendar mode's search: on to the next hit (Y/N)?
+    PrinterNotReady,       // "Printer not ready" stands until a key, which only takes it away
 };
 
 struct App {
@@ -108,6 +109,8 @@ struct App {
     std::optional<LinePrompt> linePrompt;
     // The question of one key the main loop is feeding, if one is open.
     std::optional<KeyQuestion> keyQuestion;
+    // Where "Printer not ready" stands while KeyQuestion::PrinterNotReady is open.
+    std::optional<PrinterReport> printerReport;
     // Set Appointment Alarms while its questions are open (the clock's).
     std::optional<AppointmentAlarmQuestions> alarmQuestions;
     // Set once the month and the notes are loaded: only then may an ending save them.
@@ -116,5 +119,9 @@ struct App {
 
 // The clock's date, as the calendar takes it, becomes the selected day.
 void readSystemDate(CalendarView& view, ProgramClock& clock);
+
+// A printout the printer refused: "Printer not ready: REASON" shown at (row, column), open as
+// KeyQuestion::PrinterNotReady until the main loop's next key.
+void askAfterPrinterFailure(App& app, int row, int column, const std::string& reason);
 
 }  // namespace korvelda

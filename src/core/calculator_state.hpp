@@ -3,6 +3,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "core/calculator_steps.hpp"
 
 namespace korvelda {
 
@@ -36,6 +39,14 @@ struct CalcTapeWindow {
     int cursorColumn = 0;
 };
 
+// A key's steps cut short by a printer that refused the paper tape's line: the steps, and
+// the one whose Line was refused. Its second half and the steps after it follow once the
+// printer's report has had its key.
+struct CalcStepsAfterReport {
+    CalcOutput steps;
+    int refused = 0;
+};
+
 struct CalculatorState {
     double accumulator = 0;  // the running result of the calculation in progress
     // Whether a running result is present; kept apart so a result of exactly 0 still counts.
@@ -58,6 +69,8 @@ struct CalculatorState {
     bool entryIsRecalledMemory = false;
     CalcQuestion question = CalcQuestion::None;  // the question the next key answers
     CalcTapeWindow tapeWindow;                   // what the box's tape window shows
+    // While the printer's report stands: the rest of the key that printed.
+    std::optional<CalcStepsAfterReport> stepsAfterReport;
 };
 
 }  // namespace korvelda

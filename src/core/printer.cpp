@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "core/app.hpp"
+#include "core/console.hpp"
 #include "core/text_line.hpp"
 
 namespace korvelda {
-
-PrintJob::PrintJob(const App& app) : printer_(app.printer) {}
 
 PrintJob& PrintJob::write(std::string_view text) {
     for (const char c : text) {
@@ -21,8 +19,7 @@ void PrintJob::putByte(std::uint8_t byte) { bytes_.push_back(static_cast<char>(b
 
 PrintResult PrintJob::close() { return printer_.print(bytes_); }
 
-void reportPrinterFailure(App& app, int row, int column, const std::string& reason) {
-    Console& con = app.con;
+PrinterReport reportPrinterFailure(Console& con, int row, int column, const std::string& reason) {
     TextLine message;
     message << "Printer not ready: " << std::string_view(reason.c_str());
     // The message as far as the row holds it, and at most 80 characters.
@@ -31,9 +28,12 @@ void reportPrinterFailure(App& app, int row, int column, const std::string& reas
     const int length = static_cast<int>(all < room ? all : room - 1);
     con.write(row, column, message.view().substr(0, static_cast<std::size_t>(length)));
     con.beep();
-    if (!con.readKey()) return;  // no more keys: the report stays
-    con.setCursor(row, column);
-    con.writeRepeated(' ', length);
+    return {row, column, length};
+}
+
+void endPrinterReport(Console& con, const PrinterReport& report) {
+    con.setCursor(report.row, report.column);
+    con.writeRepeated(' ', report.length);
 }
 
 }  // namespace korvelda

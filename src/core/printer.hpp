@@ -1,5 +1,5 @@
 // The printer sink ("LPT1"). A PrintJob collects one printout from open to close and then
-// hands it whole to the App's Printer: the real one (src/platform) appends it to the path
+// hands it whole to a Printer (the App's): the real one (src/platform) appends it to the path
 // the user named or pipes it to a command; tests record it.
 #pragma once
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace korvelda {
 
-struct App;
+class Console;
 
 // What became of a printout: the printer took it, or the reason it did not
 // ("No such file or directory", "command exited with status 3").
@@ -31,7 +31,7 @@ class Printer {
 
 class PrintJob {
   public:
-    explicit PrintJob(const App& app);
+    explicit PrintJob(Printer& printer) : printer_(printer) {}
     // Text: every line feed in it goes out as 13 10, every other byte unchanged.
     PrintJob& write(std::string_view text);
     // A single byte, unchanged.
@@ -46,9 +46,18 @@ class PrintJob {
     std::string bytes_;
 };
 
-// "Printer not ready: REASON" with a beep at (row, column); it stays until the next key,
-// which this reads and drops, then the message's cells are blanked again (a terminal that
-// gives no more keys leaves it standing).
-void reportPrinterFailure(App& app, int row, int column, const std::string& reason);
+// "Printer not ready: REASON" standing on the screen: where, and how many cells it took.
+struct PrinterReport {
+    int row = 0;
+    int column = 0;
+    int length = 0;
+};
+
+// Shows "Printer not ready: REASON" with a beep at (row, column), as far as the row holds it
+// and at most 80 characters. It stands until the next key, which only takes it away
+// (KeyQuestion::PrinterNotReady, fed by the main loop): then endPrinterReport.
+PrinterReport reportPrinterFailure(Console& con, int row, int column, const std::string& reason);
+// The report's cells blanked again, the cursor left behind them.
+void endPrinterReport(Console& con, const PrinterReport& report);
 
 }  // namespace korvelda

@@ -74,7 +74,7 @@ void finishNote(Console& con, NoteTable& notes, const NotePlace& place, const Li
 void eraseNote(Console& con, NoteTable& notes, const NotePlace& place);
 
 // F5: all sixty notes on one printed page. A printer that cannot be written is reported on
-// row 20 until the next key.
+// row 20 until the next key (KeyQuestion::PrinterNotReady).
 void printNotes(App& app);
 
 }  // namespace korvelda::notepad

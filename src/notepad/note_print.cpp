@@ -6,7 +6,7 @@
 namespace korvelda::notepad {
 
 void printNotes(App& app) {
-    PrintJob job(app);
+    PrintJob job(app.printer);
     job.write("\n");
     for (int i = 0; i < 36; ++i) job.putByte(' ');
     job.write("Note Pad\n");
@@ -18,7 +18,7 @@ void printNotes(App& app) {
     }
     job.putByte(12);
     // Rows 19 to 21 lie free between the frame and the legend.
-    if (const PrintResult r = job.close(); !r.printed) reportPrinterFailure(app, 20, 1, r.reason);
+    if (const PrintResult r = job.close(); !r.printed) askAfterPrinterFailure(app, 20, 1, r.reason);
 }
 
 }  // namespace korvelda::notepad

@@ -66,7 +66,7 @@ TEST(CalculatorRepaint, TheScreenPaintedFromTheStateIsTheLiveOneAtEveryKey) {
         ++waits;
         SCOPED_TRACE("key wait " + std::to_string(waits) + "\n" + testing::screenDump(live));
         if (reportWaits) {
-            // The printer's report, row 3 and the cursor after it, waits inside the key.
+            // The printer's report, row 3 and the cursor after it, stands until its key.
             EXPECT_EQ(difference(live, painted, 3), "");
         } else {
             EXPECT_EQ(difference(live, painted, -1), "");

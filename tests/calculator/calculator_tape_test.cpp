@@ -5,6 +5,7 @@
 
 #include "app/main_loop.hpp"
 #include "calculator/calculator_test_support.hpp"
+#include "support/screen_assertions.hpp"
 
 namespace korvelda {
 using namespace korvelda::calculator;
@@ -116,6 +117,43 @@ TEST(CalculatorTape, AfterAFailedLineTheTapeIsOff) {
     runCalculatorOn(later, "F9 Enter 12 + z 3 + 4 Enter");
     EXPECT_EQ(later.printer.jobs, (std::vector<std::string>{sp(7) + "12" + sp(7) + " +\r\n"}));
     EXPECT_EQ(later.bells(), 1);
+}
+
+// In the whole program: the report stands over the key's line not yet rolled, with no idle
+// work and nothing else drawn, until a key; that key only takes it away, and the rest of the
+// key that printed (the roll, the fresh line) follows it, with the tape off.
+TEST(CalculatorTape, TheReportHoldsTheRestOfItsKeyUntilItsKeyComes) {
+    Harness h({1985, 1, 1, 9, 0, 0, 0});
+    h.printer.failWith("Not a directory");
+    h.keys({key::Enter, key::F5, key::F9, key::Enter}).type("12+");
+    ASSERT_EQ(h.run(), -1);
+    const std::string line = "\xBA" + sp(6) + sp(7) + "12" + sp(7) + " +" + sp(4) + "\xBA";
+    EXPECT_EQ(h.text(3, 0, 40), "Printer not ready: Not a directory" + sp(6)) << screenDump(h);
+    EXPECT_EQ(h.text(23, 40, 30), line) << screenDump(h);
+    EXPECT_EQ(h.text(21, 0, 20), "<F9> Print Tape ON  ");
+    const ConsoleState atReport = h.app.cs;
+    h.app.clockState.alarm = 9 * 60 + 1;
+    h.idle(120000);
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_TRUE(testing::sameScreen(h.app.cs, atReport)) << screenDump(h);
+    EXPECT_EQ(h.bells(), 1);
+
+    h.type("z");
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_EQ(h.row(3), sp(80));
+    EXPECT_EQ(h.text(22, 40, 30), line) << screenDump(h);
+    EXPECT_EQ(h.text(23, 40, 30), "\xBA" + sp(14) + sp(14) + "\xBA");
+    EXPECT_EQ(h.text(21, 0, 20), "<F9> Print Tape OFF ");
+    EXPECT_EQ(h.app.cs.cursorRow, 23);
+    EXPECT_EQ(h.app.cs.cursorColumn, 55);
+    EXPECT_TRUE(h.app.cs.cursorVisible);
+
+    h.type("3+");
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_EQ(h.text(22, 40, 30), "\xBA" + sp(6) + sp(8) + "3" + sp(7) + " +" + sp(4) + "\xBA")
+        << screenDump(h);
+    EXPECT_EQ(h.bells(), 1);
+    EXPECT_EQ(h.printer.jobs.size(), 1U);  // the refused line alone
 }
 
 // While the calculator waits for keys the keypad gives digits; it is given back on F10

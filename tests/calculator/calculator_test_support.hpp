@@ -28,13 +28,16 @@ inline void script(Harness& h, std::string_view words) {
     }
 }
 
-// Runs the calculator on the scripted keys until they run out.
+// Runs the calculator on the scripted keys until they run out. The printer's report is a
+// question of the main loop: its key goes through the main loop's step.
 inline void runCalculatorOn(Harness& h, std::string_view words) {
     script(h, words);
     h.drive([](App& app) {
         calculator::openCalculator(app.con, app.terminal, app.calc);
+        app.mode = mode::Calculator;  // as the main menu's F5 leaves it
         while (const std::optional<KeyCode> k = app.con.readKey()) {
             if (calculator::calculatorModeKey(app, *k) != ToolKey::Handled) break;
+            if (!answerOpenQuestions(app)) break;
         }
     });
 }

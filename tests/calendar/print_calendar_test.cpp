@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/calendar_fixture.hpp"
+#include "support/screen_assertions.hpp"
 
 namespace korvelda {
 using namespace korvelda::calendar;
@@ -280,6 +281,33 @@ TEST(PrintCalendar, APrinterThatCannotBeWrittenIsReportedOnRow8) {
     EXPECT_EQ(next.run(), -1);
     EXPECT_EQ(next.text(8, 25, 55), std::string(55, ' '));
     EXPECT_EQ(next.app.mode, mode::MainMenu);
+}
+
+// While the report waits for its key the clock is not drawn, stands still, and an alarm due
+// meanwhile does not sound; its key takes it away and shows the clock, and the main menu has
+// the key after.
+TEST(PrintCalendar, ThePrintersReportStandsWithTheClockStillUntilItsKey) {
+    Harness h({1985, 1, 1, 9, 0, 0, 0});
+    h.printer.failWith("Not a directory");
+    h.keys({key::Enter, key::F4, key::Enter}).idle(5000).keys({key::F10});
+    ASSERT_EQ(h.run(), -1);
+    EXPECT_EQ(h.text(5, 45, 11), " 9:00:00 AM") << screenDump(h);  // as the list left it
+    h.app.clockState.alarm = 9 * 60 + 1;
+    const ConsoleState atReport = h.app.cs;
+    h.idle(120000);
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_TRUE(testing::sameScreen(h.app.cs, atReport)) << screenDump(h);
+    EXPECT_EQ(h.bells(), 1);  // the report's own
+    EXPECT_TRUE(h.notifier.messages.empty());
+
+    h.keys({key::F1});
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_EQ(h.text(8, 25, 36), std::string(36, ' '));
+    EXPECT_EQ(h.text(5, 45, 11), " 9:02:05 AM") << screenDump(h);
+    EXPECT_EQ(h.app.mode, mode::MainMenu);
+    h.keys({key::F1});
+    ASSERT_EQ(testing::resume(h), -1);
+    EXPECT_EQ(h.app.mode, mode::Calendar);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using testing::Harness;
 TEST(Printer, TextLineFeedsBecomeCrLfSingleBytesStayAndEachCloseIsOneJob) {
     Harness h;
     for (int job = 0; job < 2; ++job) {
-        PrintJob p(h.app);
+        PrintJob p(h.app.printer);
         p.write("a\n").write(TextLine().number(7, 2)).write("\n");
         p.putByte(10);
         p.putByte(12);
@@ -25,17 +25,17 @@ TEST(Printer, TextLineFeedsBecomeCrLfSingleBytesStayAndEachCloseIsOneJob) {
     EXPECT_EQ(h.printer.jobs, (std::vector<std::string>{job, job}));
 }
 
-TEST(Printer, ReportShowsTheReasonUntilTheNextKey) {
+TEST(Printer, ReportShowsTheReasonWithABeepAndItsEndBlanksItsCells) {
     Harness h;
-    h.app.con.clearScreen();
-    h.keys({'q'});
-    ASSERT_TRUE(h.drive([](App& app) { reportPrinterFailure(app, 20, 0, "No such file"); }));
+    Console& con = h.app.con;
+    con.clearScreen();
+    const PrinterReport report = reportPrinterFailure(con, 20, 0, "No such file");
+    EXPECT_EQ(h.text(20, 0, 32), "Printer not ready: No such file ");
     EXPECT_EQ(h.bells(), 1);
-    EXPECT_EQ(h.text(20, 0, 31), std::string(31, ' '));  // blanked again after the key
-    Harness shown;
-    shown.app.con.clearScreen();
-    shown.drive([](App& app) { reportPrinterFailure(app, 20, 0, "No such file"); });
-    EXPECT_EQ(shown.text(20, 0, 31), "Printer not ready: No such file");
+    EXPECT_EQ(report.length, 31);
+    endPrinterReport(con, report);
+    EXPECT_EQ(h.text(20, 0, 31), std::string(31, ' '));
+    EXPECT_EQ(h.app.cs.cursorColumn, 31);
 }
 
 // An ending signal that comes while a tool prints ends the program as one at a key wait

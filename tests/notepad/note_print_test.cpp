@@ -72,6 +72,16 @@ TEST(NotePrint, ASinkThatCannotBeWrittenIsReportedOnRow20) {
     EXPECT_EQ(next.row(20), std::string(80, ' '));
     EXPECT_EQ(next.app.notePlace.line, 1);
     EXPECT_EQ(next.attrRow(3).substr(5, 70), std::string(70, 'R'));
+
+    // The key after it is the note pad's again.
+    Harness then;
+    then.printer.failWith("Not a directory");
+    then.keys({key::Enter, key::F2, key::F5, key::Space, key::Space});
+    EXPECT_EQ(then.run(), -1);
+    EXPECT_EQ(then.app.notePlace.line, 2);
+    EXPECT_EQ(then.attrRow(3).substr(5, 70), std::string(70, '.'));
+    EXPECT_EQ(then.attrRow(4).substr(5, 70), std::string(70, 'R'));
+    EXPECT_EQ(then.bells(), 1);
 }
 
 }  // namespace
