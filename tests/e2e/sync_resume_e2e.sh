@@ -23,7 +23,8 @@ there=0
 for run in 1 2; do
     dav_sync m
     [ "$DAV_STATUS" = 1 ] || e2e_fail "cut run $run: status $DAV_STATUS: $(cat "$E2E_DIR/m.err")"
-    grep -qF "too slow" "$E2E_DIR/m.err" || e2e_fail "cut run $run: $(tail -1 "$E2E_DIR/m.err")"
+    # Cut inside a request, or found over before the next one.
+    grep -qE "too slow|timeout in sync.conf" "$E2E_DIR/m.err" || e2e_fail "cut run $run: $(tail -1 "$E2E_DIR/m.err")"
     uploaded=$(dav_count m uploaded)
     kept=$(grep -c '^event ' "$state")
     # Only what was not there yet is uploaded; the state holds every event recorded so far.
