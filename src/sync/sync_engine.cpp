@@ -132,7 +132,13 @@ class Engine {
             describe(plan);
             return std::nullopt;
         }
-        if (auto failure = apply(plan, true)) return failure;
+        if (auto failure = apply(plan, true)) {
+            // What is done is kept, so that the next run goes on from there.
+            if (progressing_ && !stateUnsaved_) {
+                if (auto unsaved = saveProgress(plan)) out_.notes.push_back(unsaved->reason);
+            }
+            return failure;
+        }
         events_ = std::move(plan.events);
         refreshToken();
         return saveState();
@@ -376,16 +382,65 @@ class Engine {
             }
             if (auto failure = multiget({needBodies.begin(), needBodies.end()})) return failure;
         }
+        if (firstRound) startProgress(plan);
         for (const Update& u : plan.updates) {
             if (auto failure = update(plan, u, firstRound)) return failure;
+            if (auto failure = progressed(plan, u.href, firstRound)) return failure;
         }
         for (const ServerDelete& d : plan.serverDeletes) {
             if (auto failure = remove(plan, d, firstRound)) return failure;
+            if (auto failure = progressed(plan, d.href, firstRound)) return failure;
         }
         for (const Upload& u : plan.uploads) {
             if (auto failure = upload(plan, u)) return failure;
+            if (auto failure = progressed(plan, {}, firstRound)) return failure;
         }
         return std::nullopt;
+    }
+
+    // ---- The progress of a run --------------------------------------------------------
+    //
+    // Once the month files hold the plan's local changes, the state of what is done is the
+    // plan's events (the uploads add theirs as they are made, the updates take their new
+    // ETag) but for the updates and deletions still to make: for those the event is kept as
+    // it was listed, with the hash of the text agreed before, so that the next run sees the
+    // same change here and makes it. The token is the one this run listed with: every
+    // change the server had then is in the month files or in these events, and every change
+    // since (this run's own included) is listed again next time.
+
+    void startProgress(const Plan& plan) {
+        progressing_ = true;
+        for (const Update& u : plan.updates) {
+            const auto known = state_.events.find(u.href);
+            if (known != state_.events.end()) {
+                pending_[u.href] = StateEntry{u.etag, u.slot, known->second.hash};
+            }
+        }
+        for (const ServerDelete& d : plan.serverDeletes) {
+            if (const auto known = state_.events.find(d.href); known != state_.events.end()) {
+                pending_[d.href] = StateEntry{d.etag, known->second.slot, known->second.hash};
+            }
+        }
+    }
+
+    // One request of the plan done (for the event at href, when not empty): the progress
+    // saved when it is due.
+    std::optional<Failure> progressed(const Plan& plan, const std::string& href, bool firstRound) {
+        if (!firstRound) return std::nullopt;  // part of a request of the plan, decided again
+        if (!href.empty()) pending_.erase(href);
+        ++sinceSaved_;
+        const bool due = sinceSaved_ >= kProgressRequests ||
+                         (req_.elapsed && req_.elapsed() - lastSaved_ >= kProgressInterval);
+        if (!due) return std::nullopt;
+        return saveProgress(plan);
+    }
+
+    std::optional<Failure> saveProgress(const Plan& plan) {
+        sinceSaved_ = 0;
+        if (req_.elapsed) lastSaved_ = req_.elapsed();
+        std::map<std::string, StateEntry> events = plan.events;
+        for (const auto& [href, entry] : pending_) events[href] = entry;
+        return writeState(token_, std::move(events));
     }
 
     std::optional<Failure> update(Plan& plan, const Update& u, bool firstRound) {
@@ -544,18 +599,28 @@ class Engine {
 
     std::optional<Failure> saveState() {
         // Nothing changed: nothing is written (a state written in another order included).
-        if (stateLoaded_ && token_ == state_.token && events_ == state_.events) {
+        if (!out_.stateWritten && stateLoaded_ && token_ == state_.token &&
+            events_ == state_.events) {
             return std::nullopt;
         }
+        return writeState(token_, std::move(events_));
+    }
+
+    // The state file replaced by the one given, unless it holds that already.
+    std::optional<Failure> writeState(std::string token, std::map<std::string, StateEntry> events) {
         SyncState next;
         next.url = req_.config.url;
-        next.token = token_;
-        next.events = std::move(events_);
-        const std::string text = encodeState(next);
+        next.token = std::move(token);
+        next.events = std::move(events);
+        std::string text = encodeState(next);
         if (text == stateText_) return std::nullopt;
         const auto saved =
             writePrivateFileAtomic(dataPath(req_.dataDir, kStateFileName), bytesOf(text));
-        if (!saved) return Failure{"cannot save the sync state: " + saved.error().message};
+        if (!saved) {
+            stateUnsaved_ = true;
+            return Failure{"cannot save the sync state: " + saved.error().message};
+        }
+        stateText_ = std::move(text);
         out_.stateWritten = true;
         return std::nullopt;
     }
@@ -598,7 +663,7 @@ class Engine {
     std::string collection_;  // its path, ending in '/'
     SyncOutcome out_;
 
-    std::string stateText_;  // the state file as read
+    std::string stateText_;  // the state file as read, or as this run last wrote it
     SyncState state_;
     bool stateLoaded_ = false;  // state_ is the file's
     LocalBook local_;
@@ -609,6 +674,13 @@ class Engine {
     std::map<std::string, StateEntry> events_;   // the state's events after the run
     std::map<std::string, std::string> puts_;    // hrefs this run wrote, with their ETags
     std::set<std::string> deletes_;              // hrefs this run deleted
+
+    // The progress: the month files hold the plan's local changes, the server requests go on.
+    bool progressing_ = false;
+    std::map<std::string, StateEntry> pending_;  // updates and deletions not yet made
+    int sinceSaved_ = 0;                         // requests done since the progress was saved
+    std::chrono::nanoseconds lastSaved_{};       // when it was (the run's start: never)
+    bool stateUnsaved_ = false;                  // a save of the state failed
 };
 
 }  // namespace

@@ -2,10 +2,17 @@
 // transport it is given: the changes since the last sync asked for with the sync-collection
 // REPORT (a full PROPFIND listing when the token is refused or there is none), the changed
 // events fetched with calendar-multiget in batches, the planner's actions carried out (the
-// month files first, then the server), and the state saved last. A run that stops half way
-// saves no state: the next run sees what it did and links it instead of doing it twice.
+// month files first, then the server), and the state saved last. Once the month files are
+// written, the run also saves what it has done so far, every few seconds (or every so many
+// requests) and when it stops for a fault or its time limit: a long first sync goes on next
+// time where it stopped. What such a state holds is done on both sides; the token in it is
+// the one the run listed with, so the next run is told again of every change since, its own
+// included, and links an event it uploaded but had not yet recorded instead of uploading it
+// twice.
 #pragma once
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +28,13 @@ inline constexpr const char* kConfigFileName = "sync.conf";
 inline constexpr const char* kConflictsFileName = "sync-conflicts.txt";
 // Events fetched per calendar-multiget.
 inline constexpr std::size_t kMultigetBatch = 200;
+// The progress of a run is saved after this many requests that changed the server, or this
+// long after the last save, whichever comes first.
+inline constexpr int kProgressRequests = 100;
+inline constexpr std::chrono::seconds kProgressInterval{5};
+
+// The time since the run began, from a monotonic clock the caller reads.
+using RunClock = std::function<std::chrono::nanoseconds()>;
 
 // sync.conf of the data directory, read and checked; every fault is a wrong configuration.
 std::variant<SyncConfig, ConfigError> loadSyncConfig(const std::string& dataDir);
@@ -34,6 +48,7 @@ struct SyncRequest {
     RandomSource random;  // for the UIDs of new events
     // The data directory's write lock, held for each month written; null: no other writer.
     WriteLock* writeLock = nullptr;
+    RunClock elapsed;  // empty: the progress is saved by the count of requests alone
 };
 
 struct SyncCounts {

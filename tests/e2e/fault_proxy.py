@@ -16,6 +16,7 @@ request, so that a test changes it between runs; "pass" when there is none):
     cut         the upstream's answer cut short: a Content-Length beyond what is sent
     badxml      every REPORT and PROPFIND answered 207 with text that is no XML
     412-once    the first PUT with If-Match answered 412 Precondition Failed
+    slow-put    every PUT passed on 20 ms late (at most 50 a second, however fast the server)
 Each request is appended to PORT_FILE.log: the mode, the method, whether it carried
 credentials, its Expect header, whether it had a body and whether a Content-Type, and the
 client's port (its connection). Connections are kept open between requests (HTTP/1.1). Stops at SIGTERM; ends by itself after
@@ -103,6 +104,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
                 first = STATE["put412"] == 1
             if first:
                 return self.reply(412, b"precondition failed")
+        if mode == "slow-put" and self.command == "PUT":
+            time.sleep(0.02)
         conn = http.client.HTTPConnection("127.0.0.1", UPSTREAM, timeout=30)
         headers = {k: v for k, v in self.headers.items()
                    if k.lower() not in ("host", "connection", "content-length")}

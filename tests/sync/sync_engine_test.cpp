@@ -28,6 +28,7 @@ std::string padded(const std::string& t) { return t + std::string(32 - t.size(),
 struct Machine {
     TempDir dir;
     std::uint64_t next = 1;
+    RunClock elapsed;  // the run's clock, when a test gives one
 
     SyncOutcome sync(FakeDav& dav, bool dryRun = false, bool force = false,
                      ConflictRule rule = ConflictRule::Server) {
@@ -39,6 +40,7 @@ struct Machine {
         r.force = force;
         r.now = 1767225600;
         r.random = [this] { return next++; };
+        r.elapsed = elapsed;
         return runSync(r, dav);
     }
     // December 2026: slot index -> text.
@@ -293,6 +295,143 @@ TEST(SyncEngine, ARunStoppedAtAnyRequestIsFinishedByTheNextWithoutDuplicates) {
                                             "2026-12-01 11:30 E", "2026-12-01 12:00 Phone two"}))
             << "failed at request " << failAt;
         EXPECT_EQ(m.read().size(), 6u) << failAt;
+    }
+}
+
+// The events a state file holds, by href.
+std::map<std::string, StateEntry> stateEvents(const Machine& m) {
+    const Bytes bytes = m.dir.read(kStateFileName);
+    auto parsed = parseState(std::string(bytes.begin(), bytes.end()));
+    if (const auto* e = std::get_if<StateError>(&parsed)) {
+        ADD_FAILURE() << e->message;
+        return {};
+    }
+    return std::get<SyncState>(parsed).events;
+}
+
+// December 2026, slot indexes from..to, "Appointment N" each.
+std::vector<std::pair<int, std::string>> appointments(int from, int to) {
+    std::vector<std::pair<int, std::string>> out;
+    for (int i = from; i <= to; ++i) out.emplace_back(i, "Appointment " + std::to_string(i));
+    return out;
+}
+
+// The slot of a December 2026 index (day-1)*22+slot.
+SlotKey december(int index) { return {2026, 12, (index - 1) / 22 + 1, (index - 1) % 22 + 1}; }
+
+// The request reaches the server, but its reply never reaches the run.
+std::optional<HttpResult> lostOnTheWay(FakeDav& dav, const HttpRequest& r, const char* reason) {
+    auto self = std::move(dav.intercept);
+    dav.send(r);
+    dav.intercept = std::move(self);
+    return TransportFailure{reason};
+}
+
+// A long first sync stopped by its time limit keeps what it uploaded: the next run uploads
+// only the rest, and links the event whose reply was cut off instead of uploading it twice.
+TEST(SyncEngine, AFirstSyncCutShortByItsTimeLimitGoesOnWhereItStopped) {
+    FakeDav dav;
+    dav.put("/me/k/p1.ics", phoneEvent("p1", "20261205T090000", "From the phone"));
+    Machine m;
+    m.write(appointments(1, 40));
+    int puts = 0;
+    dav.intercept = [&](const HttpRequest& r) -> std::optional<HttpResult> {
+        if (r.method == "PUT" && ++puts == 13) return lostOnTheWay(dav, r, "too slow: 300 s");
+        if (puts >= 13) return TransportFailure{"too slow: 300 s"};
+        return std::nullopt;
+    };
+    const SyncOutcome cut = m.sync(dav);
+    dav.intercept = nullptr;
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.reason, "too slow: 300 s");
+    EXPECT_EQ(cut.counts.uploaded, 12);
+    EXPECT_TRUE(cut.stateWritten);
+    EXPECT_EQ(dav.items.size(), 1u + 13u);  // the phone's and 13 uploads, one unrecorded
+    const std::map<std::string, StateEntry> kept = stateEvents(m);
+    EXPECT_EQ(kept.size(), 1u + 12u);
+    for (const auto& [href, entry] : kept) {
+        ASSERT_TRUE(dav.items.count(href)) << href;
+        EXPECT_EQ(entry.etag, dav.items.at(href).etag) << href;
+    }
+    EXPECT_EQ(m.read().at(91), padded("From the phone"));
+
+    const std::size_t from = dav.log.size();
+    const SyncOutcome rest = m.sync(dav);
+    ASSERT_EQ(rest.status, 0) << rest.reason;
+    EXPECT_EQ(rest.counts.uploaded, 40 - 13);
+    EXPECT_EQ(rest.counts.downloaded, 0);
+    EXPECT_EQ(std::count_if(dav.log.begin() + static_cast<std::ptrdiff_t>(from), dav.log.end(),
+                            [](const std::string& line) { return line.rfind("PUT", 0) == 0; }),
+              40 - 13);
+    std::vector<std::string> want{"2026-12-05 09:00 From the phone"};
+    for (int i = 1; i <= 40; ++i) {
+        want.push_back(slotKeyText(december(i)) + " Appointment " + std::to_string(i));
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(summaries(dav), want);
+    EXPECT_EQ(stateEvents(m).size(), 41u);
+    EXPECT_EQ(m.read().size(), 41u);
+}
+
+// The progress is saved every few seconds as the run goes: a run killed at any request,
+// whether the request reached the server or not, leaves a state the next run goes on from,
+// with no edit lost and nothing twice, the updates and deletions still to make included.
+TEST(SyncEngine, ARunKilledAtAnyRequestLeavesAStateTheNextRunGoesOnFrom) {
+    for (const bool reached : {false, true}) {
+        for (int killAt = 1; killAt <= 24; ++killAt) {
+            FakeDav dav;
+            Machine m;
+            m.write(appointments(1, 12));
+            ASSERT_EQ(m.sync(dav).status, 0);
+            // Here: 1..4 edited, 5..8 erased, 13..24 new. There: a phone's event.
+            std::vector<std::pair<int, std::string>> book;
+            for (int i = 1; i <= 4; ++i) book.emplace_back(i, "Edited " + std::to_string(i));
+            for (const auto& slot : appointments(9, 24)) book.push_back(slot);
+            m.write(book);
+            dav.put("/me/k/p1.ics", phoneEvent("p1", "20261205T090000", "From the phone"));
+            const Bytes before = m.dir.read(kStateFileName);
+
+            // Each request takes a second: the progress is due every five.
+            int requests = 0;
+            std::optional<Bytes> atKill;
+            m.elapsed = [&] { return std::chrono::nanoseconds(std::chrono::seconds(requests)); };
+            dav.intercept = [&](const HttpRequest& r) -> std::optional<HttpResult> {
+                if (++requests != killAt) return std::nullopt;
+                atKill = m.dir.read(kStateFileName);
+                if (reached) return lostOnTheWay(dav, r, "killed");
+                return TransportFailure{"killed"};
+            };
+            const SyncOutcome killed = m.sync(dav);
+            dav.intercept = nullptr;
+            m.elapsed = nullptr;
+            if (!atKill) continue;  // the run had fewer requests
+            // What SIGKILL leaves: the state as the last save of the progress wrote it.
+            (void)killed;
+            m.dir.write(kStateFileName, *atKill);
+            if (killAt == 23) {  // the last upload: uploads saved as they went
+                EXPECT_NE(*atKill, before);
+                EXPECT_GT(stateEvents(m).size(), 12u);
+            }
+
+            const SyncOutcome next = m.sync(dav);
+            ASSERT_EQ(next.status, 0) << next.reason;
+            std::vector<std::string> server{"2026-12-05 09:00 From the phone"};
+            std::map<int, std::string> local{{91, padded("From the phone")}};
+            for (const auto& [slot, text] : book) {
+                server.push_back(slotKeyText(december(slot)) + " " + text);
+                local[slot] = padded(text);
+            }
+            std::sort(server.begin(), server.end());
+            EXPECT_EQ(summaries(dav), server)
+                << "killed at " << killAt << (reached ? ", reached" : "");
+            EXPECT_EQ(m.read(), local) << killAt;
+            EXPECT_EQ(stateEvents(m).size(), server.size()) << killAt;
+            const SyncOutcome third = m.sync(dav);
+            EXPECT_EQ(third.counts.uploaded + third.counts.downloaded + third.counts.deletedHere +
+                          third.counts.deletedOnServer + third.counts.conflicts,
+                      0)
+                << killAt;
+        }
     }
 }
 

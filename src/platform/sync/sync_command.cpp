@@ -205,6 +205,8 @@ int runSyncCommand(const std::string& dataDir, bool dryRun, bool force) {
     request.force = force;
     request.now = std::time(nullptr);
     request.random = systemRandom;
+    const auto began = std::chrono::steady_clock::now();
+    request.elapsed = [began] { return std::chrono::steady_clock::now() - began; };
     const sync::SyncOutcome outcome = sync::runSync(request, transport);
     std::fputs(outcome.dryRunText.c_str(), stdout);
     std::fflush(stdout);
