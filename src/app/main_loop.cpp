@@ -178,6 +178,32 @@ void leaveTitleScreen(App& app) {
 
 namespace {
 
+// The App's pieces that the owners' desks hold.
+PrintDesk printDesk(App& app) {
+    return {.printer = app.printer,
+            .con = app.con,
+            .report = app.printerReport,
+            .keyQuestion = app.keyQuestion};
+}
+
+calendar::MonthDesk monthDesk(App& app) {
+    return {.row = app.rowEight,
+            .calendar = app.calendar,
+            .months = app.months,
+            .clock = app.clock,
+            .writeLock = app.config.writeLock};
+}
+
+clock::AppointmentAlarmDesk appointmentAlarmDesk(App& app) {
+    return {.row = app.rowEight,
+            .clock = app.clockState,
+            .view = app.calendar.view,
+            .month = app.calendar.loaded.month,
+            .questions = app.alarmQuestions,
+            .keyQuestion = app.keyQuestion,
+            .linePrompt = app.linePrompt};
+}
+
 // Leaves the month (saved if changed) and saves the notes. Both are tried; the error is the
 // first failure's. A month that was left is loaded again, so that a quit refused for the
 // notes' sake leaves the main screen as it was.
@@ -271,10 +297,10 @@ void linePromptKey(App& app, KeyCode k) {
                                                        clock::Dialogue::Time, *ended, answer));
             break;
         case LinePurpose::MonthAnswer:
-            calendar::finishMonthAnswer(app, *ended, answer);
+            calendar::finishMonthAnswer(monthDesk(app), *ended, answer);
             break;
         case LinePurpose::LeadTime:
-            clock::finishLeadTime(clock::appointmentAlarmDesk(app), *ended, answer);
+            clock::finishLeadTime(appointmentAlarmDesk(app), *ended, answer);
             break;
         case LinePurpose::SearchText:
             if (calendar::finishSearchText(app.con, app.calendar, *ended) ==
@@ -292,7 +318,9 @@ void printerReportKey(App& app) {
     endPrinterReport(app.con, *app.printerReport);
     app.printerReport.reset();
     app.keyQuestion.reset();
-    if (app.mode == mode::Calculator) calculator::afterPrinterReport(app);
+    if (app.mode == mode::Calculator) {
+        calculator::afterPrinterReport(printDesk(app), app.calc);
+    }
 }
 
 // A key of the question that is open; once none is open, over the main screen, the clock is
@@ -301,7 +329,7 @@ void keyQuestionKey(App& app, KeyCode k) {
     switch (*app.keyQuestion) {
         case KeyQuestion::AllAppointmentAlarms:
         case KeyQuestion::OneAppointmentAlarm:
-            clock::appointmentAlarmKey(clock::appointmentAlarmDesk(app), k);
+            clock::appointmentAlarmKey(appointmentAlarmDesk(app), k);
             break;
         case KeyQuestion::ContinueSearch:
             if (calendar::continueSearchKey(app.con, app.calendar, k) ==
@@ -337,7 +365,7 @@ void toolKey(App& app, KeyCode k) {
     const ProgramMode closed = app.mode;
     app.mode = mode::MainMenu;
     if (closed == mode::PrintList) {
-        calendar::closePrintList(app);
+        calendar::closePrintList(printDesk(app), app.calendar);
     } else {
         redrawMainScreen(app);
     }

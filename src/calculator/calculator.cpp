@@ -15,11 +15,12 @@ namespace {
 // The paper tape: while it is on, each completed line goes to the printer as a printout of
 // its own. False when the printer refused it: then its report stands on row 3, a row that
 // nothing else of this screen uses, until the main loop's next key.
-bool printOnTape(App& app, CalcLineKind kind, std::string_view line) {
-    if (!app.calc.tapeOn) return true;
-    const PrintResult result = app.printer.print(tapePrintout(kind, line));
+bool printOnTape(const PrintDesk& desk, const CalculatorState& calc, CalcLineKind kind,
+                 std::string_view line) {
+    if (!calc.tapeOn) return true;
+    const PrintResult result = desk.printer.print(tapePrintout(kind, line));
     if (result.printed) return true;
-    askAfterPrinterFailure(app, kPrinterReportRow, 0, result.reason);
+    askAfterPrinterFailure(desk, kPrinterReportRow, 0, result.reason);
     return false;
 }
 
@@ -34,9 +35,10 @@ void finishStep(Console& con, CalcTapeWindow& window, const CalcStep& s) {
 // painted after each half of it; between the halves a Line goes to the tape, and ERROR and a
 // Beep ring the bell. A Line the printer refuses stops them until the report's key
 // (CalculatorState::stepsAfterReport).
-void playSteps(App& app, const CalcOutput& output, int first = 0) {
-    Console& con = app.con;
-    CalcTapeWindow& window = app.calc.tapeWindow;
+void playSteps(const PrintDesk& desk, CalculatorState& calc, const CalcOutput& output,
+               int first = 0) {
+    Console& con = desk.con;
+    CalcTapeWindow& window = calc.tapeWindow;
     for (int i = first; i < output.size(); ++i) {
         const CalcStep& s = output[i];
         stepBefore(window, s);
@@ -47,8 +49,8 @@ void playSteps(App& app, const CalcOutput& output, int first = 0) {
                 con.writeChar(7);
                 break;
             case CalcShow::Line:
-                if (!printOnTape(app, s.kind, s.text.data())) {
-                    app.calc.stepsAfterReport = CalcStepsAfterReport{output, i};
+                if (!printOnTape(desk, calc, s.kind, s.text.data())) {
+                    calc.stepsAfterReport = CalcStepsAfterReport{output, i};
                     return;
                 }
                 break;
@@ -76,11 +78,15 @@ void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc) {
 ToolKey calculatorModeKey(App& app, KeyCode k) {
     Console& con = app.con;
     CalculatorState& calc = app.calc;
+    const PrintDesk desk{.printer = app.printer,
+                         .con = con,
+                         .report = app.printerReport,
+                         .keyQuestion = app.keyQuestion};
     switch (calc.question) {
         case CalcQuestion::DecimalPlaces:
             if (const std::optional<int> places = answerPlaces(calc, k)) {
                 clearPlacesQuestion(con);
-                playSteps(app, choosePlaces(calc, *places));
+                playSteps(desk, calc, choosePlaces(calc, *places));
             } else {
                 con.writeChar(7);
                 showPlacesQuestion(con);
@@ -90,7 +96,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             answerPrinter(calc, k);
             clearPrinterQuestion(con);
             if (calc.tapeOn) showTapeLegend(con, calc);
-            playSteps(app, tapeSwitched(calc));
+            playSteps(desk, calc, tapeSwitched(calc));
             return ToolKey::Handled;
         case CalcQuestion::None:
             break;
@@ -105,7 +111,7 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
                 showPrinterQuestion(con);
             } else {
                 showTapeLegend(con, calc);
-                playSteps(app, tapeSwitched(calc));
+                playSteps(desk, calc, tapeSwitched(calc));
             }
             break;
         case key::F10:
@@ -113,27 +119,27 @@ ToolKey calculatorModeKey(App& app, KeyCode k) {
             con.hideCursor();
             return ToolKey::Close;
         default:
-            playSteps(app, calculatorKey(calc, k));
+            playSteps(desk, calc, calculatorKey(calc, k));
             break;
     }
     return ToolKey::Handled;
 }
 
-void afterPrinterReport(App& app) {
-    if (!app.calc.stepsAfterReport) return;
-    const CalcStepsAfterReport rest = *app.calc.stepsAfterReport;
-    app.calc.stepsAfterReport.reset();
+void afterPrinterReport(const PrintDesk& desk, CalculatorState& calc) {
+    if (!calc.stepsAfterReport) return;
+    const CalcStepsAfterReport rest = *calc.stepsAfterReport;
+    calc.stepsAfterReport.reset();
     // A printer that is not there would be reported again at every line: the tape goes off,
     // as the legend now says; F9 asks for the printer again. Only the cursor has to be put
     // back where the tape window has it (a line is printed only while no question is open,
     // with the cursor shown).
-    Console& con = app.con;
-    app.calc.tapeOn = false;
-    showTapeLegend(con, app.calc);
-    paintTapeWindow(con, app.calc.tapeWindow);
+    Console& con = desk.con;
+    calc.tapeOn = false;
+    showTapeLegend(con, calc);
+    paintTapeWindow(con, calc.tapeWindow);
     con.showCursor();
-    finishStep(con, app.calc.tapeWindow, rest.steps[rest.refused]);
-    playSteps(app, rest.steps, rest.refused + 1);
+    finishStep(con, calc.tapeWindow, rest.steps[rest.refused]);
+    playSteps(desk, calc, rest.steps, rest.refused + 1);
 }
 
 void releaseKeypad(Terminal& terminal) { terminal.setKeypadDigits(false); }

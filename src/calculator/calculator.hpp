@@ -8,6 +8,7 @@
 
 namespace korvelda {
 struct App;
+struct PrintDesk;
 }  // namespace korvelda
 
 namespace korvelda::calculator {
@@ -23,7 +24,7 @@ void openCalculator(Console& con, Terminal& terminal, CalculatorState& calc);
 ToolKey calculatorModeKey(App& app, KeyCode key);
 // After the printer's report had its key: the paper tape off, and the rest of the key that
 // printed shown.
-void afterPrinterReport(App& app);
+void afterPrinterReport(const PrintDesk& desk, CalculatorState& calc);
 // The keypad back to what it was before the calculator opened: at F10, and when the program
 // ends while the calculator is open.
 void releaseKeypad(Terminal& terminal);

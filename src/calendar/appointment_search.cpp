@@ -126,16 +126,15 @@ SearchStep showNextHit(Console& con, CalendarState& calendar) {
 static_assert(kSearchField.room + 1 <= std::tuple_size_v<decltype(AppointmentSearch::text)>,
               "the search's text holds the field and its end");
 
-void beginSearch(App& app) {
-    Console& con = app.con;
-    app.calendar.search.emplace();
-    app.calendar.search->keptDay = app.calendar.view.selected.day;
+void beginSearch(Console& con, CalendarState& calendar, std::optional<LinePrompt>& prompt) {
+    calendar.search.emplace();
+    calendar.search->keptDay = calendar.view.selected.day;
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Search for: ");
-    app.linePrompt.emplace(LinePurpose::SearchText, kSearchField,
-                           std::span(app.calendar.search->text.data(), kMaxText));
-    app.linePrompt->editor.start(app.con);  // room for 32 characters: it cannot end at once
+    prompt.emplace(LinePurpose::SearchText, kSearchField,
+                   std::span(calendar.search->text.data(), kMaxText));
+    prompt->editor.start(con);  // room for 32 characters: it cannot end at once
 }
 
 SearchStep finishSearchText(Console& con, CalendarState& calendar, const LineResult& typed) {

@@ -1,13 +1,15 @@
 // The search of calendar mode: a text found in the month's appointments, hit by hit.
 #pragma once
+#include <optional>
+
 #include "core/calendar_view.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
 #include "core/month.hpp"
 
 namespace korvelda {
-struct App;
 class Console;
+struct LinePrompt;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
@@ -34,7 +36,7 @@ enum class SearchStep : std::uint8_t {
     Asking,  // a hit is shown and "Continue search ? (Y/N)" waits for its answer
     Ended,   // the search is over (calendar.search is empty)
 };
-void beginSearch(App& app);
+void beginSearch(Console& con, CalendarState& calendar, std::optional<LinePrompt>& prompt);
 SearchStep finishSearchText(Console& con, CalendarState& calendar, const LineResult& typed);
 SearchStep continueSearchKey(Console& con, CalendarState& calendar, KeyCode key);
 

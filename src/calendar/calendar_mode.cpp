@@ -40,18 +40,18 @@ void showNewMonth(Console& con, CalendarState& calendar, MonthStore& months, Pro
 // Leaves the month on view for month/year, day (limited to the new month's length). When
 // the month cannot be saved nothing changes and row 8 says why until the next key. A month
 // outside the calendar is refused with a beep, before anything is saved.
-void changeMonth(App& app, int month, int year, int day) {
+void changeMonth(const MonthDesk& desk, int month, int year, int day) {
     if (!yearInCalendar(year)) {
-        app.con.beep();
+        desk.row.con.beep();
         return;
     }
     if (const std::optional<Error> error =
-            leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
-        showRowEightMessage(app.rowEight, error->message);
+            leaveMonth(desk.calendar, desk.months, desk.clock, desk.writeLock)) {
+        showRowEightMessage(desk.row, error->message);
         return;
     }
-    selectMonth(app.calendar.view, month, year, day);
-    showNewMonth(app.con, app.calendar, app.months, app.clock);
+    selectMonth(desk.calendar.view, month, year, day);
+    showNewMonth(desk.row.con, desk.calendar, desk.months, desk.clock);
 }
 
 // Blanks the 32 cells of the slot's text, one by one.
@@ -170,20 +170,25 @@ void calendarKey(App& app, KeyCode key) {
             highlightCurrentSlot(app.con, calendar.view, calendar.loaded.month);
             break;
         case Kind::Insert:
-            beginAppointment(app);
+            beginAppointment(app.con, calendar, app.linePrompt);
             break;
         case Kind::Erase:
             eraseSlot(calendar);
             paintBlankSlot(app.con, calendar.view.slot);
             break;
         case Kind::ChangeMonth:
-            changeMonth(app, action.target.month, action.target.year, action.target.day);
+            changeMonth({.row = app.rowEight,
+                         .calendar = calendar,
+                         .months = app.months,
+                         .clock = app.clock,
+                         .writeLock = app.config.writeLock},
+                        action.target.month, action.target.year, action.target.day);
             break;
         case Kind::AskMonth:
-            beginMonthAnswer(app);
+            beginMonthAnswer(app.con, app.linePrompt);
             break;
         case Kind::Search:
-            beginSearch(app);
+            beginSearch(app.con, calendar, app.linePrompt);
             break;
         case Kind::Menu:
             app.mode = mode::MainMenu;
@@ -195,19 +200,19 @@ void calendarKey(App& app, KeyCode key) {
     }
 }
 
-void beginAppointment(App& app) {
-    std::optional<Appointment>& slot = currentSlot(app.calendar);
-    const SlotPlace place = slotPlace(app.calendar.view.slot);
+void beginAppointment(Console& con, CalendarState& calendar, std::optional<LinePrompt>& prompt) {
+    std::optional<Appointment>& slot = currentSlot(calendar);
+    const SlotPlace place = slotPlace(calendar.view.slot);
     // Typed over the old text, or over blanks.
     if (!slot) slot.emplace();
     // The month is changed from here on: an ending signal while it is typed saves what has
     // been typed.
-    app.calendar.view.changed = true;
-    app.linePrompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
-                           slot->editable());
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
-        app.linePrompt.reset();
-        finishAppointment(app.con, app.calendar, *typed);
+    calendar.view.changed = true;
+    prompt.emplace(LinePurpose::Appointment, appointmentField(place.row, place.column),
+                   slot->editable());
+    if (const std::optional<LineResult> typed = prompt->editor.start(con)) {
+        prompt.reset();
+        finishAppointment(con, calendar, *typed);
     }
 }
 
@@ -218,11 +223,12 @@ void finishAppointment(Console& con, CalendarState& calendar, const LineResult& 
     calendar.view.changed = true;
 }
 
-void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer) {
-    const CalendarDate& selected = app.calendar.view.selected;
+void finishMonthAnswer(const MonthDesk& desk, const LineResult& typed, const LineAnswer& answer) {
+    const CalendarDate& selected = desk.calendar.view.selected;
     const MonthOfYear onView{.year = selected.year, .month = selected.month};
-    if (const std::optional<MonthOfYear> choice = endMonthAnswer(app.con, onView, typed, answer)) {
-        changeMonth(app, choice->month, choice->year, selected.day);
+    if (const std::optional<MonthOfYear> choice =
+            endMonthAnswer(desk.row.con, onView, typed, answer)) {
+        changeMonth(desk, choice->month, choice->year, selected.day);
     }
 }
 

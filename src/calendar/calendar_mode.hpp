@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/calendar_view.hpp"
 #include "core/keys.hpp"
@@ -11,9 +12,12 @@
 namespace korvelda {
 struct App;
 class Console;
+struct LinePrompt;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
+
+struct MonthDesk;
 
 void showCalendarLegend(Console& con);
 
@@ -77,12 +81,12 @@ constexpr LineField appointmentField(int row, int column) {
 
 // Ins: the appointment editor opened on the current slot of the selected day (the main loop
 // feeds it), its text typed over the slot's; the month counts as changed from here on.
-void beginAppointment(App& app);
+void beginAppointment(Console& con, CalendarState& calendar, std::optional<LinePrompt>& prompt);
 // When the typing ends: Enter blanks the rest of the stored text (the cells keep what they
 // show until the panel is redrawn); the schedule is to be drawn afresh.
 void finishAppointment(Console& con, CalendarState& calendar, const LineResult& typed);
 // F4's answer ended: the month it names comes on view, as F1 and F2 bring theirs (refused
 // with a beep outside the calendar; when the month on view cannot be saved row 8 says why).
-void finishMonthAnswer(App& app, const LineResult& typed, const LineAnswer& answer);
+void finishMonthAnswer(const MonthDesk& desk, const LineResult& typed, const LineAnswer& answer);
 
 }  // namespace korvelda::calendar

@@ -9,6 +9,7 @@ namespace korvelda {
 class MonthStore;
 class ProgramClock;
 class WriteLock;
+struct RowEight;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
@@ -35,5 +36,16 @@ std::optional<Error> leaveMonth(CalendarState& calendar, MonthStore& months, Pro
 // program saved, created or removed it since), loads it again and gives true; the bar's
 // slot is kept. Otherwise changes nothing and gives false. For the idle step, once a second.
 bool reloadMonthChangedOnDisk(CalendarState& calendar, MonthStore& months, ProgramClock& clock);
+
+// What a command that leaves the month on view works on: the month, its store, the clock and
+// the write lock that leaveMonth takes, and row 8 (with its console), where a month that
+// cannot be saved says why.
+struct MonthDesk {
+    RowEight& row;
+    CalendarState& calendar;
+    MonthStore& months;
+    ProgramClock& clock;
+    WriteLock* writeLock;
+};
 
 }  // namespace korvelda::calendar

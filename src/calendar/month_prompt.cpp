@@ -31,13 +31,12 @@ MonthOfYear readMonthAnswer(std::string_view answer, MonthOfYear onView) {
 static_assert(kMonthAnswerField.room <= std::tuple_size_v<decltype(LinePrompt::answer)>,
               "the month's answer is kept in the prompt");
 
-void beginMonthAnswer(App& app) {
-    Console& con = app.con;
+void beginMonthAnswer(Console& con, std::optional<LinePrompt>& prompt) {
     con.setCursor(kPromptRow, kPromptColumn);
     con.clearToEndOfLine();
     con.write("Schedule for which month ? (MM-YY) ");
-    app.linePrompt.emplace(LinePurpose::MonthAnswer, kMonthAnswerField);
-    app.linePrompt->editor.start(app.con);  // room for six characters: it cannot end at once
+    prompt.emplace(LinePurpose::MonthAnswer, kMonthAnswerField);
+    prompt->editor.start(con);  // room for six characters: it cannot end at once
 }
 
 std::optional<MonthOfYear> endMonthAnswer(Console& con, MonthOfYear onView, const LineResult& typed,

@@ -10,7 +10,7 @@
 
 namespace korvelda {
 class Console;
-struct App;
+struct LinePrompt;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
@@ -31,7 +31,7 @@ constexpr LineField kMonthAnswerField{.row = kPromptRow,
 
 // F4 in calendar mode: the question asked on row 8 and its answer opened (the main loop feeds
 // it, and calendar mode's finishMonthAnswer takes what it names).
-void beginMonthAnswer(App& app);
+void beginMonthAnswer(Console& con, std::optional<LinePrompt>& prompt);
 // When the answer ends: an answer of the form M-YY or MM-YY (the last '-' decides) names its
 // month and year 19YY; one that fits neither form, names no month 1..12 or has a non-digit in
 // a number place gives the month on view. Esc gives nothing (cancelled). Row 8 is clear again

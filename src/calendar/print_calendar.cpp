@@ -194,22 +194,23 @@ ToolKey printListKey(Console& con, CalendarView& view, KeyCode k) {
     return ToolKey::Handled;
 }
 
-void closePrintList(App& app) {
-    CalendarView& view = app.calendar.view;
+void closePrintList(const PrintDesk& desk, CalendarState& calendar) {
+    Console& con = desk.con;
+    CalendarView& view = calendar.view;
     view.scheduleStale = true;
-    app.con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
-    drawSlotLabels(app.con);
-    showSelectedDay(app.con, app.calendar.view, app.calendar.loaded.month, SlotBar::Shown);
-    markDay(app.con, app.calendar.view, attr::Reverse);
-    showMainMenuLegend(app.con);
-    if (markedDays(view) != 0) printChosenDays(app);
+    con.scrollWindowUp(0, 10, 0, kLegendTopRow, ConsoleState::kColumns - 1);
+    drawSlotLabels(con);
+    showSelectedDay(con, view, calendar.loaded.month, SlotBar::Shown);
+    markDay(con, view, attr::Reverse);
+    showMainMenuLegend(con);
+    if (markedDays(view) != 0) printChosenDays(desk, calendar);
 }
 
-void printChosenDays(App& app) {
-    PrintJob job(app.printer);
-    writeChosenDays(job, app.calendar.view, app.calendar.loaded.month);
+void printChosenDays(const PrintDesk& desk, const CalendarState& calendar) {
+    PrintJob job(desk.printer);
+    writeChosenDays(job, calendar.view, calendar.loaded.month);
     if (const PrintResult r = job.close(); !r.printed) {
-        askAfterPrinterFailure(app, kPromptRow, kPromptColumn, r.reason);
+        askAfterPrinterFailure(desk, kPromptRow, kPromptColumn, r.reason);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/modes.hpp"
 
 namespace korvelda {
-struct App;
+struct PrintDesk;
 }  // namespace korvelda
 
 namespace korvelda::calendar {
@@ -29,7 +29,7 @@ void openPrintList(Console& con, CalendarView& view);
 ToolKey printListKey(Console& con, CalendarView& view, KeyCode key);
 // After F10: the lower main screen back, then the printout of the marked days; a printer
 // that refuses it leaves its report open (KeyQuestion::PrinterNotReady) on row 8.
-void closePrintList(App& app);
-void printChosenDays(App& app);
+void closePrintList(const PrintDesk& desk, CalendarState& calendar);
+void printChosenDays(const PrintDesk& desk, const CalendarState& calendar);
 
 }  // namespace korvelda::calendar

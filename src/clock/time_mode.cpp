@@ -114,13 +114,13 @@ bool number(std::string_view text, std::size_t& i, int maxDigits, int& value, in
 
 // Reset Date: the month on view is saved before the date can move away from it; a month
 // that cannot be saved stays on view with its edits, and the date stays.
-void resetDate(App& app) {
+void resetDate(const calendar::MonthDesk& desk, std::optional<LinePrompt>& prompt) {
     if (const std::optional<Error> error =
-            calendar::leaveMonth(app.calendar, app.months, app.clock, app.config.writeLock)) {
-        showRowEightMessage(app.rowEight, error->message);
+            calendar::leaveMonth(desk.calendar, desk.months, desk.clock, desk.writeLock)) {
+        showRowEightMessage(desk.row, error->message);
         return;
     }
-    beginDateCommand(app.con, app.clock, app.linePrompt);
+    beginDateCommand(desk.row.con, desk.clock, prompt);
 }
 
 // What the questions' start or end leaves to be shown again.
@@ -192,16 +192,6 @@ void stopBlinking(Console& con, const Month& month, int today, int barSlot, int 
 }
 
 }  // namespace
-
-AppointmentAlarmDesk appointmentAlarmDesk(App& app) {
-    return {.row = app.rowEight,
-            .clock = app.clockState,
-            .view = app.calendar.view,
-            .month = app.calendar.loaded.month,
-            .questions = app.alarmQuestions,
-            .keyQuestion = app.keyQuestion,
-            .linePrompt = app.linePrompt};
-}
 
 std::optional<int> nextAppointmentOfToday(const Month& month, const CalendarDate& onView, int today,
                                           int from) {
@@ -423,7 +413,12 @@ void drawTimeLegend(Console& con) {
 TimeKey timeModeKey(App& app, KeyCode key) {
     switch (key) {
         case key::F1:
-            resetDate(app);
+            resetDate({.row = app.rowEight,
+                       .calendar = app.calendar,
+                       .months = app.months,
+                       .clock = app.clock,
+                       .writeLock = app.config.writeLock},
+                      app.linePrompt);
             break;
         case key::F2:
             beginTimeCommand(app.con, app.clock, app.linePrompt);
@@ -435,7 +430,13 @@ TimeKey timeModeKey(App& app, KeyCode key) {
             beginChime(app.clockState, app.rowEight, app.linePrompt);
             break;
         case key::F5:
-            beginAppointmentAlarms(appointmentAlarmDesk(app));
+            beginAppointmentAlarms({.row = app.rowEight,
+                                    .clock = app.clockState,
+                                    .view = app.calendar.view,
+                                    .month = app.calendar.loaded.month,
+                                    .questions = app.alarmQuestions,
+                                    .keyQuestion = app.keyQuestion,
+                                    .linePrompt = app.linePrompt});
             break;
         case key::F10:
             app.mode = mode::MainMenu;

@@ -128,8 +128,6 @@ struct AppointmentAlarmDesk {
     std::optional<KeyQuestion>& keyQuestion;
     std::optional<LinePrompt>& linePrompt;
 };
-// The App's pieces that Set Appointment Alarms works on.
-AppointmentAlarmDesk appointmentAlarmDesk(App& app);
 // Set Appointment Alarms: the questions about today's appointments, on the appointment
 // table of the month on view, asked over today's schedule (the day selected before comes
 // back after them). Y sets an alarm before every appointment, N asks about each one,

@@ -10,9 +10,9 @@ void readSystemDate(CalendarView& view, ProgramClock& clock) {
     view.selected = dateInCalendar(t.year, t.month, t.day);
 }
 
-void askAfterPrinterFailure(App& app, int row, int column, const std::string& reason) {
-    app.printerReport = reportPrinterFailure(app.con, row, column, reason);
-    app.keyQuestion = KeyQuestion::PrinterNotReady;
+void askAfterPrinterFailure(const PrintDesk& desk, int row, int column, const std::string& reason) {
+    desk.report = reportPrinterFailure(desk.con, row, column, reason);
+    desk.keyQuestion = KeyQuestion::PrinterNotReady;
 }
 
 }  // namespace korvelda

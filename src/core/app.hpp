@@ -120,8 +120,17 @@ struct App {
 // The clock's date, as the calendar takes it, becomes the selected day.
 void readSystemDate(CalendarView& view, ProgramClock& clock);
 
+// What a printout from a mode works on: the printer, the console, and the report of a printer
+// that refused it with the question the main loop feeds.
+struct PrintDesk {
+    Printer& printer;
+    Console& con;
+    std::optional<PrinterReport>& report;
+    std::optional<KeyQuestion>& keyQuestion;
+};
+
 // A printout the printer refused: "Printer not ready: REASON" shown at (row, column), open as
 // KeyQuestion::PrinterNotReady until the main loop's next key.
-void askAfterPrinterFailure(App& app, int row, int column, const std::string& reason);
+void askAfterPrinterFailure(const PrintDesk& desk, int row, int column, const std::string& reason);
 
 }  // namespace korvelda

@@ -72,13 +72,14 @@ void hideNoteBar(Console& con, const NoteTable& notes, const NotePlace& place) {
     writeBar(con, notes, place, attr::Normal);
 }
 
-void beginNote(App& app) {
-    std::optional<Note>& note = app.notes[app.notePlace.index()];
+void beginNote(Console& con, NoteTable& notes, const NotePlace& place,
+               std::optional<LinePrompt>& prompt) {
+    std::optional<Note>& note = notes[place.index()];
     if (!note) note.emplace();  // in use from here on, however the typing ends
-    app.linePrompt.emplace(LinePurpose::Note, noteField(rowOf(app.notePlace)), note->editable());
-    if (const std::optional<LineResult> typed = app.linePrompt->editor.start(app.con)) {
-        app.linePrompt.reset();
-        finishNote(app.con, app.notes, app.notePlace, *typed);
+    prompt.emplace(LinePurpose::Note, noteField(rowOf(place)), note->editable());
+    if (const std::optional<LineResult> typed = prompt->editor.start(con)) {
+        prompt.reset();
+        finishNote(con, notes, place, *typed);
     }
 }
 
@@ -120,13 +121,17 @@ ToolKey noteKey(App& app, KeyCode key) {
             showNoteBar(con, notes, place);
             break;
         case key::Ins:
-            beginNote(app);
+            beginNote(con, app.notes, place, app.linePrompt);
             break;
         case key::Del:
             eraseNote(con, app.notes, place);
             break;
         case key::F5:
-            printNotes(app);
+            printNotes({.printer = app.printer,
+                        .con = con,
+                        .report = app.printerReport,
+                        .keyQuestion = app.keyQuestion},
+                       notes);
             break;
         case key::F10:
             return ToolKey::Close;

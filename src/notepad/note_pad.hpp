@@ -5,6 +5,8 @@
 // it is typed: a control character (below 32) in a note is one cell like any other and
 // never moves the cursor, rings the bell or breaks the frame.
 #pragma once
+#include <optional>
+
 #include "core/console.hpp"
 #include "core/keys.hpp"
 #include "core/line_editor.hpp"
@@ -13,6 +15,8 @@
 
 namespace korvelda {
 struct App;
+struct LinePrompt;
+struct PrintDesk;
 }  // namespace korvelda
 
 namespace korvelda::notepad {
@@ -66,7 +70,8 @@ constexpr LineField noteField(int row) {
 
 // Ins: the note's editor opened on the current note (the main loop feeds it), typed from its
 // first character until Enter, Esc or the 70th; the note is in use from here on.
-void beginNote(App& app);
+void beginNote(Console& con, NoteTable& notes, const NotePlace& place,
+               std::optional<LinePrompt>& prompt);
 // When the typing ends: Enter blanks the rest of the note, stored and shown; Esc keeps it and
 // shows the note as stored.
 void finishNote(Console& con, NoteTable& notes, const NotePlace& place, const LineResult& typed);
@@ -75,6 +80,6 @@ void eraseNote(Console& con, NoteTable& notes, const NotePlace& place);
 
 // F5: all sixty notes on one printed page. A printer that cannot be written is reported on
 // row 20 until the next key (KeyQuestion::PrinterNotReady).
-void printNotes(App& app);
+void printNotes(const PrintDesk& desk, const NoteTable& notes);
 
 }  // namespace korvelda::notepad

@@ -19,6 +19,15 @@ using testing::Harness;
 using testing::monthFile;
 using testing::padded;
 
+// The printout of the days marked in the month on view.
+void printMarkedDays(App& app) {
+    printChosenDays({.printer = app.printer,
+                     .con = app.con,
+                     .report = app.printerReport,
+                     .keyQuestion = app.keyQuestion},
+                    app.calendar);
+}
+
 // The list on a fresh screen for the month on view.
 void showList(Harness& h, int month, int year) {
     h.app.calendar.view.selected.month = static_cast<std::int16_t>(month);
@@ -163,7 +172,7 @@ std::string printDays(std::initializer_list<int> days) {
     h.keys({key::Enter});
     EXPECT_EQ(h.run(), -1);  // the main screen, January 1985 loaded
     for (int d : days) h.app.calendar.view.markedForPrint[static_cast<std::size_t>(d - 1)] = true;
-    EXPECT_TRUE(h.drive([](App& app) { printChosenDays(app); }));
+    EXPECT_TRUE(h.drive(printMarkedDays));
     return printout(h);
 }
 
@@ -202,7 +211,7 @@ TEST(PrintCalendarPrintout, TwoDaysStandSideBySide) {
     first.keys({key::Enter});
     ASSERT_EQ(first.run(), -1);
     first.app.calendar.view.markedForPrint[0] = first.app.calendar.view.markedForPrint[1] = true;
-    ASSERT_TRUE(first.drive([](App& app) { printChosenDays(app); }));
+    ASSERT_TRUE(first.drive(printMarkedDays));
     const std::string year1 = printout(first);
     EXPECT_EQ(year1.substr(2, year1.find('\r', 2) - 2),
               "      Monday,January 1,1" + std::string(24, ' ') + "Tuesday,January 2,1");

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data + skip, size - skip), [](App& app) {
-            beginAppointmentAlarms(appointmentAlarmDesk(app));
+            timeModeKey(app, key::F5);  // Set Appointment Alarms
             testing::answerOpenQuestions(app);
         });
     FUZZ_CHECK(end.ended, "Esc ends the questions");

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzing::PromptEnd end =
         fuzzing::drivePrompt(h, fuzzing::keysOf(data, size), [](App& app) {
-            beginMonthAnswer(app);
+            beginMonthAnswer(app.con, app.linePrompt);
             testing::answerOpenQuestions(app);
         });
     FUZZ_CHECK(end.ended, "Esc ends the question");

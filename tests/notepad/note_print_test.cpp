@@ -44,7 +44,13 @@ TEST(NotePrint, NoteTextsGoOutByteForByteNumberedStraightThrough) {
     h.app.notes[NoteIndex::ofNumber(7)] = Note::of("Buy stamps");
     // A bare line feed reaches the printer as is.
     h.app.notes[NoteIndex::ofNumber(52)] = Note::of("a\nb");
-    h.drive([](App& app) { printNotes(app); });
+    h.drive([](App& app) {
+        printNotes({.printer = app.printer,
+                    .con = app.con,
+                    .report = app.printerReport,
+                    .keyQuestion = app.keyQuestion},
+                   app.notes);
+    });
     ASSERT_EQ(h.printer.jobs.size(), 1u);
     const std::string& text = h.printer.jobs[0];
     EXPECT_NE(text.find("    7. Buy stamps" + std::string(60, ' ') + "\r\n"), std::string::npos);
