@@ -44,7 +44,7 @@ std::optional<Outcome> runTextCommand(const Options& options, const Date& today,
         case Mode::Sync:
             return std::nullopt;
         case Mode::Help:
-            return Outcome{0, kHelpText, ""};
+            return Outcome{0, helpText(), ""};
         case Mode::Version:
             return Outcome{0, kVersionText, ""};
         case Mode::List:

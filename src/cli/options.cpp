@@ -21,16 +21,8 @@ const char* const kUsageText =
     "       korvelda [-d DIR] --sync [--dry-run] [--force]\n"
     "       korvelda --keys | --help | --version\n";
 
-const char* const kHelpText =
-    "Usage: korvelda [-d DIR]                          the organiser\n"
-    "       korvelda [-d DIR] --list [DATE [DAYS]] [--format=line|heading]\n"
-    "       korvelda [-d DIR] --search TEXT [--format=line|heading]\n"
-    "       korvelda [-d DIR] --notes\n"
-    "       korvelda [-d DIR] --remind [--lead MINUTES]\n"
-    "       korvelda [-d DIR] --export-ics [FROM [TO]]\n"
-    "       korvelda [-d DIR] --import-ics FILE [--from DATE] [--to DATE]\n"
-    "       korvelda [-d DIR] --sync [--dry-run] [--force]\n"
-    "       korvelda --keys | --help | --version\n"
+// What --help prints after the usage lines.
+const char* const kHelpBody =
     "\n"
     "Korvelda is a desk organiser for an 80x25 terminal: a month calendar with the\n"
     "appointment book of a day, a clock with alarms and an hourly chime, a note pad,\n"
@@ -112,6 +104,11 @@ const char* const kHelpText =
     "Exit status: 0 after quitting or printing (--list and --search also when they\n"
     "found nothing); 1 when a file could not be saved or read, or another Korvelda\n"
     "works in the directory; 2 for a wrong option, date or directory.\n";
+
+const std::string& helpText() {
+    static const std::string text = std::string(kUsageText) + kHelpBody;
+    return text;
+}
 
 namespace {
 

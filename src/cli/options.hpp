@@ -78,6 +78,6 @@ std::string errorText(const OptionError& error);
 
 extern const char* const kVersionText;  // "Korvelda 2.10\n"
 extern const char* const kUsageText;    // the usage lines, with which --help opens
-extern const char* const kHelpText;     // --help
+const std::string& helpText();          // --help: the usage lines, then the rest
 
 }  // namespace korvelda::cli

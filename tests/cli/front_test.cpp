@@ -41,7 +41,7 @@ TEST(Front, ScreenModesAreLeftToTheCaller) {
     const auto help = runTextCommand(optionsFor({"-h"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
-    EXPECT_EQ(help->out, kHelpText);
+    EXPECT_EQ(help->out, helpText());
     const auto version = runTextCommand(optionsFor({"-V"}), kToday, kNow, "UTF-8");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->out, "Korvelda 2.10\n");

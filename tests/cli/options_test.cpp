@@ -214,7 +214,7 @@ TEST(Options, ErrorTextIsOneLineThenThePointerToHelp) {
 }
 
 TEST(Options, HelpNamesEveryOptionAndVariable) {
-    const std::string help = kHelpText;
+    const std::string help = helpText();
     for (const char* word : {"--dir DIR",
                              "-d,",
                              "--list [DATE [DAYS]]",
