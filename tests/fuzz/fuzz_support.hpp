@@ -14,21 +14,13 @@
 #include "clock/today_box.hpp"
 #include "core/month_codec.hpp"
 #include "core/note_codec.hpp"
+#include "fuzz_check.hpp"
 #include "support/harness.hpp"
 #include "support/records.hpp"
 
 namespace korvelda::fuzzing {
 using namespace korvelda::calendar;
 using namespace korvelda::clock;
-
-// A property that must hold; a failure ends the run as a crash, with its input saved.
-#define FUZZ_CHECK(condition, what)                                                 \
-    do {                                                                            \
-        if (!(condition)) {                                                         \
-            std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, #condition); \
-            std::abort();                                                           \
-        }                                                                           \
-    } while (0)
 
 // Keys as the PC keyboard delivers them: a 0 byte and the byte after it are an extended
 // key's scan code, every other byte a character.

@@ -5,15 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "sync/multistatus.hpp"
-
-#define FUZZ_CHECK(condition, what)                                                 \
-    do {                                                                            \
-        if (!(condition)) {                                                         \
-            std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, #condition); \
-            std::abort();                                                           \
-        }                                                                           \
-    } while (0)
 
 using namespace korvelda::sync;
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/harness.hpp"
+#include "support/holding_child.hpp"
 #include "support/other_writer.hpp"
 
 namespace korvelda::platform {
@@ -63,26 +64,14 @@ TEST(DirectoryWriteLock, AWaitEndsAsSoonAsTheOtherWriterIsDone) {
 // A writer killed while it holds the lock never blocks the next one.
 TEST(DirectoryWriteLock, AKilledWriterNeverBlocks) {
     testing::TempDir dir;
-    int held[2];
-    ASSERT_EQ(::pipe(held), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DirectoryWriteLock lock(dir.path());
-        const char answer = lock.acquire() ? '?' : 'H';
-        (void)!::write(held[1], &answer, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(held[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(held[0], &answer, 1), 1);
-    ::close(held[0]);
-    ASSERT_EQ(answer, 'H');
+    testing::HoldingChild writer([&] {
+        auto* lock = new DirectoryWriteLock(dir.path());  // held until the child is killed
+        return !lock->acquire();
+    });
+    ASSERT_TRUE(writer.held());
     DirectoryWriteLock lock(dir.path(), milliseconds(0));
     EXPECT_NE(lock.acquire(), std::nullopt);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    writer.kill();
     EXPECT_EQ(lock.acquire(), std::nullopt);
 }
 

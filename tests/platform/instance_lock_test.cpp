@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "support/harness.hpp"
+#include "support/holding_child.hpp"
 #include "support/other_writer.hpp"
 
 namespace korvelda::platform {
@@ -71,26 +72,13 @@ TEST(InstanceLock, EachRoleAndEachDirectoryHasALockOfItsOwn) {
 // A holder killed with SIGKILL never blocks the next one.
 TEST(InstanceLock, AKilledHolderLeavesTheDirectoryFree) {
     testing::TempDir dir;
-    int held[2];
-    ASSERT_EQ(::pipe(held), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(held[0]);
-        InstanceLock lock;
-        const char answer = lock.acquire(dir.path(), kOrganiser).status == Status::Held ? 'H' : '?';
-        (void)!::write(held[1], &answer, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(held[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(held[0], &answer, 1), 1);
-    ::close(held[0]);
-    ASSERT_EQ(answer, 'H');
+    testing::HoldingChild holder([&] {
+        auto* lock = new InstanceLock;  // held until the child is killed
+        return lock->acquire(dir.path(), kOrganiser).status == Status::Held;
+    });
+    ASSERT_TRUE(holder.held());
     EXPECT_EQ(InstanceLock().acquire(dir.path(), kOrganiser).status, Status::Busy);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    holder.kill();
     EXPECT_EQ(InstanceLock().acquire(dir.path(), kOrganiser).status, Status::Held);
 }
 
