@@ -90,6 +90,19 @@ class Engine {
 
     std::string urlOf(const std::string& path) const { return origin_ + encodePath(path); }
 
+    // A request to the collection with an XML body (after the XML declaration); a Depth
+    // header when depth is not empty.
+    HttpRequest collectionRequest(const char* method, const char* depth,
+                                  const std::string& body) const {
+        HttpRequest r;
+        r.method = method;
+        r.url = urlOf(collection_);
+        r.contentType = kXmlType;
+        r.depth = depth;
+        r.body = std::string(kXmlHead) + body;
+        return r;
+    }
+
     std::variant<HttpResponse, Failure> send(HttpRequest r) {
         ++out_.requests;
         HttpResult result = transport_.send(r);
@@ -199,15 +212,11 @@ class Engine {
     // The sync-collection REPORT: the changes, or nothing (monostate) when the server
     // refuses the token or has no such report.
     std::variant<Multistatus, std::monostate, Failure> syncCollection(const std::string& token) {
-        HttpRequest r;
-        r.method = "REPORT";
-        r.url = urlOf(collection_);
-        r.contentType = kXmlType;
-        r.depth = "1";
-        r.body = std::string(kXmlHead) + "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
-                 xmlEscape(token) +
-                 "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
-                 "</d:sync-collection>";
+        HttpRequest r = collectionRequest(
+            "REPORT", "1",
+            "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" + xmlEscape(token) +
+                "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+                "</d:sync-collection>");
         auto sent = send(r);
         if (auto* f = std::get_if<Failure>(&sent)) return *f;
         const HttpResponse& response = std::get<HttpResponse>(sent);
@@ -221,14 +230,10 @@ class Engine {
     }
 
     std::optional<Failure> fullListing() {
-        HttpRequest r;
-        r.method = "PROPFIND";
-        r.url = urlOf(collection_);
-        r.contentType = kXmlType;
-        r.depth = "1";
-        r.body = std::string(kXmlHead) +
-                 "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/><d:resourcetype/>"
-                 "<d:sync-token/></d:prop></d:propfind>";
+        HttpRequest r =
+            collectionRequest("PROPFIND", "1",
+                              "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/><d:resourcetype/>"
+                              "<d:sync-token/></d:prop></d:propfind>");
         auto sent = send(r);
         if (auto* f = std::get_if<Failure>(&sent)) return *f;
         const HttpResponse& response = std::get<HttpResponse>(sent);
@@ -257,15 +262,12 @@ class Engine {
         }
         listing_.clear();
         if (req_.dryRun) return std::nullopt;
-        HttpRequest r;
-        r.method = "MKCALENDAR";
-        r.url = urlOf(collection_);
-        r.contentType = kXmlType;
-        r.body = std::string(kXmlHead) +
-                 "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
-                 "<d:set><d:prop><d:displayname>Korvelda</d:displayname>"
-                 "<c:supported-calendar-component-set><c:comp name=\"VEVENT\"/>"
-                 "</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
+        HttpRequest r = collectionRequest(
+            "MKCALENDAR", "",
+            "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+            "<d:set><d:prop><d:displayname>Korvelda</d:displayname>"
+            "<c:supported-calendar-component-set><c:comp name=\"VEVENT\"/>"
+            "</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>");
         auto sent = send(r);
         if (auto* f = std::get_if<Failure>(&sent)) return *f;
         const int status = std::get<HttpResponse>(sent).status;
@@ -275,13 +277,9 @@ class Engine {
 
     // The new collection's sync token, so that this run's uploads are seen as its own.
     std::optional<Failure> collectionToken() {
-        HttpRequest r;
-        r.method = "PROPFIND";
-        r.url = urlOf(collection_);
-        r.contentType = kXmlType;
-        r.depth = "0";
-        r.body = std::string(kXmlHead) +
-                 "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:sync-token/></d:prop></d:propfind>";
+        HttpRequest r = collectionRequest(
+            "PROPFIND", "0",
+            "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:sync-token/></d:prop></d:propfind>");
         auto sent = send(r);
         if (auto* f = std::get_if<Failure>(&sent)) return *f;
         auto ms = multistatusOf(std::get<HttpResponse>(sent), "PROPFIND");
@@ -318,13 +316,10 @@ class Engine {
     }
 
     std::optional<Failure> multiget(const std::vector<std::string>& hrefs) {
-        HttpRequest r;
-        r.method = "REPORT";
-        r.url = urlOf(collection_);
-        r.contentType = kXmlType;
-        r.body = std::string(kXmlHead) +
-                 "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
-                 "<d:prop><d:getetag/><c:calendar-data/></d:prop>";
+        HttpRequest r = collectionRequest(
+            "REPORT", "",
+            "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+            "<d:prop><d:getetag/><c:calendar-data/></d:prop>");
         for (const std::string& href : hrefs) {
             r.body += "<d:href>" + xmlEscape(encodePath(href)) + "</d:href>";
         }
