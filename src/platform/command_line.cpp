@@ -6,10 +6,21 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "platform/system_clock.hpp"
+
 namespace korvelda::platform {
+
+cli::Environment commandEnvironment() {
+    const LocalTime now = SystemClock().now();
+    cli::Environment env;
+    if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
+    env.today = {now.year, now.month, now.day};
+    return env;
+}
 
 namespace {
 

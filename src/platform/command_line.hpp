@@ -6,10 +6,14 @@
 #include <string>
 
 #include "cli/front.hpp"
+#include "cli/options.hpp"
 #include "core/error.hpp"
 #include "platform/instance_lock.hpp"
 
 namespace korvelda::platform {
+
+// What the options are read against: KORVELDA_DIR, and today's date from the system clock.
+cli::Environment commandEnvironment();
 
 // "korvelda: MESSAGE" on standard error; after a hang-up (terminalGone) nothing is said on
 // a standard error that is the vanished terminal.

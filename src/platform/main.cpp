@@ -128,10 +128,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const LocalTime now = platform::SystemClock().now();
-    cli::Environment env;
-    if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
-    env.today = {now.year, now.month, now.day};
+    const cli::Environment env = platform::commandEnvironment();
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
@@ -141,8 +138,8 @@ int main(int argc, char** argv) {
     // The tools that need extra libraries run in the helper program, with this command line.
     if (cli::isToolMode(options.mode)) return platform::runToolsProgram(argv);
 
-    if (const auto outcome = cli::runTextCommand(options, {now.year, now.month, now.day},
-                                                 std::time(nullptr), ::nl_langinfo(CODESET))) {
+    if (const auto outcome =
+            cli::runTextCommand(options, env.today, std::time(nullptr), ::nl_langinfo(CODESET))) {
         return platform::finish(*outcome);
     }
     if (options.mode == cli::Mode::Remind) {

@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     platform::ignoreWriteFailureSignals();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const LocalTime now = platform::SystemClock().now();
-    cli::Environment env;
-    if (const char* dir = std::getenv("KORVELDA_DIR")) env.dataDir = dir;
-    env.today = {now.year, now.month, now.day};
+    const cli::Environment env = platform::commandEnvironment();
     const auto parsed = cli::parseOptions(args, env);
     if (const auto* error = std::get_if<cli::OptionError>(&parsed)) {
         std::fputs(cli::errorText(*error).c_str(), stderr);
