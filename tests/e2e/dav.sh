@@ -114,6 +114,9 @@ timeout = 20
 CONF
 }
 
+# dav_timeout NAME SECONDS: the bound of a whole run in machine NAME's sync.conf.
+dav_timeout() { sed -i "s/^timeout = .*/timeout = $2/" "$E2E_DIR/$1/sync.conf"; }
+
 dav_sync() {
     local name=$1
     shift

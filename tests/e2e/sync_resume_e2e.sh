@@ -9,7 +9,6 @@ dav_init "$1"
 dav_start
 dav_proxy
 dav_machine m "$PROXY_URL"
-run_bound() { sed -i "s/^timeout = .*/timeout = $1/" "$E2E_DIR/m/sync.conf"; }
 total=120
 args=()
 for i in $(seq 1 $total); do args+=("$i" "Appointment $i"); done   # 6 days of 22 slots
@@ -18,7 +17,7 @@ book=$(dav_slots m Dec2026apt.dat)
 state="$E2E_DIR/m/.korvelda-sync.state"
 
 dav_fault slow-put
-run_bound 1
+dav_timeout m 1
 there=0
 for run in 1 2; do
     dav_sync m
@@ -38,7 +37,7 @@ for run in 1 2; do
 done
 
 dav_fault pass
-run_bound 20
+dav_timeout m 20
 dav_sync m
 [ "$DAV_STATUS" = 0 ] || e2e_fail "the last run: $(cat "$E2E_DIR/m.err")"
 [ "$(dav_count m uploaded)" = $((total - there)) ] \

@@ -8,8 +8,7 @@ dav_init "$1"
 dav_start
 dav_proxy
 dav_machine m "$PROXY_URL"
-run_bound() { sed -i "s/^timeout = .*/timeout = $1/" "$E2E_DIR/m/sync.conf"; }
-run_bound 3
+dav_timeout m 3
 dav_book m Dec2026apt.dat 1 "Gym"
 dav_sync m
 [ "$DAV_STATUS" = 0 ] || e2e_fail "first sync: $(cat "$E2E_DIR/m.err")"
@@ -25,7 +24,7 @@ for fault in 503 silent trickle; do
     dav_book_set m Dec2026apt.dat 3 "After $fault"
     book=$(dav_slots m Dec2026apt.dat)
     state=$(cat "$E2E_DIR/m/.korvelda-sync.state")
-    [ "$fault" = 503 ] && run_bound 2 || run_bound 1
+    [ "$fault" = 503 ] && dav_timeout m 2 || dav_timeout m 1
     dav_fault "$fault"
     start=$(date +%s%N)
     dav_sync m
